@@ -1,0 +1,40 @@
+# Helpers shared by every target of the game.
+
+# Our own code builds with every warning as an error; library headers are included as system headers.
+function(drovanel_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+endfunction()
+
+# One static library per subsystem folder under src/: every .cpp below it.
+function(drovanel_subsystem name)
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp")
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
+  if(NOT sources)
+    # A subsystem whose folder holds only headers still gives a library to link against.
+    set(sources "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")
+    file(WRITE "${sources}" "// no sources yet\n")
+  endif()
+  add_library(drovanel_${name} STATIC ${sources})
+  target_include_directories(drovanel_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(drovanel_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  drovanel_warnings(drovanel_${name})
+endfunction()
+
+# One test program per folder under tests/, run test by test through CTest.
+function(drovanel_test_folder name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(test_${name} ${sources})
+  target_link_libraries(test_${name} PRIVATE drovanel_testkit ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  drovanel_warnings(test_${name})
+  gtest_discover_tests(test_${name}
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "DROVANEL_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,12 @@
+#include "app/GameComponents.h"
+
+#include "app/start/StartComponents.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/PlatformComponents.h"
+
+namespace drovanel {
+void RegisterGameComponents(ComponentRegistry& registry) {
+  RegisterPlatformComponents(registry);
+  RegisterStartComponents(registry);
+}
+}  // namespace drovanel

@@ -1,0 +1,102 @@
+#include "main/GameApp.h"
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+#include "app/GameComponents.h"
+#include "app/config/NetworkUtils.h"
+#include "platform/log/Console.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/World.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/system/AppInfo.h"
+#include "platform/window/Window.h"
+#include "storage/LocalStorage.h"
+#include "storage/PrefsStorage.h"
+#include "storage/RpgData.h"
+
+namespace drovanel {
+
+namespace {
+constexpr float HEADLESS_FRAME_SECONDS = 1.f / 60.f;
+constexpr const char* FIRST_SCENE = "LoadScene";
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+void OnSignal(int) { g_stopRequested = 1; }
+
+bool LimitReached(const GameOptions& o, const World& world) {
+  if (g_stopRequested || world.QuitRequested()) return true;
+  if (o.frames && world.GetClock().FrameCount() >= *o.frames) return true;
+  if (o.seconds && world.GetClock().TimeAsDouble() + 1e-9 >= *o.seconds) return true;
+  return false;
+}
+
+void RunHeadless(const GameOptions& o, World& world) {
+  while (!LimitReached(o, world)) world.Tick(HEADLESS_FRAME_SECONDS);
+}
+
+void RunWindowed(const GameOptions& o, World& world, Window& window) {
+  const Color sky{0.42f, 0.62f, 0.82f, 1.f};
+  window.FrameSeconds();
+  while (!LimitReached(o, world)) {
+    Window::Events events = window.PollEvents();
+    if (events.quit) break;
+    if (events.minimized) world.SetPaused(true);
+    if (events.restored && world.IsPaused()) world.SetPaused(false);
+    world.Tick(window.FrameSeconds());
+    window.Clear(sky);
+    window.Present();
+  }
+}
+}  // namespace
+
+int RunGame(const GameOptions& options) {
+  if (!options.dataDir.empty()) AppInfo::SetPersistentDataPath(options.dataDir);
+  if (!options.contentDir.empty()) AppInfo::SetContentPath(options.contentDir);
+  Console::SetMinimumLevel(options.logLevel);
+  Console::Open(AppInfo::PersistentDataPath() + "/drovanel.log");
+
+  LocalStorage::SetBackend(std::make_unique<PrefsStorage>(KeyValueStore::Open(AppInfo::PersistentDataPath() + "/prefs.db")));
+  if (!options.configServer.empty()) NetworkUtils::SetServerOverride(options.configServer);
+  RpgData::SetRandomSeed(options.seed);
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  std::unique_ptr<Window> window;
+  if (!options.headless) {
+    if (Window::DisplayAvailable()) window = Window::Open("Drovanel", 1280, 720);
+    if (!window) std::printf("No display: running headless\n");
+  } else {
+    std::printf("Running headless\n");
+  }
+  std::fflush(stdout);
+
+  ComponentRegistry registry;
+  RegisterGameComponents(registry);
+  int exitCode = 0;
+  {
+    World world(&registry);
+    if (!world.Scenes().LoadScene(FIRST_SCENE)) {
+      Console::Write(Console::Level::Error, std::string("The first scene \"") + FIRST_SCENE + "\" can't be loaded");
+      exitCode = 1;
+    } else if (window) {
+      RunWindowed(options, world, *window);
+    } else {
+      RunHeadless(options, world);
+    }
+    // The quit path: everyone saves what they keep, then the store is written.
+    world.Quit();
+    Console::Write(Console::Level::Info, "Stopped after " + std::to_string(world.GetClock().FrameCount()) +
+                                             " frames, " + std::to_string(world.GetClock().Time()) +
+                                             " s of game time, in scene \"" + world.Scenes().ActiveSceneName() + "\"");
+  }
+  if (!LocalStorage::Save()) exitCode = exitCode ? exitCode : 2;
+  window.reset();
+  Console::Close();
+  return exitCode;
+}
+
+}  // namespace drovanel

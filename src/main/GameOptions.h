@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace drovanel {
+
+// What the command line asked of a game run.
+struct GameOptions {
+  bool headless = false;
+  std::optional<int64_t> frames;    // stop after this many frames
+  std::optional<double> seconds;    // stop after this much game time
+  std::string dataDir;              // empty: the default data folder
+  std::string contentDir;           // empty: found next to the executable
+  uint64_t seed = 1;
+  std::string configServer;         // overrides "apiServer" when set
+  std::string logLevel = "info";
+};
+
+}  // namespace drovanel

@@ -1,0 +1,44 @@
+// The game's executable: the command line, then the game or the prefs tool.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "main/GameApp.h"
+#include "main/PrefsCommand.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Drovanel: survive an island of dinosaurs and hostile tribesmen."};
+  app.set_version_flag("--version", std::string(DROVANEL_VERSION_TEXT));
+  drovanel::GameOptions options;
+  int64_t frames = -1;
+  double seconds = -1;
+  app.add_flag("--headless", options.headless, "Run without a window (also the default when there is no display)");
+  app.add_option("--frames", frames, "Stop after N frames, then save and quit")->check(CLI::NonNegativeNumber);
+  app.add_option("--seconds", seconds, "Stop after S seconds of game time, then save and quit")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--data-dir", options.dataDir, "Folder of saves, configuration cache and log");
+  app.add_option("--content-dir", options.contentDir, "Folder of the built-in content");
+  app.add_option("--seed", options.seed, "Seed of the game's random numbers");
+  app.add_option("--config-server", options.configServer, "Base address of the configuration service");
+  app.add_option("--log-level", options.logLevel, "info, warning, error or off")
+      ->check(CLI::IsMember({"info", "warning", "error", "off"}, CLI::ignore_case));
+
+  std::string prefsDataDir;
+  std::vector<std::string> prefsArgs;
+  CLI::App* prefs = app.add_subcommand("prefs", "Inspect or edit the stored progress: list | get KEY | "
+                                                "set KEY TYPE VALUE | delete KEY (TYPE: int, long, float, double, "
+                                                "bool, string)");
+  prefs->add_option("--data-dir", prefsDataDir, "Folder of saves");
+  prefs->add_option("args", prefsArgs, "list | get KEY | set KEY TYPE VALUE | delete KEY")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  if (frames >= 0) options.frames = frames;
+  if (seconds >= 0) options.seconds = seconds;
+
+  if (*prefs) return drovanel::RunPrefsCommand(prefsDataDir.empty() ? options.dataDir : prefsDataDir, prefsArgs);
+  return drovanel::RunGame(options);
+}

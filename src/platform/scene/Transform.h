@@ -1,0 +1,81 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Math.h"
+
+namespace drovanel {
+
+class GameObject;
+
+// Position, rotation and scale of a scene object, local to its parent. World values are
+// computed through the parent chain.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : _owner(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& Object() const { return _owner; }
+
+  const Vector3& LocalPosition() const { return _localPosition; }
+  void SetLocalPosition(const Vector3& p) { _localPosition = p; }
+  const Quaternion& LocalRotation() const { return _localRotation; }
+  void SetLocalRotation(const Quaternion& q);
+  const Vector3& LocalScale() const { return _localScale; }
+  void SetLocalScale(const Vector3& s) { _localScale = s; }
+  // Euler angles in degrees (pitch about X, yaw about Y, roll about Z).
+  Vector3 LocalEulerAngles() const;
+  void SetLocalEulerAngles(const Vector3& degrees);
+
+  Vector3 Position() const;
+  void SetPosition(const Vector3& world);
+  Quaternion Rotation() const;
+  void SetRotation(const Quaternion& world);
+  Vector3 EulerAngles() const;
+  void SetEulerAngles(const Vector3& degrees);
+  Vector3 LossyScale() const;
+
+  // Unit axes of the object in world space. The game's convention: +Z forward, +Y up, +X right.
+  Vector3 Forward() const;
+  Vector3 Right() const;
+  Vector3 Up() const;
+
+  Matrix4 LocalToWorldMatrix() const;
+  Matrix4 WorldToLocalMatrix() const;
+  Vector3 TransformPoint(const Vector3& local) const;
+  Vector3 InverseTransformPoint(const Vector3& world) const;
+  Vector3 TransformDirection(const Vector3& local) const;
+  Vector3 InverseTransformDirection(const Vector3& world) const;
+
+  void Translate(const Vector3& worldDelta) { SetPosition(Position() + worldDelta); }
+  // Rotates by `degrees` (Euler) about the local axes.
+  void Rotate(const Vector3& degrees);
+  void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Vector3(0, 1, 0));
+
+  Transform* Parent() const { return _parent; }
+  // Re-parents; with `worldPositionStays` the world pose is kept, otherwise the local one.
+  // Refuses (and answers false) to make an object its own ancestor.
+  bool SetParent(Transform* parent, bool worldPositionStays = true);
+  size_t ChildCount() const { return _children.size(); }
+  Transform* GetChild(size_t i) const { return i < _children.size() ? _children[i] : nullptr; }
+  const std::vector<Transform*>& Children() const { return _children; }
+  // A direct child by name, or a path of names separated by "/".
+  Transform* Find(std::string_view path) const;
+  Transform* Root();
+  bool IsChildOf(const Transform& ancestor) const;
+  size_t SiblingIndex() const;
+
+ private:
+  friend class World;
+  void DetachChild(Transform* child);
+
+  GameObject& _owner;
+  Vector3 _localPosition{0};
+  Quaternion _localRotation{1, 0, 0, 0};
+  Vector3 _localScale{1};
+  Transform* _parent = nullptr;
+  std::vector<Transform*> _children;
+};
+
+}  // namespace drovanel

@@ -1,0 +1,21 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace drovanel::files {
+
+// Whole-file helpers. Reads answer nullopt when the file cannot be read (or is not a regular
+// file); failures other than a missing file are logged.
+std::optional<std::string> ReadText(const std::string& path);
+// Replaces `path` atomically: write "<path>.tmp-<pid>" next to it, fsync, rename, fsync the
+// folder. On failure the old file is left as it was and the temporary is removed.
+bool WriteTextAtomic(const std::string& path, std::string_view text);
+bool Exists(const std::string& path);
+// Removes a file (or an empty folder). True when nothing is left at `path`, including when there
+// was nothing to remove.
+bool Remove(const std::string& path);
+// Creates the folder and its parents. True when `path` is a folder afterwards.
+bool EnsureDirectory(const std::string& path);
+
+}  // namespace drovanel::files

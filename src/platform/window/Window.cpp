@@ -1,0 +1,108 @@
+#include "platform/window/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+#include "platform/log/Console.h"
+
+namespace drovanel {
+
+struct Window::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  Uint64 lastCounter = 0;
+};
+
+Window::Window() : _impl(std::make_unique<Impl>()) {}
+
+Window::~Window() {
+  if (_impl->context) SDL_GL_DeleteContext(_impl->context);
+  if (_impl->window) SDL_DestroyWindow(_impl->window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::DisplayAvailable() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && std::string(driver) == "offscreen") return true;
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Console::Write(Console::Level::Error, std::string("The window can't be opened: ") + SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<Window> w(new Window());
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  w->_impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+  if (!w->_impl->window) {
+    Console::Write(Console::Level::Error, std::string("The window can't be opened: ") + SDL_GetError());
+    return nullptr;
+  }
+  w->_impl->context = SDL_GL_CreateContext(w->_impl->window);
+  if (!w->_impl->context) {
+    Console::Write(Console::Level::Error, std::string("No OpenGL 3.3 context: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_GL_SetSwapInterval(1);
+  Console::Write(Console::Level::Info, std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  w->_impl->lastCounter = SDL_GetPerformanceCounter();
+  return w;
+}
+
+Window::Events Window::PollEvents() {
+  Events events;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) events.quit = true;
+    if (e.type == SDL_WINDOWEVENT) {
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+        events.minimized = true;
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+        events.restored = true;
+    }
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && (e.key.keysym.mod & KMOD_SHIFT))
+      events.quit = true;
+  }
+  return events;
+}
+
+void Window::Clear(const Color& color) {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(_impl->window, &w, &h);
+  glViewport(0, 0, w, h);
+  glClearColor(color.r, color.g, color.b, color.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Window::Present() { SDL_GL_SwapWindow(_impl->window); }
+
+float Window::FrameSeconds() {
+  Uint64 now = SDL_GetPerformanceCounter();
+  float seconds = static_cast<float>(now - _impl->lastCounter) / static_cast<float>(SDL_GetPerformanceFrequency());
+  _impl->lastCounter = now;
+  return seconds;
+}
+
+int Window::Width() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(_impl->window, &w, &h);
+  return w;
+}
+
+int Window::Height() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(_impl->window, &w, &h);
+  return h;
+}
+
+}  // namespace drovanel

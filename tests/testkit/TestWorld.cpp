@@ -1,0 +1,25 @@
+#include "testkit/TestWorld.h"
+
+#include "app/GameComponents.h"
+#include "platform/system/AppInfo.h"
+
+namespace drovanel::testing {
+
+ComponentRegistry& TestWorld::Prepare(ComponentRegistry& registry) {
+  RegisterGameComponents(registry);
+  return registry;
+}
+
+TestWorld::TestWorld(const std::string& contentDir) : _world(&Prepare(_registry)) {
+  AppInfo::SetPersistentDataPath(_data.Path());
+  AppInfo::SetContentPath(contentDir);
+  _world.GetClock().SetUtcSource([] { return 1'800'000'000.0; });
+}
+
+TestWorld::~TestWorld() = default;
+
+void TestWorld::Step(int frames, float seconds) {
+  for (int i = 0; i < frames; ++i) _world.Tick(seconds);
+}
+
+}  // namespace drovanel::testing
