@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/routine/Routine.h"
@@ -52,9 +53,11 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions only tell the world that this type has no such step, so it stops calling
+  // them: an override should not call them.
+  virtual void FixedUpdate() { _skipSteps |= SKIP_FIXED; }
+  virtual void Update() { _skipSteps |= SKIP_UPDATE; }
+  virtual void LateUpdate() { _skipSteps |= SKIP_LATE; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -70,7 +73,8 @@ class Component {
   bool _started = false;
   bool _enableCalled = false;  // inside an OnEnable .. OnDisable bracket
   bool _destroyPending = false;
-  bool _hasUpdate = true;
+  static constexpr uint8_t SKIP_FIXED = 1, SKIP_UPDATE = 2, SKIP_LATE = 4;
+  uint8_t _skipSteps = 0;
 };
 
 }  // namespace drovanel

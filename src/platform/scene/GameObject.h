@@ -114,6 +114,7 @@ class GameObject {
   bool _destroyPending = false;
   bool _keep = false;
   int _sceneIndex = 0;
+  size_t _orderIndex = 0;  // place in the world's object list
   std::vector<std::unique_ptr<Component>> _components;
 };
 

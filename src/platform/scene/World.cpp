@@ -101,12 +101,11 @@ World::World(const ComponentRegistry* registry)
 World::~World() {
   _routines->StopAll();
   // Every object goes, kept ones too, with their OnDisable/OnDestroy.
-  std::vector<GameObject*> roots;
+  std::vector<ObjectId> roots;
   for (GameObject* go : _objects)
-    if (!go->GetTransform().Parent()) roots.push_back(go);
-  for (GameObject* go : roots) {
-    if (Resolve(go->Id())) DestroyNow(*go);
-  }
+    if (go && !go->GetTransform().Parent()) roots.push_back(go->Id());
+  for (ObjectId id : roots)
+    if (GameObject* go = Resolve(id)) DestroyNow(*go);
   _scenes.reset();
   if (g_current == this) g_current = _previous;
 }
@@ -151,6 +150,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
   GameObject& go = *slot.object;
   go._id = ObjectId{index, slot.generation};
   go._sceneIndex = _currentScene;
+  go._orderIndex = _objects.size();
   _objects.push_back(&go);
   if (parent) {
     ++_buildDepth;  // a fresh object has nothing to wake yet
@@ -183,7 +183,10 @@ void World::OnComponentAttached(Component& c) {
   }
   _componentSlots[index].component = &c;
   c._id = ObjectId{index, _componentSlots[index].generation};
-  _components.push_back(&c);
+  _components.push_back(c._id);
+  _fixedList.push_back(c._id);
+  _updateList.push_back(c._id);
+  _lateList.push_back(c._id);
   if (_buildDepth == 0 && c.Object().ActiveInHierarchy()) {
     Wake(c);
     EnableComponent(c);
@@ -201,7 +204,7 @@ void World::EnableComponent(Component& c) {
   if (!c.Object().ActiveInHierarchy()) return;
   c._enableCalled = true;
   Call(c, "OnEnable", [&] { c.OnEnable(); });
-  if (!c._started) _startQueue.push_back(&c);
+  if (!c._started) _startQueue.push_back(c._id);
 }
 
 void World::DisableComponent(Component& c) {
@@ -319,10 +322,7 @@ void World::ReleaseComponentSlot(Component& c) {
   slot.component = nullptr;
   slot.generation = NextGeneration(slot.generation);
   _freeComponentSlots.push_back(c._id.index);
-  auto it = std::find(_components.begin(), _components.end(), &c);
-  if (it != _components.end()) *it = nullptr;
-  std::replace(_startQueue.begin(), _startQueue.end(), &c, static_cast<Component*>(nullptr));
-  _componentsDirty = true;
+  _componentsDirty = true;  // the lists drop its id at the next compaction
 }
 
 void World::DestroyNow(GameObject& go) {
@@ -339,7 +339,8 @@ void World::DestroyNow(GameObject& go) {
   if (!Resolve(id)) return;  // destroyed again from an OnDestroy
   if (Transform* parent = go.GetTransform().Parent()) parent->DetachChild(&go.GetTransform());
   go.GetTransform()._parent = nullptr;
-  std::erase(_objects, &go);
+  if (go._orderIndex < _objects.size() && _objects[go._orderIndex] == &go) _objects[go._orderIndex] = nullptr;
+  _objectsDirty = true;
   ObjectSlot& slot = _objectSlots[id.index];
   slot.generation = NextGeneration(slot.generation);
   _freeObjectSlots.push_back(id.index);
@@ -350,9 +351,30 @@ void World::DestroyNow(GameObject& go) {
 void World::DestroySceneObjects() {
   std::vector<ObjectId> roots;
   for (GameObject* go : _objects)
-    if (!go->GetTransform().Parent() && !go->KeptAcrossScenes()) roots.push_back(go->Id());
+    if (go && !go->GetTransform().Parent() && !go->KeptAcrossScenes()) roots.push_back(go->Id());
   for (ObjectId id : roots)
     if (GameObject* go = Resolve(id)) DestroyNow(*go);
+  Compact();
+}
+
+void World::Compact() {
+  if (_componentsDirty) {
+    auto gone = [this](ObjectId id) { return ResolveComponent(id) == nullptr; };
+    for (auto* list : {&_components, &_fixedList, &_updateList, &_lateList, &_startQueue}) std::erase_if(*list, gone);
+    _componentsDirty = false;
+  }
+  if (_objectsDirty) {
+    std::erase(_objects, nullptr);
+    for (size_t i = 0; i < _objects.size(); ++i) _objects[i]->_orderIndex = i;
+    _objectsDirty = false;
+  }
+}
+
+std::vector<GameObject*> World::Objects() const {
+  std::vector<GameObject*> out;
+  for (GameObject* go : _objects)
+    if (go) out.push_back(go);
+  return out;
 }
 
 void World::FlushDestroyed() {
@@ -372,87 +394,84 @@ void World::FlushDestroyed() {
     for (ObjectId id : objects)
       if (GameObject* go = Resolve(id)) DestroyNow(*go);
   }
-  if (_componentsDirty) {
-    std::erase(_components, nullptr);
-    std::erase(_startQueue, nullptr);
-    _componentsDirty = false;
-  }
+  Compact();
 }
 
 void World::RunStarts() {
   if (_startQueue.empty()) return;
-  std::vector<Component*> queue;
+  std::vector<ObjectId> queue;
   queue.swap(_startQueue);
-  for (Component* c : queue) {
+  for (ObjectId id : queue) {
+    Component* c = ResolveComponent(id);
     if (!c || c->_started || !c->_enableCalled || c->_destroyPending) continue;
     c->_started = true;
-    ObjectId id = c->Id();
     Call(*c, "Start", [&] { c->Start(); });
-    (void)id;
   }
-  std::erase(_startQueue, nullptr);
+}
+
+template <class F>
+void World::RunStep(std::vector<ObjectId>& list, uint8_t skipFlag, const char* what, F&& step) {
+  // Components added during the loop wait for the next frame.
+  const size_t n = list.size();
+  bool dropped = false;
+  for (size_t i = 0; i < n; ++i) {
+    const ObjectId id = list[i];
+    Component* c = ResolveComponent(id);
+    if (!c || !c->_started || !c->_enableCalled || c->_destroyPending) continue;
+    Call(*c, what, [&] { step(c); });
+    if ((c->_skipSteps & skipFlag) && ResolveComponent(id) == c) {
+      list[i] = ObjectId{};
+      dropped = true;
+    }
+  }
+  if (dropped) std::erase(list, ObjectId{});
 }
 
 void World::Tick(float seconds) {
   _clock.BeginFrame(seconds);
   _scenes->Update();
   RunStarts();
-  while (_clock.ConsumeFixedStep()) {
-    const size_t n = _components.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = _components[i];
-      if (c && c->_started && c->_enableCalled && !c->_destroyPending) Call(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
-    }
-  }
-  const size_t n = _components.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = _components[i];
-    if (c && c->_started && c->_enableCalled && !c->_destroyPending) Call(*c, "Update", [c] { c->Update(); });
-  }
+  while (_clock.ConsumeFixedStep())
+    RunStep(_fixedList, Component::SKIP_FIXED, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+  RunStep(_updateList, Component::SKIP_UPDATE, "Update", [](Component* c) { c->Update(); });
   _routines->RunUpdatePhase();
-  const size_t m = _components.size();
-  for (size_t i = 0; i < m; ++i) {
-    Component* c = _components[i];
-    if (c && c->_started && c->_enableCalled && !c->_destroyPending) Call(*c, "LateUpdate", [c] { c->LateUpdate(); });
-  }
+  RunStep(_lateList, Component::SKIP_LATE, "LateUpdate", [](Component* c) { c->LateUpdate(); });
   _routines->RunEndOfFramePhase();
   FlushDestroyed();
 }
 
 void World::SetPaused(bool paused) {
   _paused = paused;
-  std::vector<ObjectId> ids;
-  for (Component* c : _components)
-    if (c && c->_awoken && !c->_destroyPending) ids.push_back(c->Id());
+  const std::vector<ObjectId> ids = _components;
   for (ObjectId id : ids)
-    if (Component* c = ResolveComponent(id)) Call(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    if (Component* c = ResolveComponent(id); c && c->_awoken && !c->_destroyPending)
+      Call(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 void World::Quit() {
   _quitRequested = true;
-  std::vector<ObjectId> ids;
-  for (Component* c : _components)
-    if (c && c->_awoken && !c->_destroyPending) ids.push_back(c->Id());
+  const std::vector<ObjectId> ids = _components;
   for (ObjectId id : ids)
-    if (Component* c = ResolveComponent(id)) Call(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    if (Component* c = ResolveComponent(id); c && c->_awoken && !c->_destroyPending)
+      Call(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
 }
 
 GameObject* World::Find(const std::string& name) const {
   for (GameObject* go : _objects)
-    if (!go->IsDestroyPending() && go->Name() == name && go->ActiveInHierarchy()) return go;
+    if (go && !go->IsDestroyPending() && go->Name() == name && go->ActiveInHierarchy()) return go;
   return nullptr;
 }
 
 GameObject* World::FindWithTag(const std::string& tag) const {
   for (GameObject* go : _objects)
-    if (!go->IsDestroyPending() && go->Tag() == tag && go->ActiveInHierarchy()) return go;
+    if (go && !go->IsDestroyPending() && go->Tag() == tag && go->ActiveInHierarchy()) return go;
   return nullptr;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) const {
   std::vector<GameObject*> out;
   for (GameObject* go : _objects)
-    if (!go->IsDestroyPending() && go->Tag() == tag && go->ActiveInHierarchy()) out.push_back(go);
+    if (go && !go->IsDestroyPending() && go->Tag() == tag && go->ActiveInHierarchy()) out.push_back(go);
   return out;
 }
 

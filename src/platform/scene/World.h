@@ -55,7 +55,7 @@ class World {
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (GameObject* go : _objects) {
-      if (go->IsDestroyPending() || (!includeInactive && !go->ActiveInHierarchy())) continue;
+      if (!go || go->IsDestroyPending() || (!includeInactive && !go->ActiveInHierarchy())) continue;
       for (const auto& c : go->Components())
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyPending && (includeInactive || c->Enabled()))
           return t;
@@ -66,14 +66,15 @@ class World {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (GameObject* go : _objects) {
-      if (go->IsDestroyPending() || (!includeInactive && !go->ActiveInHierarchy())) continue;
+      if (!go || go->IsDestroyPending() || (!includeInactive && !go->ActiveInHierarchy())) continue;
       for (const auto& c : go->Components())
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyPending && (includeInactive || c->Enabled()))
           out.push_back(t);
     }
     return out;
   }
-  const std::vector<GameObject*>& Objects() const { return _objects; }
+  // Every live object, in creation order.
+  std::vector<GameObject*> Objects() const;
 
   // Runs one frame of `seconds` real time.
   void Tick(float seconds);
@@ -120,6 +121,8 @@ class World {
   void ReleaseComponentSlot(Component& c);
   template <class F>
   void Call(Component& c, const char* what, F&& f);
+  template <class F>
+  void RunStep(std::vector<ObjectId>& list, uint8_t skipFlag, const char* what, F&& step);
 
   Clock _clock;
   std::unique_ptr<RoutineScheduler> _routines;
@@ -131,9 +134,15 @@ class World {
   std::vector<uint32_t> _freeObjectSlots;
   std::vector<ComponentSlot> _componentSlots;
   std::vector<uint32_t> _freeComponentSlots;
-  std::vector<GameObject*> _objects;         // live objects in creation order
-  std::vector<Component*> _components;       // live components in attach order (the update list)
-  std::vector<Component*> _startQueue;
+  // Live objects in creation order; a destroyed object leaves a null until the next compaction.
+  std::vector<GameObject*> _objects;
+  // Components by id (a destroyed one stops resolving): all of them, those that have each
+  // step (a type without the step drops out after one call), and those waiting for Start.
+  std::vector<ObjectId> _components;
+  std::vector<ObjectId> _fixedList, _updateList, _lateList;
+  std::vector<ObjectId> _startQueue;
+  bool _objectsDirty = false;
+  void Compact();
   std::vector<ObjectId> _destroyQueue;       // objects
   std::vector<ObjectId> _componentDestroyQueue;
   bool _componentsDirty = false;

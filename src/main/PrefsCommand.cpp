@@ -1,0 +1,132 @@
+#include "main/PrefsCommand.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <variant>
+
+#include "platform/store/KeyValueStore.h"
+#include "platform/system/AppInfo.h"
+#include "storage/PrefsStorage.h"
+
+namespace drovanel {
+
+namespace {
+
+template <class T>
+std::string Shortest(T value) {
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
+}
+
+std::string Show(const StoredValue& v) {
+  return std::visit(
+      [](const auto& x) -> std::string {
+        using X = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<X, std::string>)
+          return x;
+        else
+          return Shortest(x);
+      },
+      v);
+}
+
+template <class T>
+bool ParseWhole(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  if constexpr (std::is_floating_point_v<T>) {
+    if (ec == std::errc() && ptr == end && !std::isfinite(out)) return false;
+  }
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+int Usage() {
+  std::cerr << "usage: drovanel prefs [--data-dir DIR] list | get KEY | set KEY TYPE VALUE | delete KEY\n"
+               "       TYPE is one of int, long, float, double, bool, string\n";
+  return 2;
+}
+
+int Set(PrefsStorage& prefs, const std::string& key, const std::string& type, const std::string& text) {
+  auto bad = [&] {
+    std::cerr << "\"" << text << "\" is not a " << type << " value\n";
+    return 2;
+  };
+  if (type == "int") {
+    int32_t v;
+    if (!ParseWhole(text, v)) return bad();
+    prefs.SetInt(key, v);
+  } else if (type == "long") {
+    int64_t v;
+    if (!ParseWhole(text, v)) return bad();
+    prefs.SetLong(key, v);
+  } else if (type == "float") {
+    float v;
+    if (!ParseWhole(text, v)) return bad();
+    prefs.SetFloat(key, v);
+  } else if (type == "double") {
+    double v;
+    if (!ParseWhole(text, v)) return bad();
+    prefs.SetDouble(key, v);
+  } else if (type == "bool") {
+    if (text == "true" || text == "1")
+      prefs.SetBool(key, true);
+    else if (text == "false" || text == "0")
+      prefs.SetBool(key, false);
+    else
+      return bad();
+  } else if (type == "string") {
+    prefs.SetString(key, text);
+  } else {
+    return Usage();
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunPrefsCommand(const std::string& dataDir, const std::vector<std::string>& args) {
+  if (args.empty()) return Usage();
+  if (!dataDir.empty()) AppInfo::SetPersistentDataPath(dataDir);
+  const std::string path = AppInfo::PersistentDataPath() + "/prefs.db";
+  PrefsStorage prefs(KeyValueStore::Open(path));
+  if (!prefs.Store().IsPersistent()) {
+    std::cerr << "The store " << path << " can't be used now (see the log above)\n";
+    return 1;
+  }
+  const std::string& verb = args[0];
+  int code = 0;
+  if (verb == "list" && args.size() == 1) {
+    for (const std::string& key : prefs.Store().Keys()) {
+      auto v = prefs.Store().Get(key);
+      if (v) std::cout << key << "\t" << TypeName(TypeOf(*v)) << "\t" << Show(*v) << "\n";
+    }
+  } else if (verb == "get" && args.size() == 2) {
+    auto v = prefs.Store().Get(args[1]);
+    if (!v) {
+      std::cerr << "no key \"" << args[1] << "\"\n";
+      return 1;
+    }
+    std::cout << Show(*v) << "\n";
+  } else if (verb == "set" && args.size() == 4) {
+    code = Set(prefs, args[1], args[2], args[3]);
+  } else if (verb == "delete" && args.size() == 2) {
+    if (!prefs.HasKey(args[1])) {
+      std::cerr << "no key \"" << args[1] << "\"\n";
+      return 1;
+    }
+    prefs.DeleteKey(args[1]);
+  } else {
+    return Usage();
+  }
+  if (code == 0 && !prefs.Save()) {
+    std::cerr << "The change could not be written to " << path << "\n";
+    return 1;
+  }
+  return code;
+}
+
+}  // namespace drovanel
