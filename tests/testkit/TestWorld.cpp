@@ -1,7 +1,11 @@
 #include "testkit/TestWorld.h"
 
 #include "app/GameComponents.h"
+#include "app/config/AppModel.h"
+#include "app/start/RoutineLauncher.h"
 #include "platform/system/AppInfo.h"
+#include "storage/LocalStorage.h"
+#include "storage/RpgData.h"
 
 namespace drovanel::testing {
 
@@ -13,6 +17,11 @@ ComponentRegistry& TestWorld::Prepare(ComponentRegistry& registry) {
 TestWorld::TestWorld(const std::string& contentDir) : _world(&Prepare(_registry)) {
   AppInfo::SetPersistentDataPath(_data.Path());
   AppInfo::SetContentPath(contentDir);
+  // Every test starts from a fresh device: an empty store and no cached player record.
+  LocalStorage::SetBackend(nullptr);
+  RpgData::ResetForTests();
+  RoutineLauncher::ClearQueueForTests();
+  AppModel::ResetForTests();
   _world.GetClock().SetUtcSource([] { return 1'800'000'000.0; });
 }
 

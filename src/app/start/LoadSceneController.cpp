@@ -53,8 +53,7 @@ Routine LoadSceneController::StartLevelLoad(std::string nextLevel) {
     co_return;
   }
   _async->SetAllowSceneActivation(false);
-  auto op = _async;
-  co_await WaitUntil([op] { return op->IsDone(); });
+  co_await WaitFor(_async);
 }
 
 void LoadSceneController::Update() {

@@ -28,7 +28,11 @@ struct RoutineHandle {
   bool operator==(const RoutineHandle&) const = default;
 };
 
-enum class WaitKind : uint8_t { None, Seconds, RealSeconds, NextFrame, EndOfFrame, Until, Routine, Async };
+// Thrown inside a routine that is being stopped, from the co_await it was suspended in, so that it
+// unwinds the ordinary way. Routines must not swallow it (no catch (...) without rethrowing).
+struct RoutineStopped {};
+
+enum class WaitKind : uint8_t { None, Seconds, RealSeconds, NextFrame, EndOfFrame, Routine };
 
 class Routine {
  public:
@@ -38,9 +42,8 @@ class Routine {
     WaitKind wait = WaitKind::None;
     double waitUntilTime = 0;
     int64_t waitFrame = 0;
-    std::function<bool()> predicate;
     uint64_t waitRoutine = 0;
-    std::shared_ptr<const AsyncOperation> waitAsync;
+    bool cancelled = false;
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -70,7 +73,9 @@ class Routine {
   // co_await on a routine starts it on the same owner and resumes when it has finished.
   bool await_ready() const noexcept { return !_handle; }
   bool await_suspend(Handle awaiting);
-  void await_resume() const noexcept {}
+  void await_resume() const {
+    if (_awaiting && _awaiting.promise().cancelled) throw RoutineStopped{};
+  }
 
  private:
   explicit Routine(Handle h) : _handle(h) {}
@@ -79,37 +84,48 @@ class Routine {
     _handle = {};
   }
   Handle _handle;
+  Handle _awaiting;
 };
 
 namespace detail {
+// Holds nothing that needs destroying. A stopped routine is resumed with RoutineStopped thrown
+// from here rather than destroyed where it waits: GCC 12 destroys the temporaries of the
+// co_await expression twice when a frame is destroyed at that point.
 struct WaitAwaiter {
   WaitKind kind;
   double seconds = 0;
-  std::function<bool()> predicate;
-  std::shared_ptr<const AsyncOperation> async;
+  Routine::Handle handle{};
 
   bool await_ready() const noexcept { return false; }
   bool await_suspend(Routine::Handle h);
-  void await_resume() const noexcept {}
+  void await_resume() const {
+    if (handle && handle.promise().cancelled) throw RoutineStopped{};
+  }
 };
 }  // namespace detail
 
 // Resume after `seconds` of game time (scaled). Zero or less resumes the next frame.
-inline detail::WaitAwaiter Wait(float seconds) { return {WaitKind::Seconds, seconds, {}, {}}; }
+inline detail::WaitAwaiter Wait(float seconds) { return {WaitKind::Seconds, seconds}; }
 // Resume after `seconds` of real time, unaffected by the time scale.
-inline detail::WaitAwaiter WaitRealtime(float seconds) { return {WaitKind::RealSeconds, seconds, {}, {}}; }
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}, {}}; }
-inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}, {}}; }
-// Checked once a frame; resumes in the first frame in which `predicate` holds.
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
-  return {WaitKind::Until, 0, std::move(predicate), {}};
+inline detail::WaitAwaiter WaitRealtime(float seconds) { return {WaitKind::RealSeconds, seconds}; }
+inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
+inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
+
+// Checked once a frame from the next one; resumes in the first frame in which `predicate` holds.
+// The predicate lives in a routine of its own, so nothing of it stays in the caller's co_await.
+template <class F>
+Routine WaitUntil(F predicate) {
+  do {
+    co_await NextFrame();
+  } while (!predicate());
 }
-inline detail::WaitAwaiter WaitWhile(std::function<bool()> predicate) {
-  return {WaitKind::Until, 0, [p = std::move(predicate)] { return !p(); }, {}};
+template <class F>
+Routine WaitWhile(F predicate) {
+  do {
+    co_await NextFrame();
+  } while (predicate());
 }
-// Resumes in the first frame after the operation reports done.
-inline detail::WaitAwaiter WaitFor(std::shared_ptr<const AsyncOperation> op) {
-  return {WaitKind::Async, 0, {}, std::move(op)};
-}
+// Resumes in the first frame after the operation reports done (an empty operation: next frame).
+Routine WaitFor(std::shared_ptr<const AsyncOperation> op);
 
 }  // namespace drovanel

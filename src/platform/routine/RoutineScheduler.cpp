@@ -12,6 +12,8 @@ namespace drovanel {
 void Routine::promise_type::unhandled_exception() {
   try {
     std::rethrow_exception(std::current_exception());
+  } catch (const RoutineStopped&) {
+    // stopped on purpose
   } catch (const std::exception& e) {
     Console::Write(Console::Level::Error, std::string("Routine stopped by an error: ") + e.what());
   } catch (...) {
@@ -22,6 +24,7 @@ void Routine::promise_type::unhandled_exception() {
 bool Routine::await_suspend(Handle awaiting) {
   auto& parent = awaiting.promise();
   if (!parent.scheduler) return false;
+  _awaiting = awaiting;
   uint64_t child = parent.scheduler->StartChild(Release(), parent.id);
   if (child == 0) return false;  // finished at once: carry on without waiting
   parent.wait = WaitKind::Routine;
@@ -33,20 +36,41 @@ bool Routine::await_suspend(Handle awaiting) {
 bool detail::WaitAwaiter::await_suspend(Routine::Handle h) {
   auto& p = h.promise();
   if (!p.scheduler) return false;
+  handle = h;
   const Clock& clock = p.scheduler->GetClock();
   p.wait = kind;
   p.waitFrame = clock.FrameCount();
-  p.predicate = std::move(predicate);
-  p.waitAsync = std::move(async);
   if (kind == WaitKind::Seconds) p.waitUntilTime = clock.TimeAsDouble() + seconds;
   if (kind == WaitKind::RealSeconds) p.waitUntilTime = static_cast<double>(clock.RealtimeSinceStartup()) + seconds;
   return true;
 }
 
+Routine WaitFor(std::shared_ptr<const AsyncOperation> op) {
+  do {
+    co_await NextFrame();
+  } while (op && !op->IsDone());
+}
+
 RoutineScheduler::~RoutineScheduler() {
-  for (auto& e : _entries) {
-    if (e.handle) e.handle.destroy();
+  ++_depth;
+  for (size_t i = 0; i < _entries.size(); ++i) Kill(_entries[i]);
+}
+
+void RoutineScheduler::Kill(Entry& e) {
+  Routine::Handle h = e.handle;
+  e.handle = {};
+  e.finished = true;
+  if (!h) return;
+  if (!h.done()) {
+    // Unwind through the wait it is suspended in; it ends at its final suspension.
+    h.promise().cancelled = true;
+    e.running = true;
+    ++_depth;
+    h.resume();
+    --_depth;
+    if (Entry* again = FindEntry(e.id)) again->running = false;
   }
+  h.destroy();
 }
 
 uint64_t RoutineScheduler::Add(Routine::Handle h, ObjectId owner) {
@@ -94,37 +118,34 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
       e->stopRequested = true;  // ends at its next wait
       return;
     }
-    e->handle.destroy();
-    e->handle = {};
-    e->finished = true;
+    Kill(*e);
     if (_depth == 0) Collect();
   }
 }
 
 void RoutineScheduler::StopAllOf(ObjectId owner) {
-  for (auto& e : _entries) {
+  // Killing runs the routine's unwinding, which may start or stop others: walk by index.
+  for (size_t i = 0; i < _entries.size(); ++i) {
+    Entry& e = _entries[i];
     if (e.finished || !(e.owner == owner)) continue;
     if (e.running) {
       e.stopRequested = true;
       continue;
     }
-    e.handle.destroy();
-    e.handle = {};
-    e.finished = true;
+    Kill(e);
   }
   if (_depth == 0) Collect();
 }
 
 void RoutineScheduler::StopAll() {
-  for (auto& e : _entries) {
+  for (size_t i = 0; i < _entries.size(); ++i) {
+    Entry& e = _entries[i];
     if (e.finished) continue;
     if (e.running) {
       e.stopRequested = true;
       continue;
     }
-    e.handle.destroy();
-    e.handle = {};
-    e.finished = true;
+    Kill(e);
   }
   if (_depth == 0) Collect();
 }
@@ -151,8 +172,6 @@ bool RoutineScheduler::IsReady(const Entry& e, bool endOfFrame) const {
   switch (p.wait) {
     case WaitKind::Seconds: return _clock.TimeAsDouble() >= p.waitUntilTime;
     case WaitKind::RealSeconds: return _clock.RealtimeSinceStartup() >= p.waitUntilTime;
-    case WaitKind::Until: return !p.predicate || p.predicate();
-    case WaitKind::Async: return !p.waitAsync || p.waitAsync->IsDone();
     default: return true;
   }
 }
@@ -161,8 +180,6 @@ void RoutineScheduler::ResumeEntry(size_t index) {
   const uint64_t id = _entries[index].id;
   Routine::Handle h = _entries[index].handle;
   h.promise().wait = WaitKind::None;
-  h.promise().predicate = nullptr;
-  h.promise().waitAsync.reset();
   _entries[index].running = true;
   ++_depth;
   h.resume();  // may start other routines, which can move _entries
@@ -171,9 +188,7 @@ void RoutineScheduler::ResumeEntry(size_t index) {
   if (!e) return;
   e->running = false;
   if (h.done() || e->stopRequested) {
-    h.destroy();
-    e->handle = {};
-    e->finished = true;
+    Kill(*e);
     // A routine that waited for this one goes on in the same phase.
     for (size_t i = 0; i < _entries.size(); ++i) {
       Entry& waiting = _entries[i];
@@ -194,15 +209,7 @@ void RoutineScheduler::RunUpdatePhase() {
   for (size_t i = 0; i < count && i < _entries.size(); ++i) {
     Entry& e = _entries[i];
     if (e.finished || e.running || !e.handle) continue;
-    try {
-      if (!IsReady(e, false)) continue;
-    } catch (const std::exception& ex) {
-      Console::Write(Console::Level::Error, std::string("Routine wait condition failed: ") + ex.what());
-      e.handle.destroy();
-      e.handle = {};
-      e.finished = true;
-      continue;
-    }
+    if (!IsReady(e, false)) continue;
     ResumeEntry(i);
   }
   --_depth;

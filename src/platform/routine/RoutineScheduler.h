@@ -49,6 +49,7 @@ class RoutineScheduler {
   bool IsReady(const Entry& e, bool endOfFrame) const;
   void ResumeEntry(size_t index);
   void Collect();
+  void Kill(Entry& e);
   uint64_t Add(Routine::Handle h, ObjectId owner);
 
   const Clock& _clock;

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace drovanel {
@@ -15,11 +14,12 @@ struct FieldValue {
   double number = 0;
   std::string text;                                      // String; Reference: the object's scene id
   std::vector<FieldValue> items;                         // Array
-  std::vector<std::pair<std::string, FieldValue>> members;  // Object
+  std::vector<std::string> memberNames;                  // Object: names and values, in order
+  std::vector<FieldValue> memberValues;
 
   const FieldValue* Member(const std::string& name) const {
-    for (const auto& [k, v] : members)
-      if (k == name) return &v;
+    for (size_t i = 0; i < memberNames.size(); ++i)
+      if (memberNames[i] == name) return &memberValues[i];
     return nullptr;
   }
   bool IsNumeric() const { return kind == Kind::Integer || kind == Kind::Number; }

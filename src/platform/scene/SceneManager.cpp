@@ -80,7 +80,10 @@ FieldValue ToFieldValue(const json& j) {
         v.text = j["ref"].get<std::string>();
       } else {
         v.kind = FieldValue::Kind::Object;
-        for (const auto& [k, item] : j.items()) v.members.emplace_back(k, ToFieldValue(item));
+        for (const auto& [k, item] : j.items()) {
+          v.memberNames.push_back(k);
+          v.memberValues.push_back(ToFieldValue(item));
+        }
       }
       break;
     default:

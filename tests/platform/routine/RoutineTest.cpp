@@ -128,6 +128,22 @@ TEST_F(RoutineTest, StopsByHandleAndWithItsComponent) {
   EXPECT_EQ(world.Routines().Count(), 0u) << "routines die with their component";
 }
 
+TEST_F(RoutineTest, StoppingASuspendedRoutineReleasesWhatItsWaitsHold) {
+  auto shared = std::make_shared<FakeOperation>();
+  auto untilDone = [&]() -> Routine { co_await WaitUntil([shared] { return shared->done; }); };
+  auto forOp = [&]() -> Routine { co_await WaitFor(shared); };
+  auto child = [&]() -> Routine { co_await untilDone(); };
+  for (auto* make : {+[](decltype(untilDone)& f, decltype(forOp)&, decltype(child)&) { return f(); },
+                     +[](decltype(untilDone)&, decltype(forOp)& f, decltype(child)&) { return f(); },
+                     +[](decltype(untilDone)&, decltype(forOp)&, decltype(child)& f) { return f(); }}) {
+    runner.StartRoutine(make(untilDone, forOp, child));
+    Frame();
+    EXPECT_GT(shared.use_count(), 1);
+    runner.StopAllRoutines();
+    EXPECT_EQ(shared.use_count(), 1) << "every copy released exactly once";
+  }
+}
+
 TEST_F(RoutineTest, ARoutineCanStopItselfWhileRunning) {
   RoutineHandle self;
   int after = 0;

@@ -1,0 +1,111 @@
+// The executable end to end: start-up flow, the prefs tool, a bad cache, a configuration server.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+
+#include "testkit/TempDir.h"
+
+namespace drovanel {
+namespace {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;
+  bool Has(const std::string& s) const { return output.find(s) != std::string::npos; }
+};
+
+RunResult Drovanel(const std::string& args) {
+  std::string cmd = std::string("'") + DROVANEL_EXE + "' " + args + " 2>&1";
+  RunResult run;
+  FILE* pipe = ::popen(cmd.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) run.output.append(buf.data(), n);
+  int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class GameRunTest : public ::testing::Test {
+ protected:
+  std::string Game(const std::string& extra) {
+    return "--headless --content-dir '" + std::string(DROVANEL_GAME_CONTENT_DIR) + "' --data-dir '" + data.Path() +
+           "' --config-server http://127.0.0.1:9 " + extra;
+  }
+  std::string Prefs(const std::string& extra) { return "prefs --data-dir '" + data.Path() + "' " + extra; }
+  testing::TempDir data;
+};
+
+TEST_F(GameRunTest, FirstStartLoadsTheConfigurationThenTheIntro) {
+  RunResult run = Drovanel(Game("--frames 120"));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(run.Has("[AppModel]: LoadGameState")) << run.output;
+  EXPECT_FALSE(run.Has("Load from")) << "no cache yet";
+  EXPECT_TRUE(run.Has("Activated scene \"LoadScene\""));
+  EXPECT_TRUE(run.Has("Activated scene \"Intro\"")) << run.output;
+  EXPECT_TRUE(run.Has("Server [http://127.0.0.1:9/api/config/")) << "the one download failed and said so";
+  EXPECT_TRUE(std::filesystem::exists(data.File("prefs.db")));
+  EXPECT_TRUE(std::filesystem::exists(data.File("drovanel.log")));
+}
+
+TEST_F(GameRunTest, WithTheIntroFlagClearedTheGameSceneLoads) {
+  ASSERT_EQ(Drovanel(Prefs("set ostrik_show_intro bool false")).exitCode, 0);
+  RunResult run = Drovanel(Game("--frames 120"));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.Has("Activated scene \"GameSceneDrovanelIsland\"")) << run.output;
+  EXPECT_FALSE(run.Has("Activated scene \"Intro\""));
+}
+
+TEST_F(GameRunTest, AGarbageCacheIsReportedAndTheGameStillStarts) {
+  std::ofstream(data.File("model")) << "this is not base64 at all!";
+  RunResult run = Drovanel(Game("--frames 120"));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.Has("[AppModel]: Exception:")) << run.output;
+  EXPECT_TRUE(run.Has("Activated scene \"Intro\""));
+}
+
+TEST_F(GameRunTest, SecondsOfGameTimeStopTheRun) {
+  RunResult run = Drovanel(Game("--seconds 2.5"));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.Has("Stopped after 150 frames")) << run.output;
+}
+
+TEST_F(GameRunTest, PrefsToolSetsGetsListsAndDeletes) {
+  struct Case {
+    const char* type;
+    const char* value;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"int", "-42", "-42"},
+      {"long", "9007199254740993", "9007199254740993"},  // beyond a double's exact range
+      {"float", "0.5", "0.5"},
+      {"double", "1e300", "1e+300"},
+      {"bool", "true", "1"},
+      {"string", "player 7", "player 7"},
+  };
+  for (const Case& c : cases) {
+    std::string key = std::string("k_") + c.type;
+    ASSERT_EQ(Drovanel(Prefs("set " + key + " " + c.type + " '" + c.value + "'")).exitCode, 0) << c.type;
+    RunResult get = Drovanel(Prefs("get " + key));
+    EXPECT_EQ(get.exitCode, 0);
+    EXPECT_EQ(get.output, std::string(c.printed) + "\n") << c.type;
+  }
+  RunResult list = Drovanel(Prefs("list"));
+  EXPECT_TRUE(list.Has("k_int\tint\t-42")) << list.output;
+  EXPECT_EQ(Drovanel(Prefs("delete k_int")).exitCode, 0);
+  EXPECT_EQ(Drovanel(Prefs("get k_int")).exitCode, 1);
+  EXPECT_EQ(Drovanel(Prefs("set k_int int 3.9")).exitCode, 2) << "a fraction is not an int";
+  EXPECT_EQ(Drovanel(Prefs("set k_int colour red")).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace drovanel
