@@ -427,17 +427,44 @@ void World::RunStep(std::vector<ObjectId>& list, uint8_t skipFlag, const char* w
   if (dropped) std::erase(list, ObjectId{});
 }
 
+int World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+  int token = _nextHookToken++;
+  _frameHooks.push_back({token, phase, std::move(hook)});
+  return token;
+}
+
+void World::RemoveFrameHook(int token) {
+  std::erase_if(_frameHooks, [token](const FrameHook& h) { return h.token == token; });
+}
+
+void World::RunHooks(FramePhase phase) {
+  if (_frameHooks.empty()) return;
+  const auto hooks = _frameHooks;  // a hook may add or remove hooks
+  for (const auto& h : hooks) {
+    if (h.phase != phase) continue;
+    try {
+      h.hook();
+    } catch (const std::exception& e) {
+      Console::Write(Console::Level::Error, std::string("A frame hook failed: ") + e.what());
+    }
+  }
+}
+
 void World::Tick(float seconds) {
   _clock.BeginFrame(seconds);
+  RunHooks(FramePhase::BeginFrame);
   _scenes->Update();
   RunStarts();
-  while (_clock.ConsumeFixedStep())
+  while (_clock.ConsumeFixedStep()) {
+    RunHooks(FramePhase::FixedStep);
     RunStep(_fixedList, Component::SKIP_FIXED, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+  }
   RunStep(_updateList, Component::SKIP_UPDATE, "Update", [](Component* c) { c->Update(); });
   _routines->RunUpdatePhase();
   RunStep(_lateList, Component::SKIP_LATE, "LateUpdate", [](Component* c) { c->LateUpdate(); });
   _routines->RunEndOfFramePhase();
   FlushDestroyed();
+  RunHooks(FramePhase::EndFrame);
 }
 
 void World::SetPaused(bool paused) {

@@ -76,6 +76,13 @@ class World {
   // Every live object, in creation order.
   std::vector<GameObject*> Objects() const;
 
+  // Engine services (physics, navigation, input) that run at fixed points of the frame:
+  // BeginFrame after the clock advanced and before anything else, FixedStep at the start of each
+  // physics step (before the components' FixedUpdate), EndFrame after deferred destruction.
+  enum class FramePhase { BeginFrame, FixedStep, EndFrame };
+  int AddFrameHook(FramePhase phase, std::function<void()> hook);
+  void RemoveFrameHook(int token);
+
   // Runs one frame of `seconds` real time.
   void Tick(float seconds);
   // The application lost or regained focus / is quitting: tells every component.
@@ -142,6 +149,14 @@ class World {
   std::vector<ObjectId> _fixedList, _updateList, _lateList;
   std::vector<ObjectId> _startQueue;
   bool _objectsDirty = false;
+  struct FrameHook {
+    int token;
+    FramePhase phase;
+    std::function<void()> hook;
+  };
+  std::vector<FrameHook> _frameHooks;
+  int _nextHookToken = 1;
+  void RunHooks(FramePhase phase);
   void Compact();
   std::vector<ObjectId> _destroyQueue;       // objects
   std::vector<ObjectId> _componentDestroyQueue;
