@@ -458,6 +458,7 @@ void World::Tick(float seconds) {
   while (_clock.ConsumeFixedStep()) {
     RunHooks(FramePhase::FixedStep);
     RunStep(_fixedList, Component::SKIP_FIXED, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+    RunHooks(FramePhase::AfterFixedStep);
   }
   RunStep(_updateList, Component::SKIP_UPDATE, "Update", [](Component* c) { c->Update(); });
   _routines->RunUpdatePhase();

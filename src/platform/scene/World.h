@@ -77,9 +77,11 @@ class World {
   std::vector<GameObject*> Objects() const;
 
   // Engine services (physics, navigation, input) that run at fixed points of the frame:
-  // BeginFrame after the clock advanced and before anything else, FixedStep at the start of each
-  // physics step (before the components' FixedUpdate), EndFrame after deferred destruction.
-  enum class FramePhase { BeginFrame, FixedStep, EndFrame };
+  // BeginFrame after the clock advanced and before anything else; FixedStep at the start of each
+  // physics step (before the components' FixedUpdate) and AfterFixedStep once they ran (where the
+  // simulation steps, so forces applied in FixedUpdate act in the same step); EndFrame after
+  // deferred destruction.
+  enum class FramePhase { BeginFrame, FixedStep, AfterFixedStep, EndFrame };
   int AddFrameHook(FramePhase phase, std::function<void()> hook);
   void RemoveFrameHook(int token);
 
