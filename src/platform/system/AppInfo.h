@@ -4,7 +4,9 @@
 
 namespace drovanel {
 
-// What the game knows about its installation and device.
+// What the game knows about its installation and device. Each folder and the device id is found
+// on first use and kept; the setters replace it, and an empty value makes the next use find it
+// again (from the environment as it is then).
 namespace AppInfo {
 // "com.drovanel.island"-style package identifier and the version string ("0.1.0").
 const std::string& Identifier();
