@@ -1,10 +1,12 @@
 #include "main/GameApp.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
 
 #include "app/GameComponents.h"
+#include "app/config/AppModel.h"
 #include "app/config/NetworkUtils.h"
 #include "platform/log/Console.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -87,7 +89,9 @@ int RunGame(const GameOptions& options) {
     } else {
       RunHeadless(options, world);
     }
-    // The quit path: everyone saves what they keep, then the store is written.
+    // The quit path: a configuration download under way may still land in the cache, everyone
+    // saves what they keep, then the store is written.
+    AppModel::FinishPendingDownload(std::chrono::seconds(5));
     world.Quit();
     Console::Write(Console::Level::Info, "Stopped after " + std::to_string(world.GetClock().FrameCount()) +
                                              " frames, " + std::to_string(world.GetClock().Time()) +

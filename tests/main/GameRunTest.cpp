@@ -36,9 +36,11 @@ RunResult Drovanel(const std::string& args) {
 
 class GameRunTest : public ::testing::Test {
  protected:
-  std::string Game(const std::string& extra) {
+  // A run of the game on the test's data folder; by default against a closed port, so no real
+  // service is ever asked.
+  std::string Game(const std::string& extra, const std::string& server = "http://127.0.0.1:9") {
     return "--headless --content-dir '" + std::string(DROVANEL_GAME_CONTENT_DIR) + "' --data-dir '" + data.Path() +
-           "' --config-server http://127.0.0.1:9 " + extra;
+           "' --config-server " + server + " " + extra;
   }
   std::string Prefs(const std::string& extra) { return "prefs --data-dir '" + data.Path() + "' " + extra; }
   testing::TempDir data;
@@ -70,6 +72,28 @@ TEST_F(GameRunTest, AGarbageCacheIsReportedAndTheGameStillStarts) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.Has("[AppModel]: Exception:")) << run.output;
   EXPECT_TRUE(run.Has("Activated scene \"Intro\""));
+}
+
+TEST_F(GameRunTest, ADocumentFromTheConfigurationServerIsCachedAndUsedAtTheNextStart) {
+  httplib::Server server;
+  std::string asked;
+  server.Get(R"(/api/config/(.*))", [&](const httplib::Request& req, httplib::Response& res) {
+    asked = req.matches[1];
+    res.set_content(R"({"inGameConfig": {"magicRespawnPrice": 77}})", "application/json");
+  });
+  int port = server.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread serving([&] { server.listen_after_bind(); });
+  RunResult first = Drovanel(Game("--frames 10", "http://127.0.0.1:" + std::to_string(port)));
+  server.stop();
+  serving.join();
+  EXPECT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_EQ(asked, "com.drovanel.island");
+  EXPECT_TRUE(first.Has("[AppModel]: Path: " + data.Path())) << first.output;
+  ASSERT_TRUE(std::filesystem::exists(data.File("model")));
+  RunResult second = Drovanel(Game("--frames 10"));
+  EXPECT_TRUE(second.Has("[AppModel]: Load from " + data.File("model"))) << second.output;
+  EXPECT_FALSE(second.Has("Exception")) << second.output;
 }
 
 TEST_F(GameRunTest, SecondsOfGameTimeStopTheRun) {

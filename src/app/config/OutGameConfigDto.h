@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+namespace drovanel {
+
+// Settings outside the game itself: where the configuration service lives, store identifiers.
+struct OutGameConfigDto {
+  std::string apiServer;  // base address, scheme included, no trailing slash
+  std::string bundleId;   // the application's package identifier
+  std::string appleId;    // store identifier on another platform; not read by this build
+
+  bool operator==(const OutGameConfigDto&) const = default;
+};
+
+}  // namespace drovanel

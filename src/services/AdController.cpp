@@ -1,0 +1,22 @@
+#include "services/AdController.h"
+
+#include <utility>
+
+#include "app/log/LogManager.h"
+
+namespace drovanel {
+namespace {
+ILog& Logger() {
+  static ILog& log = LogManager::GetLogger("AdController");
+  return log;
+}
+}  // namespace
+
+AdController::AdController(AdConfigDto config) : _config(std::move(config)) {}
+
+void AdController::ShowInterstitial(AdTags tag) {
+  _interstitialRequests.push_back(tag);
+  Logger().InfoF("ShowInterstitial {0}", AdTagName(tag));
+}
+
+}  // namespace drovanel
