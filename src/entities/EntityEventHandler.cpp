@@ -1,0 +1,7 @@
+#include "entities/EntityEventHandler.h"
+
+namespace drovanel {
+
+EntityEventHandler::~EntityEventHandler() = default;
+
+}  // namespace drovanel
