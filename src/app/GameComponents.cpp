@@ -1,6 +1,7 @@
 #include "app/GameComponents.h"
 
 #include "app/start/StartComponents.h"
+#include "entities/EntityComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/PlatformComponents.h"
 
@@ -8,5 +9,6 @@ namespace drovanel {
 void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterPlatformComponents(registry);
   RegisterStartComponents(registry);
+  RegisterEntityComponents(registry);
 }
 }  // namespace drovanel

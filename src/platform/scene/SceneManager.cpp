@@ -128,6 +128,7 @@ class Builder final : public FieldContext {
     for (const auto& desc : *objects)
       if (GameObject* go = CreateObjects(desc, parent)) roots.push_back(go);
     for (auto& [go, desc] : _created) AddComponents(*go, *desc);
+    ApplyFields();
     std::vector<GameObject*> built;
     for (auto& [go, desc] : _created) built.push_back(go);
     _world.EndBuild(built);
@@ -184,6 +185,8 @@ class Builder final : public FieldContext {
     go.GetTransform().SetLocalScale(scale);
   }
 
+  // Adds the components of one object; their fields wait until every component of the document
+  // exists, so a field may refer to a component on any object, later ones and children included.
   void AddComponents(GameObject& go, const json& desc) {
     auto comps = desc.find("components");
     if (comps == desc.end()) return;
@@ -207,17 +210,33 @@ class Builder final : public FieldContext {
         Error(go.Name() + "/" + type, "\"fields\" must be an object");
         continue;
       }
-      for (const auto& [key, value] : fields->items()) {
-        auto setter = ct->fields.find(key);
-        if (setter == ct->fields.end()) {
-          Error(go.Name() + "/" + type, "unknown field \"" + key + "\"");
+      _pendingFields.push_back({c.Id(), ct, &*fields});
+    }
+  }
+
+  void ApplyFields() {
+    for (const PendingFields& p : _pendingFields) {
+      Component* c = _world.ResolveComponent(p.component);
+      if (!c) continue;
+      const std::string where = c->Object().Name() + "/" + p.type->name;
+      for (const auto& [key, value] : p.fields->items()) {
+        auto setter = p.type->fields.find(key);
+        if (setter == p.type->fields.end()) {
+          Error(where, "unknown field \"" + key + "\"");
           continue;
         }
-        if (!setter->second(c, ToFieldValue(value), *this))
-          Error(go.Name() + "/" + type, "field \"" + key + "\" can't take " + value.dump());
+        if (!setter->second(*c, ToFieldValue(value), *this))
+          Error(where, "field \"" + key + "\" can't take " + value.dump());
       }
     }
   }
+
+  struct PendingFields {
+    ObjectId component;
+    const ComponentType* type;
+    const json* fields;
+  };
+  std::vector<PendingFields> _pendingFields;
 
   World& _world;
   std::string _source;

@@ -138,4 +138,13 @@ size_t Transform::SiblingIndex() const {
   return static_cast<size_t>(it - _parent->_children.begin());
 }
 
+void Transform::SetSiblingIndex(size_t index) {
+  if (!_parent) return;
+  auto& list = _parent->_children;
+  std::erase(list, this);
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<size_t>(-1)); }
+
 }  // namespace drovanel

@@ -65,6 +65,10 @@ class Transform {
   Transform* Root();
   bool IsChildOf(const Transform& ancestor) const;
   size_t SiblingIndex() const;
+  // Moves this object among its siblings (drawing order of widgets follows it).
+  void SetSiblingIndex(size_t index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
 
  private:
   friend class World;

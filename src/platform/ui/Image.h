@@ -2,37 +2,48 @@
 #include <string>
 
 #include "platform/math/Math.h"
-#include "platform/scene/Component.h"
+#include "platform/ui/Graphic.h"
 
 namespace drovanel {
 
-// A picture on the screen: a sprite tinted by a colour, optionally drawn only in part
-// (fill amount 0..1, horizontally from the left, vertically from the bottom, or radially).
-class Image : public Component {
+class ComponentRegistry;
+
+// A picture on the screen: a sprite (by name; none draws a plain rectangle) tinted by a colour,
+// optionally drawn only in part (`Filled`: fill amount 0..1, horizontally from the left or right,
+// vertically from the bottom or top, or radially), optionally keeping the sprite's proportions.
+class Image : public Graphic {
  public:
   enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
   enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 
   const std::string& Sprite() const { return _sprite; }
   void SetSprite(std::string sprite) { _sprite = std::move(sprite); }
-  const Color& GetColor() const { return _color; }
-  void SetColor(const Color& c) { _color = c; }
   ImageType Type() const { return _type; }
-  void SetType(ImageType t) { _type = t; }
+  void SetType(ImageType t);
   FillMethod GetFillMethod() const { return _fillMethod; }
-  void SetFillMethod(FillMethod m) { _fillMethod = m; }
+  void SetFillMethod(FillMethod m);
   float FillAmount() const { return _fillAmount; }
   // Always kept within 0..1; a value that is not a number leaves the amount as it was.
   void SetFillAmount(float amount);
+  // Where filling starts: for horizontal fills 0 = left, 1 = right; vertical 0 = bottom, 1 = top;
+  // radial fills 0..3 = bottom, right, top, left edge.
+  int32_t FillOrigin() const { return _fillOrigin; }
+  void SetFillOrigin(int32_t origin);
+  bool FillClockwise() const { return _fillClockwise; }
+  void SetFillClockwise(bool clockwise) { _fillClockwise = clockwise; }
+  bool PreserveAspect() const { return _preserveAspect; }
+  void SetPreserveAspect(bool preserve) { _preserveAspect = preserve; }
 
-  static void Register(class ComponentRegistry& registry);
+  static void Register(ComponentRegistry& registry);
 
  private:
   std::string _sprite;
-  Color _color{1, 1, 1, 1};
   ImageType _type = ImageType::Simple;
   FillMethod _fillMethod = FillMethod::Horizontal;
   float _fillAmount = 1;
+  int32_t _fillOrigin = 0;
+  bool _fillClockwise = true;
+  bool _preserveAspect = false;
 };
 
 }  // namespace drovanel

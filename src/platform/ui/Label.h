@@ -2,26 +2,31 @@
 #include <string>
 
 #include "platform/math/Math.h"
-#include "platform/scene/Component.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Rect.h"
 
 namespace drovanel {
 
-// A line of text on the screen.
-class Label : public Component {
+class ComponentRegistry;
+
+// Text on the screen, placed in its object's rectangle by its alignment. The font size is in
+// canvas units.
+class Label : public Graphic {
  public:
   const std::string& Text() const { return _text; }
   void SetText(std::string text) { _text = std::move(text); }
-  const Color& GetColor() const { return _color; }
-  void SetColor(const Color& c) { _color = c; }
   float FontSize() const { return _fontSize; }
-  void SetFontSize(float size) { _fontSize = size; }
+  // Sizes that are not numbers or not above zero are ignored.
+  void SetFontSize(float size);
+  TextAnchor Alignment() const { return _alignment; }
+  void SetAlignment(TextAnchor alignment);
 
-  static void Register(class ComponentRegistry& registry);
+  static void Register(ComponentRegistry& registry);
 
  private:
   std::string _text;
-  Color _color{1, 1, 1, 1};
   float _fontSize = 24;
+  TextAnchor _alignment = TextAnchor::UpperLeft;
 };
 
 }  // namespace drovanel

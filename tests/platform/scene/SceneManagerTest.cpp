@@ -56,7 +56,8 @@ TEST_F(SceneManagerTest, BuildsObjectsFieldsAndReferencesAcrossTheDocument) {
       {"id": "a", "name": "A", "position": [1, 2, 3], "components": [
          {"type": "Tuned", "fields": {"speed": 2.5, "count": 7, "label": "hi", "offset": [0, 1, 0],
                                       "target": {"ref": "b"}, "others": [{"ref": "b"}, {"ref": "c"}]}}]},
-      {"id": "b", "name": "B", "tag": "Player", "active": false, "children": [ {"id": "c", "name": "C"} ]}
+      {"id": "b", "name": "B", "tag": "Player", "active": false, "children": [ {"id": "c", "name": "C"} ],
+       "components": [{"type": "Tuned", "fields": {"target": {"ref": "a"}}}]}
     ]})", "test");
   ASSERT_EQ(roots.size(), 2u);
   Tuned* t = roots[0]->GetComponent<Tuned>();
@@ -69,6 +70,8 @@ TEST_F(SceneManagerTest, BuildsObjectsFieldsAndReferencesAcrossTheDocument) {
   ASSERT_EQ(t->others.size(), 2u);
   EXPECT_EQ(t->others[1]->Name(), "C");
   EXPECT_TRUE(t->awokeWithTarget) << "fields are set before Awake";
+  EXPECT_NE(roots[1]->GetComponent<Tuned>(), nullptr);
+  EXPECT_EQ(roots[1]->GetComponent<Tuned>()->target.Get(), roots[0]) << "a reference to an earlier object";
   EXPECT_EQ(roots[0]->GetTransform().Position(), Vector3(1, 2, 3));
   EXPECT_FALSE(roots[1]->ActiveSelf());
   EXPECT_EQ(log.Count(Console::Level::Error), 0u);

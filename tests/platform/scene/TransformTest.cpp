@@ -43,6 +43,11 @@ TEST(TransformTest, ReparentingKeepsWorldPoseWhenAsked) {
   EXPECT_EQ(a.ChildCount(), 2u);
   EXPECT_EQ(a.Find("C"), &c);
   EXPECT_FALSE(a.SetParent(&c)) << "an object can't become its own descendant";
+  c.SetAsFirstSibling();
+  EXPECT_EQ(a.GetChild(0), &c);
+  c.SetAsLastSibling();
+  EXPECT_EQ(a.GetChild(1), &c);
+  EXPECT_EQ(c.SiblingIndex(), 1u);
   EXPECT_EQ(a.Parent(), nullptr);
 }
 
