@@ -124,25 +124,21 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAllOf(ObjectId owner) {
-  // Killing runs the routine's unwinding, which may start or stop others: walk by index.
-  for (size_t i = 0; i < _entries.size(); ++i) {
-    Entry& e = _entries[i];
-    if (e.finished || !(e.owner == owner)) continue;
-    if (e.running) {
-      e.stopRequested = true;
-      continue;
-    }
-    Kill(e);
-  }
-  if (_depth == 0) Collect();
+  StopWhere([owner](const Entry& e) { return e.owner == owner; });
 }
 
 void RoutineScheduler::StopAll() {
+  StopWhere([](const Entry&) { return true; });
+}
+
+template <class Pred>
+void RoutineScheduler::StopWhere(Pred matches) {
+  // Killing runs the routine's unwinding, which may start or stop others: walk by index.
   for (size_t i = 0; i < _entries.size(); ++i) {
     Entry& e = _entries[i];
-    if (e.finished) continue;
+    if (e.finished || !matches(e)) continue;
     if (e.running) {
-      e.stopRequested = true;
+      e.stopRequested = true;  // ends at its next wait
       continue;
     }
     Kill(e);

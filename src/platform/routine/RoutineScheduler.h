@@ -50,6 +50,8 @@ class RoutineScheduler {
   void ResumeEntry(size_t index);
   void Collect();
   void Kill(Entry& e);
+  template <class Pred>
+  void StopWhere(Pred matches);
   uint64_t Add(Routine::Handle h, ObjectId owner);
 
   const Clock& _clock;

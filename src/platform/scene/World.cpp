@@ -136,15 +136,20 @@ void World::Call(Component& c, const char* what, F&& f) {
   }
 }
 
-GameObject& World::CreateObject(std::string name, GameObject* parent) {
-  uint32_t index;
-  if (!_freeObjectSlots.empty()) {
-    index = _freeObjectSlots.back();
-    _freeObjectSlots.pop_back();
-  } else {
-    index = static_cast<uint32_t>(_objectSlots.size());
-    _objectSlots.push_back({nullptr, NextGeneration(0)});
+// A free slot of `slots` (reused first), its generation fresh from the process-wide counter.
+template <class Slot>
+uint32_t World::TakeSlot(std::vector<Slot>& slots, std::vector<uint32_t>& freeList) {
+  if (!freeList.empty()) {
+    uint32_t index = freeList.back();
+    freeList.pop_back();
+    return index;
   }
+  slots.push_back({nullptr, NextGeneration(0)});
+  return static_cast<uint32_t>(slots.size() - 1);
+}
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+  const uint32_t index = TakeSlot(_objectSlots, _freeObjectSlots);
   ObjectSlot& slot = _objectSlots[index];
   slot.object = std::make_unique<GameObject>(*this, std::move(name));
   GameObject& go = *slot.object;
@@ -173,14 +178,7 @@ Component* World::ResolveComponent(ObjectId id) const {
 }
 
 void World::OnComponentAttached(Component& c) {
-  uint32_t index;
-  if (!_freeComponentSlots.empty()) {
-    index = _freeComponentSlots.back();
-    _freeComponentSlots.pop_back();
-  } else {
-    index = static_cast<uint32_t>(_componentSlots.size());
-    _componentSlots.push_back({nullptr, NextGeneration(0)});
-  }
+  const uint32_t index = TakeSlot(_componentSlots, _freeComponentSlots);
   _componentSlots[index].component = &c;
   c._id = ObjectId{index, _componentSlots[index].generation};
   _components.push_back(c._id);

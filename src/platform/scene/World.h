@@ -118,6 +118,8 @@ class World {
     uint32_t generation = 1;
   };
 
+  template <class Slot>
+  static uint32_t TakeSlot(std::vector<Slot>& slots, std::vector<uint32_t>& freeList);
   void Wake(Component& c);
   void Activate(GameObject& go);
   void Deactivate(GameObject& go);
