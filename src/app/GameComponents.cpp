@@ -2,6 +2,7 @@
 
 #include "app/start/StartComponents.h"
 #include "entities/EntityComponents.h"
+#include "items/ItemComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/PlatformComponents.h"
 
@@ -10,5 +11,6 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterPlatformComponents(registry);
   RegisterStartComponents(registry);
   RegisterEntityComponents(registry);
+  RegisterItemComponents(registry);
 }
 }  // namespace drovanel
