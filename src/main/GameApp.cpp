@@ -3,12 +3,17 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/GameComponents.h"
 #include "app/config/AppModel.h"
 #include "app/config/NetworkUtils.h"
+#include "platform/graphics/Screen.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/sdl/SdlAudioBackend.h"
 #include "platform/log/Console.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
@@ -39,18 +44,32 @@ void RunHeadless(const GameOptions& o, World& world) {
   while (!LimitReached(o, world)) world.Tick(HEADLESS_FRAME_SECONDS);
 }
 
-void RunWindowed(const GameOptions& o, World& world, Window& window) {
+// Answers false when a screenshot was asked for and could not be written.
+bool RunWindowed(const GameOptions& o, World& world, Window& window) {
   const Color sky{0.42f, 0.62f, 0.82f, 1.f};
+  const bool screenshot = !o.screenshot.empty();
+  std::unique_ptr<Renderer> renderer = Renderer::Create(window);
+  if (screenshot) window.SetSwapInterval(0);
+  bool saved = !screenshot;
   window.FrameSeconds();
   while (!LimitReached(o, world)) {
     Window::Events events = window.PollEvents();
     if (events.quit) break;
     if (events.minimized) world.SetPaused(true);
     if (events.restored && world.IsPaused()) world.SetPaused(false);
-    world.Tick(window.FrameSeconds());
-    window.Clear(sky);
+    Screen::SetSize(window.DrawableWidth(), window.DrawableHeight());
+    // A picture is the same on every run: its frames take a fixed time.
+    const float seconds = window.FrameSeconds();
+    world.Tick(screenshot ? HEADLESS_FRAME_SECONDS : seconds);
+    if (renderer) {
+      renderer->RenderFrame(world);
+    } else {
+      window.Clear(sky);
+    }
+    if (screenshot && LimitReached(o, world)) saved = renderer && renderer->SaveScreenshot(o.screenshot);
     window.Present();
   }
+  return saved;
 }
 }  // namespace
 
@@ -68,13 +87,24 @@ int RunGame(const GameOptions& options) {
   std::signal(SIGTERM, OnSignal);
 
   std::unique_ptr<Window> window;
-  if (!options.headless) {
+  GameOptions run = options;
+  if (!run.screenshot.empty()) {
+    // A picture needs a window: without a display, one drawn offscreen.
+    run.headless = false;
+    if (!run.frames) run.frames = 30;
+    if (!Window::DisplayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  }
+  if (!run.headless) {
     if (Window::DisplayAvailable()) window = Window::Open("Drovanel", 1280, 720);
     if (!window) std::printf("No display: running headless\n");
   } else {
     std::printf("Running headless\n");
   }
   std::fflush(stdout);
+  // Sound reaches a device only in the window; headless runs stay silent (and observable).
+  if (window) {
+    if (auto backend = SdlAudioBackend::Open()) AudioSystem::SetBackend(std::move(backend));
+  }
 
   ComponentRegistry registry;
   RegisterGameComponents(registry);
@@ -85,9 +115,12 @@ int RunGame(const GameOptions& options) {
       Console::Write(Console::Level::Error, std::string("The first scene \"") + FIRST_SCENE + "\" can't be loaded");
       exitCode = 1;
     } else if (window) {
-      RunWindowed(options, world, *window);
+      if (!RunWindowed(run, world, *window)) exitCode = 3;
+    } else if (!run.screenshot.empty()) {
+      Console::Write(Console::Level::Error, "No window to draw the screenshot " + run.screenshot + " in");
+      exitCode = 3;
     } else {
-      RunHeadless(options, world);
+      RunHeadless(run, world);
     }
     // The quit path: a configuration download under way may still land in the cache, everyone
     // saves what they keep, then the store is written.
@@ -98,6 +131,7 @@ int RunGame(const GameOptions& options) {
                                              " s of game time, in scene \"" + world.Scenes().ActiveSceneName() + "\"");
   }
   if (!LocalStorage::Save()) exitCode = exitCode ? exitCode : 2;
+  AudioSystem::SetBackend(nullptr);
   window.reset();
   Console::Close();
   return exitCode;

@@ -1,5 +1,18 @@
 #include "platform/scene/PlatformComponents.h"
 
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/graphics/GraphicsComponents.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshGeometry.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/TerrainCollider.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -31,5 +44,11 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   GridLayoutGroup::Register(registry);
   UIWindow::Register(registry);
   EventSystem::Register(registry);
+  Animator::Register(registry);
+  AudioSource::Register(registry);
+  AudioListener::Register(registry);
+  RegisterGraphicsComponents(registry);
+  NavMeshAgent::Register(registry);
+  NavMeshGeometry::Register(registry);
 }
 }  // namespace drovanel
