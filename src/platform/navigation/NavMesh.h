@@ -68,6 +68,11 @@ class NavMesh {
   // Whether the mesh near the two points is one connected piece (cheap: no path search).
   bool SameIsland(const Vector3& a, const Vector3& b);
 
+  // Cost factor of walking one metre through `area` (1 for every area at first); paths prefer
+  // cheap areas. Costs below 1 are raised to 1, so that the path search stays exact.
+  void SetAreaCost(int32_t area, float cost);
+  float AreaCost(int32_t area) const;
+
   const NavMeshBuildSettings& Settings() const { return _settings; }
   int32_t TileCount() const { return _tileCount; }
   int32_t PolygonCount() const { return _polygonCount; }
@@ -97,6 +102,8 @@ class NavMesh {
  private:
   NavMesh() = default;
   void ComputeIslands();
+  uint32_t NearestWithin(const Vector3& point, const Vector3& extents, const dtQueryFilter& filter,
+                         Vector3* nearest) const;
 
   dtNavMesh* _mesh = nullptr;
   dtNavMeshQuery* _query = nullptr;

@@ -1,0 +1,214 @@
+#include "platform/input/InputSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/input/InputNames.h"
+#include "platform/log/Console.h"
+#include "platform/scene/World.h"
+
+namespace drovanel {
+
+namespace {
+// The input of each live world, owned by its frame hook (it goes with the world's hooks).
+std::unordered_map<const World*, InputSystem*>& Worlds() {
+  static std::unordered_map<const World*, InputSystem*> worlds;
+  return worlds;
+}
+struct Owner {
+  const World* world = nullptr;
+  std::unique_ptr<InputSystem> input;
+  ~Owner() { Worlds().erase(world); }
+};
+
+float MoveTowards(float from, float to, float step) {
+  if (std::abs(to - from) <= step) return to;
+  return from + (to > from ? step : -step);
+}
+
+// Largest in size wins; on a tie the first.
+float Stronger(float a, float b) { return std::abs(b) > std::abs(a) ? b : a; }
+
+float DeadZone(float v, float dead) {
+  const float size = std::abs(v);
+  if (size <= dead) return 0;
+  return std::copysign(std::min(1.0f, (size - dead) / (1 - dead)), v);
+}
+}  // namespace
+
+InputSystem& InputSystem::Of(World& world) {
+  auto& worlds = Worlds();
+  if (auto it = worlds.find(&world); it != worlds.end()) return *it->second;
+  auto owner = std::make_shared<Owner>();
+  owner->world = &world;
+  owner->input = std::make_unique<InputSystem>(InputBindings::Load(InputBindings::DefaultPath()));
+  InputSystem& input = *owner->input;
+  worlds[&world] = &input;
+  World* w = &world;
+  world.AddFrameHook(World::FramePhase::BeginFrame, [owner, w] {
+    const Clock& clock = w->GetClock();
+    owner->input->BeginFrame(clock.RealtimeSinceStartup(), clock.UnscaledDeltaTime());
+  });
+  return input;
+}
+
+InputSystem* InputSystem::Current() {
+  World* world = World::Current();
+  return world ? &Of(*world) : nullptr;
+}
+
+void InputSystem::SetBindings(InputBindings bindings) {
+  _bindings = std::move(bindings);
+  _axes.assign(_bindings.axes.size(), {});
+  _buttons.assign(_bindings.buttons.size(), {});
+  _touch.Declare(_bindings.joysticks, _bindings.touchButtons);
+  _type = _bindings.type;
+  _reported.clear();
+}
+
+void InputSystem::RunScript(ScriptedInput script) {
+  _script = std::move(script);
+  _scriptStart = _time;
+}
+
+int InputSystem::AxisIndex(std::string_view name) const {
+  for (size_t i = 0; i < _bindings.axes.size(); ++i)
+    if (input::SameName(_bindings.axes[i].name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+int InputSystem::ButtonIndex(std::string_view name) const {
+  for (size_t i = 0; i < _bindings.buttons.size(); ++i)
+    if (input::SameName(_bindings.buttons[i].name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+void InputSystem::ReportUnknown(std::string_view kind, std::string_view name) const {
+  const std::string key = std::string(kind) + ":" + std::string(name);
+  if (std::find(_reported.begin(), _reported.end(), key) != _reported.end()) return;
+  _reported.push_back(key);
+  Console::Write(Console::Level::Warning,
+                 "Input: no " + std::string(kind) + " named \"" + std::string(name) + "\" is bound; it reads as at rest");
+}
+
+float InputSystem::Analog(const InputBindings::Axis& axis) const {
+  float v = 0;
+  for (const InputBindings::SignedRef& g : axis.gamepad) {
+    const float raw = _gamepad.Axis(g.index);
+    v = Stronger(v, DeadZone(g.invert ? -raw : raw, axis.deadZone));
+  }
+  for (const InputBindings::TouchAxisRef& t : axis.touch) {
+    if (const VirtualJoystick* stick = _touch.Joystick(t.joystick)) {
+      const float raw = t.component == 0 ? stick->Value().x : stick->Value().y;
+      v = Stronger(v, t.invert ? -raw : raw);
+    }
+  }
+  if (axis.mouse != InputBindings::MouseAxis::None) {
+    const float raw = axis.mouse == InputBindings::MouseAxis::X   ? _keyboard.MouseDelta().x
+                      : axis.mouse == InputBindings::MouseAxis::Y ? _keyboard.MouseDelta().y
+                                                                   : _keyboard.Wheel();
+    v = Stronger(v, raw * axis.scale * (axis.invertMouse ? -1.0f : 1.0f));
+  }
+  if (const std::optional<float> scripted = _script.Axis(axis.name)) v = Stronger(v, *scripted);
+  return v;
+}
+
+bool InputSystem::Held(const InputBindings::Button& button) const {
+  for (int k : button.keys)
+    if (_keyboard.IsDown(k) || _keyboard.WentDown(k)) return true;
+  for (int b : button.gamepadButtons)
+    if (_gamepad.IsDown(b) || _gamepad.WentDown(b)) return true;
+  for (const InputBindings::SignedRef& a : button.gamepadAxes)
+    if ((a.invert ? -_gamepad.Axis(a.index) : _gamepad.Axis(a.index)) > 0.5f) return true;
+  for (int t : button.touch)
+    if (_touch.IsDown(t) || _touch.WentDown(t)) return true;
+  return _script.Held(button.name);
+}
+
+void InputSystem::BeginFrame(double time, float deltaTime) {
+  _time = time;
+  const float dt = std::isfinite(deltaTime) && deltaTime > 0 ? deltaTime : 0.0f;
+  _script.Advance(time - _scriptStart);
+
+  const auto anyKey = [&](const std::vector<int>& keys) {
+    return std::any_of(keys.begin(), keys.end(), [&](int k) { return _keyboard.IsDown(k) || _keyboard.WentDown(k); });
+  };
+  const auto anyPad = [&](const std::vector<int>& buttons) {
+    return std::any_of(buttons.begin(), buttons.end(), [&](int b) { return _gamepad.IsDown(b) || _gamepad.WentDown(b); });
+  };
+  for (size_t i = 0; i < _axes.size(); ++i) {
+    const InputBindings::Axis& axis = _bindings.axes[i];
+    AxisState& state = _axes[i];
+    const float digital = static_cast<float>((anyKey(axis.positive) || anyPad(axis.gamepadPositive) ? 1 : 0) -
+                                             (anyKey(axis.negative) || anyPad(axis.gamepadNegative) ? 1 : 0));
+    if (digital != 0) {
+      if (axis.snap && state.keys * digital < 0) state.keys = 0;
+      state.keys = MoveTowards(state.keys, digital, axis.sensitivity * dt);
+    } else {
+      state.keys = MoveTowards(state.keys, 0, axis.gravity * dt);
+    }
+    const float analog = Analog(axis);
+    state.raw = Stronger(digital, analog);
+    state.value = Stronger(state.keys, analog);
+  }
+  for (size_t i = 0; i < _buttons.size(); ++i) {
+    ButtonState& state = _buttons[i];
+    const bool held = Held(_bindings.buttons[i]);
+    state.down = held && !state.held;
+    state.up = !held && state.held;
+    state.held = held;
+  }
+  _keyboard.EndFrame();
+  _gamepad.EndFrame();
+  _touch.EndFrame();
+  _script.EndFrame();
+}
+
+float InputSystem::GetAxis(std::string_view name) const {
+  const int i = AxisIndex(name);
+  if (i < 0) {
+    ReportUnknown("axis", name);
+    return 0;
+  }
+  return _axes[static_cast<size_t>(i)].value;
+}
+
+float InputSystem::GetAxisRaw(std::string_view name) const {
+  const int i = AxisIndex(name);
+  if (i < 0) {
+    ReportUnknown("axis", name);
+    return 0;
+  }
+  return _axes[static_cast<size_t>(i)].raw;
+}
+
+bool InputSystem::GetButton(std::string_view name) const {
+  const int i = ButtonIndex(name);
+  if (i < 0) {
+    ReportUnknown("button", name);
+    return false;
+  }
+  return _buttons[static_cast<size_t>(i)].held;
+}
+
+bool InputSystem::GetButtonDown(std::string_view name) const {
+  const int i = ButtonIndex(name);
+  if (i < 0) {
+    ReportUnknown("button", name);
+    return false;
+  }
+  return _buttons[static_cast<size_t>(i)].down;
+}
+
+bool InputSystem::GetButtonUp(std::string_view name) const {
+  const int i = ButtonIndex(name);
+  if (i < 0) {
+    ReportUnknown("button", name);
+    return false;
+  }
+  return _buttons[static_cast<size_t>(i)].up;
+}
+
+}  // namespace drovanel

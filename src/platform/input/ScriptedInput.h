@@ -1,0 +1,65 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace drovanel {
+
+// Input played from a timeline, for tests and the autoplay: "at 0.5 s hold Jump", "at 0.6 s
+// release Jump", "at 1 s set Vertical to 1". Times are seconds since the script started; it acts
+// on the named buttons and axes directly, beside the devices. A hold and a release within one
+// frame still count as a press in that frame.
+class ScriptedInput {
+ public:
+  enum class Action { Hold, Release, SetAxis, ClearAxis };
+  struct Step {
+    double time = 0;
+    Action action = Action::Hold;
+    std::string name;
+    float value = 0;
+  };
+
+  ScriptedInput& Hold(double time, std::string button);
+  ScriptedInput& Release(double time, std::string button);
+  // Holds `button` from `time` for `duration` seconds.
+  ScriptedInput& Tap(double time, std::string button, double duration = 0);
+  // The axis reads `value` (kept within -1..1) from `time` on, until cleared or set again.
+  ScriptedInput& SetAxis(double time, std::string axis, float value);
+  ScriptedInput& ClearAxis(double time, std::string axis);
+
+  // A timeline from JSON: a list of {"t": seconds, "hold" | "release" | "tap": button,
+  // "duration": seconds (tap)} and {"t": seconds, "axis": name, "value": number} (no "value"
+  // clears it). Bad entries are reported with `file` and their position, and skipped.
+  static ScriptedInput Parse(std::string_view text, const std::string& file);
+
+  const std::vector<Step>& Steps() const { return _steps; }
+  // Every step has been played.
+  bool Finished() const { return _next >= _steps.size(); }
+
+  // ---- for the input system ----
+  // Plays every step due by `elapsed` seconds since the start.
+  void Advance(double elapsed);
+  bool Held(std::string_view button) const;
+  std::optional<float> Axis(std::string_view axis) const;
+  // Forgets the presses of this frame.
+  void EndFrame();
+
+ private:
+  void Add(Step step);
+  struct ButtonState {
+    std::string name;
+    bool down = false;
+    bool wentDown = false;
+  };
+  struct AxisState {
+    std::string name;
+    float value = 0;
+  };
+  std::vector<Step> _steps;  // in time order (stable for equal times)
+  size_t _next = 0;
+  std::vector<ButtonState> _buttons;
+  std::vector<AxisState> _axes;
+};
+
+}  // namespace drovanel

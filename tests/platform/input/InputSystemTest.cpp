@@ -1,0 +1,188 @@
+#include "platform/input/InputSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/World.h"
+#include "testkit/LogCapture.h"
+
+namespace drovanel {
+namespace {
+
+constexpr float FRAME = 0.1f;  // long frames make the smoothing easy to follow
+
+const char* const BINDINGS = R"({
+  "touch": {"joysticks": ["Move"], "buttons": ["Jump"]},
+  "axes": {
+    "Vertical": {"positive": ["W"], "negative": ["S"], "gamepad": ["LeftY"], "touch": ["Move.Y"],
+                 "sensitivity": 5, "gravity": 2.5, "deadZone": 0.2},
+    "Horizontal": {"positive": ["D"], "negative": ["A"], "gamepad": ["-RightX"], "sensitivity": 1000, "gravity": 1000},
+    "Mouse X": {"mouse": "X", "scale": 0.1},
+    "Mouse ScrollWheel": {"mouse": "Wheel", "scale": 0.1}
+  },
+  "buttons": {
+    "Jump": {"keys": ["Space"], "gamepad": ["A"], "touch": ["Jump"]},
+    "Aim": {"keys": ["Mouse1"], "gamepad": ["LeftTrigger"]}
+  }
+})";
+
+class InputSystemTest : public ::testing::Test {
+ protected:
+  InputSystemTest() : input(InputBindings::Parse(BINDINGS, "test bindings")) {}
+  void Frame() {
+    time += FRAME;
+    input.BeginFrame(time, FRAME);
+  }
+  // Down, held, up of `button` this frame, as "D H U" letters ("-" for no).
+  std::string Jump() const {
+    return std::string(input.GetButtonDown("Jump") ? "D" : "-") + (input.GetButton("Jump") ? "H" : "-") +
+           (input.GetButtonUp("Jump") ? "U" : "-");
+  }
+  InputSystem input;
+  double time = 0;
+};
+
+TEST_F(InputSystemTest, ButtonIsDownThenHeldThenUpAcrossFrames) {
+  KeyboardMouseState& keys = input.Keyboard();
+  std::vector<std::string> seen;
+  const auto frame = [&] {
+    Frame();
+    seen.push_back(Jump());
+  };
+  frame();                       // nothing
+  keys.SetKey("Space", true);
+  frame();                       // pressed
+  frame();                       // still held
+  input.Touch().SetButton("Jump", true);
+  keys.SetKey("Space", false);
+  frame();                       // the touch button keeps it held: no up, no second down
+  input.Touch().SetButton("Jump", false);
+  frame();                       // released
+  frame();                       // nothing
+  keys.SetKey("Space", true);
+  keys.SetKey("Space", false);
+  frame();                       // a tap between two frames still counts as a press...
+  frame();                       // ...and its release comes in the next frame
+  EXPECT_EQ(seen, (std::vector<std::string>{"---", "DH-", "-H-", "-H-", "--U", "---", "DH-", "--U"}));
+}
+
+TEST_F(InputSystemTest, TwoKeysMakeAnAxis) {
+  struct Case {
+    bool w, s;
+    float raw;
+  };
+  const Case cases[] = {{false, false, 0}, {true, false, 1}, {false, true, -1}, {true, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.w ? "W" : "") + (c.s ? "S" : ""));
+    input.Keyboard().SetKey("W", c.w);
+    input.Keyboard().SetKey("s", c.s);  // letter case does not matter
+    Frame();
+    EXPECT_EQ(input.GetAxisRaw("Vertical"), c.raw);
+  }
+}
+
+TEST_F(InputSystemTest, KeysAreSmoothedButRawIsNot) {
+  // Sensitivity 5 per second and gravity 2.5 per second, 0.1 s frames.
+  input.Keyboard().SetKey("W", true);
+  std::vector<float> smooth, raw;
+  for (int i = 0; i < 3; ++i) {
+    Frame();
+    smooth.push_back(input.GetAxis("Vertical"));
+    raw.push_back(input.GetAxisRaw("Vertical"));
+  }
+  input.Keyboard().SetKey("W", false);
+  Frame();
+  smooth.push_back(input.GetAxis("Vertical"));
+  raw.push_back(input.GetAxisRaw("Vertical"));
+  input.Keyboard().SetKey("S", true);  // the other way starts from rest (snap)
+  Frame();
+  smooth.push_back(input.GetAxis("Vertical"));
+  raw.push_back(input.GetAxisRaw("Vertical"));
+  const std::vector<float> expectSmooth = {0.5f, 1.0f, 1.0f, 0.75f, -0.5f};
+  const std::vector<float> expectRaw = {1, 1, 1, 0, -1};
+  ASSERT_EQ(smooth.size(), expectSmooth.size());
+  for (size_t i = 0; i < smooth.size(); ++i) {
+    EXPECT_NEAR(smooth[i], expectSmooth[i], 1e-5f) << "frame " << i;
+    EXPECT_EQ(raw[i], expectRaw[i]) << "frame " << i;
+  }
+}
+
+TEST_F(InputSystemTest, GamepadStickHasADeadZone) {
+  struct Case {
+    float stick, expected;
+  };
+  // Dead zone 0.2: within it the stick is at rest, beyond it the rest of the way maps onto 0..1.
+  const Case cases[] = {{0.0f, 0.0f}, {0.15f, 0.0f}, {-0.2f, 0.0f}, {0.6f, 0.5f}, {-1.0f, -1.0f}, {1.0f, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stick);
+    input.Gamepad().SetAxis("LeftY", c.stick);
+    Frame();
+    EXPECT_NEAR(input.GetAxisRaw("Vertical"), c.expected, 1e-5f);
+    EXPECT_NEAR(input.GetAxis("Vertical"), c.expected, 1e-5f);  // analogue input is not smoothed
+  }
+}
+
+TEST_F(InputSystemTest, TheStrongestSourceWinsAndInvertedSourcesTurnRound) {
+  input.Gamepad().SetAxis("LeftY", 0.6f);           // 0.5 after the dead zone
+  input.Touch().Joystick("Move")->SetValue({0, -0.8f});
+  Frame();
+  EXPECT_NEAR(input.GetAxisRaw("Vertical"), -0.8f, 1e-5f);
+  input.Touch().Joystick("Move")->Release();
+  Frame();
+  EXPECT_NEAR(input.GetAxisRaw("Vertical"), 0.5f, 1e-5f);
+
+  input.Gamepad().SetAxis("RightX", 0.9f);  // bound as "-RightX"
+  Frame();
+  EXPECT_LT(input.GetAxisRaw("Horizontal"), -0.8f);
+}
+
+TEST_F(InputSystemTest, MouseMovementCountsForOneFrame) {
+  input.Keyboard().AddMouseDelta({30, 0});
+  input.Keyboard().AddMouseDelta({12, 5});
+  input.Keyboard().AddWheel(1);
+  Frame();
+  EXPECT_NEAR(input.GetAxisRaw("Mouse X"), 4.2f, 1e-5f);
+  EXPECT_NEAR(input.GetAxis("Mouse ScrollWheel"), 0.1f, 1e-6f);
+  Frame();
+  EXPECT_EQ(input.GetAxisRaw("Mouse X"), 0);
+  EXPECT_EQ(input.GetAxis("Mouse ScrollWheel"), 0);
+}
+
+TEST_F(InputSystemTest, TriggerPressesAButtonPastHalfWay) {
+  input.Gamepad().SetAxis("LeftTrigger", 0.4f);
+  Frame();
+  EXPECT_FALSE(input.GetButton("Aim"));
+  input.Gamepad().SetAxis("LeftTrigger", 0.7f);
+  Frame();
+  EXPECT_TRUE(input.GetButtonDown("Aim"));
+}
+
+TEST_F(InputSystemTest, UnboundNamesReadAtRestAndAreReportedOnce) {
+  testing::LogCapture log;
+  for (int i = 0; i < 3; ++i) {
+    Frame();
+    EXPECT_FALSE(input.GetButton("Fly"));
+    EXPECT_FALSE(input.GetButtonDown("Fly"));
+    EXPECT_EQ(input.GetAxis("Lean"), 0);
+  }
+  EXPECT_EQ(log.CountContaining("\"Fly\""), 1u);
+  EXPECT_EQ(log.CountContaining("\"Lean\""), 1u);
+}
+
+TEST(InputSystemWorldTest, TheWorldsInputBeginsEachFrameByItself) {
+  World world;
+  InputSystem& input = InputSystem::Of(world);
+  EXPECT_EQ(InputSystem::Current(), &input);
+  input.SetBindings(InputBindings::Parse(BINDINGS, "test bindings"));
+  input.Keyboard().SetKey("Space", true);
+  world.Tick(1.0f / 60.0f);
+  EXPECT_TRUE(input.GetButtonDown("Jump"));
+  world.Tick(1.0f / 60.0f);
+  EXPECT_FALSE(input.GetButtonDown("Jump"));
+  EXPECT_TRUE(input.GetButton("Jump"));
+}
+
+}  // namespace
+}  // namespace drovanel
