@@ -2,6 +2,7 @@
 
 #include "app/start/StartComponents.h"
 #include "entities/EntityComponents.h"
+#include "hud/HudComponents.h"
 #include "items/ItemComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/PlatformComponents.h"
@@ -12,5 +13,6 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterStartComponents(registry);
   RegisterEntityComponents(registry);
   RegisterItemComponents(registry);
+  RegisterHudComponents(registry);
 }
 }  // namespace drovanel
