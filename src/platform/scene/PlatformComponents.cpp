@@ -50,5 +50,12 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   RegisterGraphicsComponents(registry);
   NavMeshAgent::Register(registry);
   NavMeshGeometry::Register(registry);
+  BoxCollider::Register(registry);
+  SphereCollider::Register(registry);
+  CapsuleCollider::Register(registry);
+  MeshCollider::Register(registry);
+  TerrainCollider::Register(registry);
+  Rigidbody::Register(registry);
+  CharacterController::Register(registry);
 }
 }  // namespace drovanel
