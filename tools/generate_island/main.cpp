@@ -1,0 +1,272 @@
+// Lays out Drovanel island from a seed and writes it as content: the height field
+// (content/terrains/DrovanelIsland.json), the shared materials (content/materials/) and the
+// island template (content/templates/DrovanelIsland.json) that the game scene places.
+// Run it again only to change the island; the output is checked in so scenes load fast and
+// stay the same from run to run.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <pcg_random.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::ordered_json;
+
+constexpr uint64_t SEED = 20261223;
+constexpr int SAMPLES = 65;          // height samples per side
+constexpr float SIZE = 256.f;        // metres per side
+constexpr float HALF = SIZE / 2.f;
+constexpr float PEAK = 22.f;         // height of the hills
+constexpr float SEA_FLOOR = -6.f;
+
+// Uniform numbers of our own, so the island is the same with every standard library.
+struct Random {
+  pcg32 rng{SEED};
+  float Unit() { return static_cast<float>(rng() >> 8) / static_cast<float>(1u << 24); }
+  float Range(float lo, float hi) { return lo + (hi - lo) * Unit(); }
+  int Below(int n) { return static_cast<int>(Unit() * static_cast<float>(n)) % n; }
+};
+
+// Smooth value noise on a coarse lattice.
+struct Noise {
+  std::vector<float> lattice;
+  int n = 9;
+  explicit Noise(Random& r) {
+    lattice.resize(static_cast<size_t>(n * n));
+    for (float& v : lattice) v = r.Range(-1.f, 1.f);
+  }
+  float At(float u, float v) const {  // u, v in 0..1
+    float x = u * static_cast<float>(n - 1), z = v * static_cast<float>(n - 1);
+    int x0 = std::min(static_cast<int>(x), n - 2), z0 = std::min(static_cast<int>(z), n - 2);
+    float fx = x - static_cast<float>(x0), fz = z - static_cast<float>(z0);
+    fx = fx * fx * (3 - 2 * fx);
+    fz = fz * fz * (3 - 2 * fz);
+    auto L = [&](int a, int b) { return lattice[static_cast<size_t>(b * n + a)]; };
+    return (L(x0, z0) * (1 - fx) + L(x0 + 1, z0) * fx) * (1 - fz) + (L(x0, z0 + 1) * (1 - fx) + L(x0 + 1, z0 + 1) * fx) * fz;
+  }
+};
+
+struct Island {
+  std::vector<float> heights;
+  float Sample(float worldX, float worldZ) const {
+    float gx = std::clamp((worldX + HALF) / SIZE, 0.f, 1.f) * (SAMPLES - 1);
+    float gz = std::clamp((worldZ + HALF) / SIZE, 0.f, 1.f) * (SAMPLES - 1);
+    int x0 = std::min(static_cast<int>(gx), SAMPLES - 2), z0 = std::min(static_cast<int>(gz), SAMPLES - 2);
+    float fx = gx - static_cast<float>(x0), fz = gz - static_cast<float>(z0);
+    auto H = [&](int x, int z) { return heights[static_cast<size_t>(z * SAMPLES + x)]; };
+    return (H(x0, z0) * (1 - fx) + H(x0 + 1, z0) * fx) * (1 - fz) + (H(x0, z0 + 1) * (1 - fx) + H(x0 + 1, z0 + 1) * fx) * fz;
+  }
+};
+
+Island MakeIsland(Random& r) {
+  Noise coarse(r);
+  Island island;
+  for (int z = 0; z < SAMPLES; ++z) {
+    for (int x = 0; x < SAMPLES; ++x) {
+      float u = static_cast<float>(x) / (SAMPLES - 1), v = static_cast<float>(z) / (SAMPLES - 1);
+      float dx = (u - 0.5f) * 2, dz = (v - 0.5f) * 2;
+      float d = std::sqrt(dx * dx + dz * dz) * (1.f + 0.18f * coarse.At(u, v));
+      float land = std::clamp(1.f - d / 0.8f, 0.f, 1.f);           // 0 at the shore, 1 in the middle
+      float hills = PEAK * std::pow(land, 1.6f) * (0.75f + 0.35f * coarse.At(v, u));
+      float h = land > 0 ? 0.6f + hills : SEA_FLOOR * std::clamp((d - 0.8f) / 0.3f, 0.f, 1.f);
+      island.heights.push_back(std::round(h * 100.f) / 100.f);
+    }
+  }
+  return island;
+}
+
+ordered_json Vec(float x, float y, float z) {
+  auto r = [](float f) { return std::round(f * 100.f) / 100.f; };
+  return ordered_json::array({r(x), r(y), r(z)});
+}
+
+ordered_json Drawn(const char* primitive, const char* material) {
+  return ordered_json::array({{{"type", "MeshFilter"}, {"fields", {{"primitive", primitive}}}},
+                              {{"type", "MeshRenderer"}, {"fields", {{"material", material}}}}});
+}
+
+void Write(const std::string& path, const ordered_json& doc, int indent) {
+  std::ofstream out(path);
+  out << doc.dump(indent) << "\n";
+  if (!out) {
+    std::fprintf(stderr, "can't write %s\n", path.c_str());
+    std::exit(1);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string content = argc > 1 ? argv[1] : "content";
+  Random r;
+  Island island = MakeIsland(r);
+
+  ordered_json terrain = {{"width", SIZE}, {"length", SIZE}, {"resolution", SAMPLES}, {"heights", island.heights}};
+  Write(content + "/terrains/DrovanelIsland.json", terrain, -1);
+
+  const std::vector<std::pair<std::string, std::vector<float>>> materials = {
+      {"Water", {0.16f, 0.42f, 0.62f, 1}},    {"PalmTrunk", {0.45f, 0.32f, 0.2f, 1}}, {"PalmLeaves", {0.2f, 0.55f, 0.22f, 1}},
+      {"Rock", {0.52f, 0.52f, 0.5f, 1}},      {"RockMetal", {0.6f, 0.42f, 0.3f, 1}},  {"RockSulfur", {0.78f, 0.72f, 0.3f, 1}},
+      {"Plant", {0.3f, 0.62f, 0.25f, 1}},     {"Berry", {0.62f, 0.12f, 0.3f, 1}},     {"Crate", {0.6f, 0.45f, 0.26f, 1}},
+      {"Ladder", {0.5f, 0.36f, 0.22f, 1}},
+  };
+  for (const auto& [name, c] : materials)
+    Write(content + "/materials/" + name + ".json", {{"name", name}, {"color", c}, {"flatShading", true}}, 2);
+
+  ordered_json objects = ordered_json::array();
+  auto ground = [&](float x, float z) { return island.Sample(x, z); };
+
+  // Sky, sun and fog.
+  objects.push_back({{"name", "Sun"},
+                     {"rotation", Vec(48, -35, 0)},
+                     {"components",
+                      {{{"type", "Light"}, {"fields", {{"type", 0}, {"color", {1.0, 0.96, 0.88, 1}}, {"intensity", 1.1}, {"shadows", 1}}}},
+                       {{"type", "RenderSettings"},
+                        {"fields",
+                         {{"ambientSkyColor", {0.55, 0.65, 0.8, 1}}, {"ambientEquatorColor", {0.5, 0.55, 0.5, 1}},
+                          {"ambientGroundColor", {0.3, 0.28, 0.22, 1}}, {"fog", true}, {"fogColor", {0.7, 0.8, 0.88, 1}},
+                          {"fogStartDistance", 60}, {"fogEndDistance", 260}, {"skyTopColor", {0.24, 0.45, 0.78, 1}},
+                          {"skyHorizonColor", {0.72, 0.84, 0.93, 1}}, {"skyBottomColor", {0.55, 0.62, 0.66, 1}}}}}}}});
+
+  // The land and the sea around it.
+  objects.push_back(
+      {{"name", "Terrain"},
+       {"layer", 9},
+       {"position", Vec(-HALF, 0, -HALF)},
+       {"components",
+        {{{"type", "Terrain"},
+          {"fields",
+           {{"terrainData", "DrovanelIsland"},
+            {"heightColors",
+             {{{"height", -2}, {"color", {0.55, 0.5, 0.38, 1}}}, {{"height", 1.4}, {"color", {0.9, 0.82, 0.58, 1}}},
+              {{"height", 2.6}, {"color", {0.42, 0.62, 0.28, 1}}}, {{"height", 14}, {"color", {0.36, 0.5, 0.26, 1}}},
+              {{"height", 20}, {"color", {0.5, 0.48, 0.44, 1}}}}},
+            {"slopeColor", {0.45, 0.42, 0.38, 1}},
+            {"slopeAngle", 38}}}},
+         {{"type", "TerrainCollider"},
+          {"fields", {{"samplesX", SAMPLES}, {"samplesZ", SAMPLES}, {"size", {SIZE, SIZE}}, {"heights", island.heights}}}}}}});
+  objects.push_back({{"name", "Sea"},
+                     {"layer", 4},
+                     {"position", Vec(0, 0, 0)},
+                     {"scale", Vec(900, 1, 900)},
+                     {"components", Drawn("Plane", "Water")}});
+
+  // Places on land between two heights, away from the middle of the beach paths.
+  auto landSpot = [&](float minH, float maxH, float& x, float& z) {
+    for (int tries = 0; tries < 400; ++tries) {
+      x = r.Range(-HALF * 0.8f, HALF * 0.8f);
+      z = r.Range(-HALF * 0.8f, HALF * 0.8f);
+      float h = ground(x, z);
+      if (h >= minH && h <= maxH) return true;
+    }
+    return false;
+  };
+
+  // Palm trees of three builds, named by their kind (the mineable kinds of the configuration).
+  const char* palms[] = {"PalmTreeThin", "PalmTree", "PalmTreeThick"};
+  for (int i = 0; i < 45; ++i) {
+    float x, z;
+    if (!landSpot(1.0f, 9.f, x, z)) continue;
+    const int kind = i % 3;
+    const float girth = 0.28f + 0.1f * static_cast<float>(kind), tall = r.Range(6.f, 8.5f);
+    objects.push_back(
+        {{"name", palms[kind]},
+         {"tag", "Tree"},
+         {"position", Vec(x, ground(x, z) - 0.2f, z)},
+         {"rotation", Vec(r.Range(-4, 4), r.Range(0, 360), r.Range(-4, 4))},
+         {"components", {{{"type", "CapsuleCollider"}, {"fields", {{"center", Vec(0, tall / 2, 0)}, {"radius", girth}, {"height", tall}}}}}},
+         {"children",
+          {{{"name", "Trunk"}, {"position", Vec(0, tall / 2, 0)}, {"scale", Vec(girth * 2, tall, girth * 2)}, {"components", Drawn("Cylinder", "PalmTrunk")}},
+           {{"name", "Crown"}, {"position", Vec(0, tall, 0)}, {"scale", Vec(4.5f, 1.3f, 4.5f)}, {"components", Drawn("Cone", "PalmLeaves")}}}}});
+  }
+
+  // Rocks of every kind the configuration names.
+  const char* sizes[] = {"Small", "Flat", "Pointy"};
+  const char* kinds[] = {"", "Metal", "Sulfur"};
+  const char* rockMaterials[] = {"Rock", "RockMetal", "RockSulfur"};
+  for (int k = 0; k < 3; ++k) {
+    for (int s = 0; s < 3; ++s) {
+      for (int n = 0; n < 4; ++n) {
+        float x, z;
+        if (!landSpot(1.2f, 18.f, x, z)) continue;
+        std::string name = std::string("Rock") + kinds[k] + sizes[s];
+        const float scale = r.Range(0.9f, 1.3f);
+        ordered_json scaleV = s == 0 ? Vec(1.2f * scale, 1.f * scale, 1.2f * scale)
+                              : s == 1 ? Vec(2.4f * scale, 0.9f * scale, 1.9f * scale)
+                                       : Vec(1.5f * scale, 2.6f * scale, 1.5f * scale);
+        const char* primitive = s == 0 ? "Sphere" : s == 1 ? "Box" : "Cone";
+        ordered_json collider = s == 0 ? ordered_json{{"type", "SphereCollider"}, {"fields", {{"radius", 0.5}}}}
+                                       : ordered_json{{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}};
+        ordered_json comps = Drawn(primitive, rockMaterials[k]);
+        comps.push_back(collider);
+        objects.push_back({{"name", name},
+                           {"tag", "Rock"},
+                           {"position", Vec(x, ground(x, z) + 0.25f, z)},
+                           {"rotation", Vec(0, r.Range(0, 360), 0)},
+                           {"scale", scaleV},
+                           {"components", comps}});
+      }
+    }
+  }
+
+  // Plant bundles: berries, fibre with seeds, plain fibre.
+  const char* plants[] = {"BerrySeeds", "PlantFiberSeeds", "PlantFiber"};
+  for (int i = 0; i < 24; ++i) {
+    float x, z;
+    if (!landSpot(2.f, 12.f, x, z)) continue;
+    const int kind = i % 3;
+    ordered_json comps = Drawn("Sphere", kind == 0 ? "Berry" : "Plant");
+    comps.push_back({{"type", "SphereCollider"}, {"fields", {{"radius", 0.5}}}});
+    objects.push_back({{"name", plants[kind]},
+                       {"tag", "Plant"},
+                       {"position", Vec(x, ground(x, z) + 0.3f, z)},
+                       {"scale", Vec(0.9f, 0.7f, 0.9f)},
+                       {"components", comps}});
+  }
+
+  // A few crates on the beach, and the place the player wakes up.
+  float beachX = 0, beachZ = -HALF * 0.62f;
+  for (int i = 0; i < 400 && ground(beachX, beachZ) < 1.2f; ++i) beachZ += 0.5f;
+  objects.push_back({{"name", "Player Spawn Point"}, {"position", Vec(beachX, ground(beachX, beachZ) + 1.2f, beachZ)}});
+  for (int i = 0; i < 5; ++i) {
+    float x = beachX + r.Range(-14, 14), z = beachZ + r.Range(3, 12);
+    ordered_json comps = Drawn("Box", "Crate");
+    comps.push_back({{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}});
+    objects.push_back({{"name", "Crate"},
+                       {"tag", "Loot"},
+                       {"position", Vec(x, ground(x, z) + 0.45f, z)},
+                       {"rotation", Vec(0, r.Range(0, 90), 0)},
+                       {"scale", Vec(0.9f, 0.9f, 0.9f)},
+                       {"components", comps}});
+  }
+
+  // A lookout with a ladder up to it, near the first hills.
+  const float lx = beachX + 18, lz = beachZ + 22, lg = ground(lx, lz);
+  ordered_json deck = Drawn("Box", "Crate");
+  deck.push_back({{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}});
+  objects.push_back({{"name", "Lookout"}, {"position", Vec(lx, lg + 4.2f, lz)}, {"scale", Vec(3, 0.3f, 3)}, {"components", deck}});
+  ordered_json ladder = Drawn("Box", "Ladder");
+  ladder.push_back({{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}, {"isTrigger", true}}}});
+  objects.push_back({{"name", "Ladder"},
+                     {"tag", "Ladder"},
+                     {"layer", 13},
+                     {"position", Vec(lx, lg + 2.1f, lz - 1.7f)},
+                     {"scale", Vec(0.8f, 4.4f, 0.25f)},
+                     {"components", ladder}});
+
+  // One object a line, so a change to the island reads well in a diff.
+  std::ofstream out(content + "/templates/DrovanelIsland.json");
+  out << "{\"name\": \"DrovanelIsland\", \"objects\": [{\"name\": \"DrovanelIsland\", \"children\": [\n";
+  for (size_t i = 0; i < objects.size(); ++i) out << "  " << objects[i].dump() << (i + 1 < objects.size() ? ",\n" : "\n");
+  out << "]}]}\n";
+  if (!out) {
+    std::fprintf(stderr, "can't write the island template\n");
+    return 1;
+  }
+  std::printf("island: %zu objects\n", objects.size());
+  return 0;
+}
