@@ -73,14 +73,14 @@ Island MakeIsland(Random& r) {
       float land = std::clamp(1.f - d / 0.8f, 0.f, 1.f);           // 0 at the shore, 1 in the middle
       float hills = PEAK * std::pow(land, 1.6f) * (0.75f + 0.35f * coarse.At(v, u));
       float h = land > 0 ? 0.6f + hills : SEA_FLOOR * std::clamp((d - 0.8f) / 0.3f, 0.f, 1.f);
-      island.heights.push_back(std::round(h * 100.f) / 100.f);
+      island.heights.push_back(static_cast<float>(std::round(h * 100.0) / 100.0));
     }
   }
   return island;
 }
 
 ordered_json Vec(float x, float y, float z) {
-  auto r = [](float f) { return std::round(f * 100.f) / 100.f; };
+  auto r = [](float f) { return std::round(static_cast<double>(f) * 100.0) / 100.0; };
   return ordered_json::array({r(x), r(y), r(z)});
 }
 
@@ -105,7 +105,10 @@ int main(int argc, char** argv) {
   Random r;
   Island island = MakeIsland(r);
 
-  ordered_json terrain = {{"width", SIZE}, {"length", SIZE}, {"resolution", SAMPLES}, {"heights", island.heights}};
+  // Heights written to the centimetre (as doubles, so the text stays short).
+  std::vector<double> heights;
+  for (float h : island.heights) heights.push_back(std::round(static_cast<double>(h) * 100.0) / 100.0);
+  ordered_json terrain = {{"width", SIZE}, {"length", SIZE}, {"resolution", SAMPLES}, {"heights", heights}};
   Write(content + "/terrains/DrovanelIsland.json", terrain, -1);
 
   const std::vector<std::pair<std::string, std::vector<float>>> materials = {
@@ -148,7 +151,7 @@ int main(int argc, char** argv) {
             {"slopeColor", {0.45, 0.42, 0.38, 1}},
             {"slopeAngle", 38}}}},
          {{"type", "TerrainCollider"},
-          {"fields", {{"samplesX", SAMPLES}, {"samplesZ", SAMPLES}, {"size", {SIZE, SIZE}}, {"heights", island.heights}}}}}}});
+          {"fields", {{"samplesX", SAMPLES}, {"samplesZ", SAMPLES}, {"size", {SIZE, SIZE}}, {"heights", heights}}}}}}});
   objects.push_back({{"name", "Sea"},
                      {"layer", 4},
                      {"position", Vec(0, 0, 0)},
