@@ -1,5 +1,6 @@
 #include "app/start/StartComponents.h"
 
+#include "app/start/IntroPassThrough.h"
 #include "app/start/LoadSceneController.h"
 #include "app/start/RoutineLauncher.h"
 #include "app/start/StartupBehaviours.h"
@@ -8,6 +9,7 @@
 namespace drovanel {
 void RegisterStartComponents(ComponentRegistry& registry) {
   LoadSceneController::Register(registry);
+  IntroPassThrough::Register(registry);
   AppModelInit::Register(registry);
   RunInBg::Register(registry);
   DisableAtStart::Register(registry);

@@ -61,3 +61,19 @@ TEST_F(LoadSceneControllerTest, AnUnknownSceneIsReportedAndTheLoadingSceneStays)
 
 }  // namespace
 }  // namespace drovanel
+
+namespace drovanel {
+namespace {
+
+TEST(IntroPassThroughTest, TheIntroClearsItsFlagAndTheGameFollows) {
+  testing::TestWorld world(DROVANEL_GAME_CONTENT_DIR);
+  ASSERT_TRUE(world->Scenes().LoadScene("Intro"));
+  world.Step(60);
+  EXPECT_TRUE(LoadSceneController::ShowIntro()) << "the flag stays until the intro has run";
+  ASSERT_TRUE(world.StepUntil([&] { return world->Scenes().ActiveSceneName() == "LoadScene"; }, 120));
+  EXPECT_FALSE(LoadSceneController::ShowIntro());
+  ASSERT_TRUE(world.StepUntil([&] { return world->Scenes().ActiveSceneName() == LoadSceneController::GAME_SCENE; }, 240));
+}
+
+}  // namespace
+}  // namespace drovanel
