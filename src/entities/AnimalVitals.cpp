@@ -1,0 +1,22 @@
+#include "entities/AnimalVitals.h"
+
+#include "app/config/AnimalsConfigDto.h"
+#include "entities/EntityEventHandler.h"
+#include "entities/VitalsFields.h"
+
+namespace drovanel {
+
+void AnimalVitals::Register(ComponentRegistry& registry) {
+  auto type = registry.Register<AnimalVitals>("AnimalVitals");
+  AddFields(type);
+}
+
+void AnimalVitals::Init(const AnimalDto& dto) {
+  m_MaxHealth = static_cast<float>(dto.maxHealth);
+  m_Resistance = dto.resistance;
+  RegisterHealthRule();
+  if (EntityEventHandler* entity = Entity()) entity->Health.SetMaxHealth(m_MaxHealth);
+  _isInited = true;
+}
+
+}  // namespace drovanel
