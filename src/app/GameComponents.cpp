@@ -2,6 +2,7 @@
 
 #include "app/start/StartComponents.h"
 #include "entities/EntityComponents.h"
+#include "firstperson/FirstPersonComponents.h"
 #include "hud/HudComponents.h"
 #include "items/ItemComponents.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -14,5 +15,6 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterEntityComponents(registry);
   RegisterItemComponents(registry);
   RegisterHudComponents(registry);
+  RegisterFirstPersonComponents(registry);
 }
 }  // namespace drovanel

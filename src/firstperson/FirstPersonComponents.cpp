@@ -1,0 +1,12 @@
+#include "firstperson/FirstPersonComponents.h"
+
+#include "firstperson/CCDrivenController.h"
+#include "firstperson/MouseLook.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace drovanel {
+void RegisterFirstPersonComponents(ComponentRegistry& registry) {
+  CCDrivenController::Register(registry);
+  MouseLook::Register(registry);
+}
+}  // namespace drovanel
