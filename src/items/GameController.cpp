@@ -3,6 +3,7 @@
 #include "items/ItemDatabase.h"
 #include "items/ItemDatabaseLoader.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "storage/InventoryStorage.h"
 
 namespace drovanel {
 
@@ -14,5 +15,19 @@ const std::shared_ptr<const drovanel::ItemDatabase>& GameController::ItemDatabas
 }
 
 const drovanel::ItemDatabase* GameController::ItemDatabase() { return ItemDatabasePtr().get(); }
+
+void GameController::OnApplicationPause(bool paused) {
+  if (!paused) return;
+  if (InventoryStorage* storage = InventoryStorage::I()) storage->Save();
+}
+
+void GameController::OnApplicationQuit() {
+  if (InventoryStorage* storage = InventoryStorage::I()) storage->Save();
+}
+
+void GameController::OnDestroy() {
+  // A handle kept past this world could otherwise name a component of the next one.
+  if (m_Instance.Get() == this) m_Instance.Reset();
+}
 
 }  // namespace drovanel

@@ -9,7 +9,8 @@ namespace drovanel {
 class ComponentRegistry;
 class ItemDatabase;
 
-// The game-wide controller; it gives every system the item database.
+// The game-wide controller; it gives every system the item database, and has the player's
+// belongings saved when the game is paused or closed.
 class GameController : public SceneSingleton<GameController> {
  public:
   static constexpr std::string_view TYPE_NAME = "GameController";
@@ -19,6 +20,11 @@ class GameController : public SceneSingleton<GameController> {
   const drovanel::ItemDatabase* ItemDatabase();
   const std::shared_ptr<const drovanel::ItemDatabase>& ItemDatabasePtr();
   void SetItemDatabase(std::shared_ptr<const drovanel::ItemDatabase> database) { m_ItemDatabase = std::move(database); }
+
+ protected:
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+  void OnDestroy() override;
 
  private:
   std::shared_ptr<const drovanel::ItemDatabase> m_ItemDatabase;

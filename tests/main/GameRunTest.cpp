@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -66,6 +67,29 @@ TEST_F(GameRunTest, WithTheIntroFlagClearedTheGameSceneLoads) {
   EXPECT_FALSE(run.Has("Activated scene \"Intro\""));
 }
 
+TEST_F(GameRunTest, TheFirstGameHandsOutTheStartItemsAndTheNextRestoresThemWithoutMore) {
+  ASSERT_EQ(Drovanel(Prefs("set ostrik_show_intro bool false")).exitCode, 0);
+  RunResult first = Drovanel(Game("--frames 300"));
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_TRUE(first.Has("[StartConfigController]: Init first time items")) << first.output;
+  const RunResult pocket = Drovanel(Prefs("get pocket_inventory"));
+  const RunResult tools = Drovanel(Prefs("get tools_inventory"));
+  ASSERT_EQ(pocket.exitCode, 0) << "the quit saved the pocket";
+  for (const char* record : {R"("itemName":"StoneHatchet","itemCount":1,"slotId":0,"parentContainer":"Pocket")",
+                             R"("itemName":"RawMeat","itemCount":5,"slotId":1,"parentContainer":"Pocket")",
+                             R"("itemName":"WaterBottle","itemCount":3,"slotId":2,"parentContainer":"Pocket")"})
+    EXPECT_TRUE(pocket.Has(record)) << pocket.output;
+  EXPECT_FALSE(pocket.Has("Cleaver")) << pocket.output;
+  EXPECT_TRUE(tools.Has(R"("itemName":"Cleaver","itemCount":1,"slotId":0,"parentContainer":"Main Tool")")) << tools.output;
+
+  RunResult second = Drovanel(Game("--frames 300"));
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_FALSE(second.Has("Init first time items")) << second.output;
+  EXPECT_FALSE(second.Has("[InventoryStorage]")) << "the saved texts read back cleanly: " << second.output;
+  EXPECT_EQ(Drovanel(Prefs("get pocket_inventory")).output, pocket.output);
+  EXPECT_EQ(Drovanel(Prefs("get tools_inventory")).output, tools.output);
+}
+
 TEST_F(GameRunTest, AGarbageCacheIsReportedAndTheGameStillStarts) {
   std::ofstream(data.File("model")) << "this is not base64 at all!";
   RunResult run = Drovanel(Game("--frames 120"));
@@ -100,6 +124,31 @@ TEST_F(GameRunTest, SecondsOfGameTimeStopTheRun) {
   RunResult run = Drovanel(Game("--seconds 2.5"));
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.Has("Stopped after 150 frames")) << run.output;
+}
+
+// Two minutes in the game scene: the player record shows thirst and hunger fallen at the
+// configured 0.128 and 0.151 points per second. The record is written in steps of more than 0.5,
+// so a stored value is up to 0.5 above the live one; the loading scene takes a few seconds.
+TEST_F(GameRunTest, ThirstAndHungerFallAtTheConfiguredRatesInThePlayerRecord) {
+  ASSERT_EQ(Drovanel(Prefs("set ostrik_show_intro bool false")).exitCode, 0);
+  RunResult run = Drovanel(Game("--seconds 120"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_TRUE(run.Has("Activated scene \"GameSceneDrovanelIsland\"")) << run.output;
+  RunResult thirst = Drovanel(Prefs("get ostrik_player_thirst"));
+  RunResult hunger = Drovanel(Prefs("get ostrik_player_hunger"));
+  ASSERT_EQ(thirst.exitCode, 0) << thirst.output;
+  ASSERT_EQ(hunger.exitCode, 0) << hunger.output;
+  const double thirstDrop = 100 - std::stod(thirst.output);
+  const double hungerDrop = 100 - std::stod(hunger.output);
+  // The seconds in the game scene each value speaks for: (drop, drop + 0.5] / rate.
+  const double thirstFrom = thirstDrop / 0.128, thirstTo = (thirstDrop + 0.5) / 0.128;
+  const double hungerFrom = hungerDrop / 0.151, hungerTo = (hungerDrop + 0.5) / 0.151;
+  EXPECT_GT(thirstTo, 110) << "thirst fell " << thirstDrop;
+  EXPECT_LE(thirstFrom, 120) << "thirst fell " << thirstDrop;
+  EXPECT_GT(hungerTo, 110) << "hunger fell " << hungerDrop;
+  EXPECT_LE(hungerFrom, 120) << "hunger fell " << hungerDrop;
+  EXPECT_LT(std::max(thirstFrom, hungerFrom), std::min(thirstTo, hungerTo))
+      << "both fell for the same time: thirst " << thirstDrop << ", hunger " << hungerDrop;
 }
 
 TEST_F(GameRunTest, PrefsToolSetsGetsListsAndDeletes) {

@@ -1,0 +1,23 @@
+#include "items/BackpackUIHolder.h"
+
+#include "platform/scene/ComponentRegistry.h"
+#include "storage/RpgData.h"
+
+namespace drovanel {
+
+void BackpackUIHolder::Register(ComponentRegistry& registry) {
+  auto type = registry.Register<BackpackUIHolder>("BackpackUIHolder");
+  AddHolderFields(type);
+}
+
+void BackpackUIHolder::EnableActivePiece(const ItemHolder& holder, EquipmentUIPreviewElement& piece) {
+  EquipmentUIHolder::EnableActivePiece(holder, piece);
+  RpgData::IsWearingBackPack().Set(true);
+}
+
+void BackpackUIHolder::DisableActivePiece() {
+  EquipmentUIHolder::DisableActivePiece();
+  RpgData::IsWearingBackPack().Set(false);
+}
+
+}  // namespace drovanel
