@@ -30,7 +30,7 @@ TEST(IslandTemplateTest, BuildsCleanlyWithEveryResourceKindAndASpawnOnLand) {
   auto hit = Physics::Raycast(spawn->Position(), Vector3(0, -1, 0), 20.f);
   ASSERT_TRUE(hit.has_value()) << "there is ground under the spawn point";
   EXPECT_GT(hit->point.y, 0.5f) << "the spawn point is on land, above the sea";
-  EXPECT_LT(hit->distance, 2.f);
+  EXPECT_LT(hit->distance, 0.5f) << "close enough to the ground that arriving does not hurt";
   EXPECT_NE(island->GetTransform().Find("Ladder"), nullptr);
 }
 

@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
   // A few crates on the beach, and the place the player wakes up.
   float beachX = 0, beachZ = -HALF * 0.62f;
   for (int i = 0; i < 400 && ground(beachX, beachZ) < 1.2f; ++i) beachZ += 0.5f;
-  objects.push_back({{"name", "Player Spawn Point"}, {"position", Vec(beachX, ground(beachX, beachZ) + 1.2f, beachZ)}});
+  objects.push_back({{"name", "Player Spawn Point"}, {"position", Vec(beachX, ground(beachX, beachZ) + 0.15f, beachZ)}});
   for (int i = 0; i < 5; ++i) {
     float x = beachX + r.Range(-14, 14), z = beachZ + r.Range(3, 12);
     ordered_json comps = Drawn("Box", "Crate");

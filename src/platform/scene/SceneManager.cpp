@@ -131,6 +131,7 @@ class Builder final : public FieldContext {
     ApplyFields();
     std::vector<GameObject*> built;
     for (auto& [go, desc] : _created) built.push_back(go);
+    built.insert(built.end(), _fromTemplates.begin(), _fromTemplates.end());
     _world.EndBuild(built);
     return roots;
   }
@@ -149,6 +150,14 @@ class Builder final : public FieldContext {
     if (auto t = desc.find("template"); t != desc.end() && t->is_string()) {
       GameObject* go = _world.Scenes().Instantiate(t->get<std::string>(), parent);
       if (!go) return nullptr;
+      // Built inside this document's build, the template wakes with it.
+      std::vector<GameObject*> stack{go};
+      while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        _fromTemplates.push_back(o);
+        for (Transform* c : o->GetTransform().Children()) stack.push_back(&c->Object());
+      }
       if (desc.contains("name")) go->SetName(name);
       ApplyTransform(*go, desc, name);
       if (auto id = desc.find("id"); id != desc.end() && id->is_string()) _ids[id->get<std::string>()] = go->Id();
@@ -237,6 +246,7 @@ class Builder final : public FieldContext {
     const json* fields;
   };
   std::vector<PendingFields> _pendingFields;
+  std::vector<GameObject*> _fromTemplates;  // objects of templates placed by this document
 
   World& _world;
   std::string _source;

@@ -23,9 +23,13 @@ class Tuned : public Component {
   Ref<GameObject> target;
   std::vector<Ref<GameObject>> others;
   bool awokeWithTarget = false;
+  bool awoke = false;
 
  protected:
-  void Awake() override { awokeWithTarget = static_cast<bool>(target); }
+  void Awake() override {
+    awoke = true;
+    awokeWithTarget = static_cast<bool>(target);
+  }
 };
 
 class SceneManagerTest : public ::testing::Test {
@@ -133,6 +137,22 @@ TEST_F(SceneManagerTest, AsyncLoadIsHeldAtNinetyPercentUntilAllowedThenReplacesT
   EXPECT_EQ(loaded, (std::vector<std::string>{"Second"}));
   EXPECT_TRUE(log.Contains("Loading scene \"Second\""));
   EXPECT_TRUE(log.Contains("Activated scene \"Second\""));
+}
+
+TEST_F(SceneManagerTest, ATemplatePlacedByASceneWakesWithIt) {
+  std::filesystem::create_directories(content.Path() + "/templates");
+  std::ofstream(content.Path() + "/templates/Crate.json")
+      << R"json({"objects": [{"name": "Crate", "children": [{"name": "Lid", "components": [{"type": "Tuned", "fields": {"count": 4}}]}]}]})json";
+  WriteScene("Yard", R"json({"objects": [{"id": "t", "name": "Box", "components": [{"type": "Tuned", "fields": {"target": {"ref": "c"}}}]},
+                                     {"id": "c", "template": "Crate", "name": "Crate (1)", "position": [1, 0, 0]}]})json");
+  ASSERT_TRUE(world.Scenes().LoadScene("Yard"));
+  GameObject* lid = world.Find("Lid");
+  ASSERT_NE(lid, nullptr);
+  Tuned* tuned = lid->GetComponent<Tuned>();
+  ASSERT_NE(tuned, nullptr);
+  EXPECT_EQ(tuned->count, 4);
+  EXPECT_TRUE(tuned->awoke) << "the template's components wake with the scene";
+  EXPECT_EQ(world.Find("Box")->GetComponent<Tuned>()->target->Name(), "Crate (1)");
 }
 
 TEST_F(SceneManagerTest, UnknownOrUnsafeSceneNamesGiveNoOperation) {
