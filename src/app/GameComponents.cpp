@@ -3,6 +3,7 @@
 #include "app/start/StartComponents.h"
 #include "entities/EntityComponents.h"
 #include "firstperson/FirstPersonComponents.h"
+#include "firstperson/TargetingComponents.h"
 #include "hud/HudComponents.h"
 #include "items/ItemComponents.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -16,5 +17,6 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterItemComponents(registry);
   RegisterHudComponents(registry);
   RegisterFirstPersonComponents(registry);
+  RegisterTargetingComponents(registry);
 }
 }  // namespace drovanel

@@ -1,5 +1,7 @@
 #include "main/GameApp.h"
 
+#include "main/Autoplay.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -111,6 +113,7 @@ int RunGame(const GameOptions& options) {
   int exitCode = 0;
   {
     World world(&registry);
+    if (options.autoplay) StartAutoplay(world);
     if (!world.Scenes().LoadScene(FIRST_SCENE)) {
       Console::Write(Console::Level::Error, std::string("The first scene \"") + FIRST_SCENE + "\" can't be loaded");
       exitCode = 1;

@@ -8,6 +8,7 @@ namespace drovanel {
 // What the command line asked of a game run.
 struct GameOptions {
   bool headless = false;
+  bool autoplay = false;           // the scripted walk of the demo, with a line a second
   std::optional<int64_t> frames;    // stop after this many frames
   std::optional<double> seconds;    // stop after this much game time
   std::string dataDir;              // empty: the default data folder
@@ -15,6 +16,7 @@ struct GameOptions {
   uint64_t seed = 1;
   std::string configServer;         // overrides "apiServer" when set
   std::string logLevel = "info";
+  std::string screenshot;           // set: draw the frames, write this PNG of the last one, quit
 };
 
 }  // namespace drovanel

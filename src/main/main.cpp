@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   int64_t frames = -1;
   double seconds = -1;
   app.add_flag("--headless", options.headless, "Run without a window (also the default when there is no display)");
+  app.add_flag("--autoplay", options.autoplay, "A scripted player walks the island and reports once a second");
   app.add_option("--frames", frames, "Stop after N frames, then save and quit")->check(CLI::NonNegativeNumber);
   app.add_option("--seconds", seconds, "Stop after S seconds of game time, then save and quit")
       ->check(CLI::NonNegativeNumber);
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
   app.add_option("--config-server", options.configServer, "Base address of the configuration service");
   app.add_option("--log-level", options.logLevel, "info, warning, error or off")
       ->check(CLI::IsMember({"info", "warning", "error", "off"}, CLI::ignore_case));
+  app.add_option("--screenshot", options.screenshot,
+                 "Draw --frames frames (30 unless given), write a PNG of the last one to FILE and quit; "
+                 "without a display it draws offscreen");
 
   std::string prefsDataDir;
   std::vector<std::string> prefsArgs;

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/log/Console.h"
 
@@ -13,6 +16,10 @@ struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   Uint64 lastCounter = 0;
+  int drawableWidth = 0;
+  int drawableHeight = 0;
+  std::vector<std::pair<int, std::function<void(const SDL_Event&)>>> listeners;
+  int nextToken = 1;
 };
 
 Window::Window() : _impl(std::make_unique<Impl>()) {}
@@ -20,7 +27,7 @@ Window::Window() : _impl(std::make_unique<Impl>()) {}
 Window::~Window() {
   if (_impl->context) SDL_GL_DeleteContext(_impl->context);
   if (_impl->window) SDL_DestroyWindow(_impl->window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL's video stays up, and with it the OpenGL driver (see Open), until the process ends.
 }
 
 bool Window::DisplayAvailable() {
@@ -37,6 +44,10 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     return nullptr;
   }
   std::unique_ptr<Window> w(new Window());
+  // The OpenGL driver stays loaded until the process ends: unloading it when a window closes
+  // saves nothing, and strands the driver's own allocations (leak checkers then report them).
+  static const bool driverPinned = SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)driverPinned;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -56,6 +67,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
   SDL_GL_SetSwapInterval(1);
   Console::Write(Console::Level::Info, std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   w->_impl->lastCounter = SDL_GetPerformanceCounter();
+  SDL_GL_GetDrawableSize(w->_impl->window, &w->_impl->drawableWidth, &w->_impl->drawableHeight);
   return w;
 }
 
@@ -72,6 +84,16 @@ Window::Events Window::PollEvents() {
     }
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && (e.key.keysym.mod & KMOD_SHIFT))
       events.quit = true;
+    // A listener may add or remove listeners: walk a copy.
+    auto listeners = _impl->listeners;
+    for (auto& [token, listener] : listeners) listener(e);
+  }
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(_impl->window, &w, &h);
+  if (w != _impl->drawableWidth || h != _impl->drawableHeight) {
+    events.resized = true;
+    _impl->drawableWidth = w;
+    _impl->drawableHeight = h;
   }
   return events;
 }
@@ -104,5 +126,34 @@ int Window::Height() const {
   SDL_GetWindowSize(_impl->window, &w, &h);
   return h;
 }
+
+int Window::DrawableWidth() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(_impl->window, &w, &h);
+  return w;
+}
+
+int Window::DrawableHeight() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(_impl->window, &w, &h);
+  return h;
+}
+
+void Window::SetSwapInterval(int interval) { SDL_GL_SetSwapInterval(interval); }
+
+int Window::AddEventListener(std::function<void(const SDL_Event&)> listener) {
+  const int token = _impl->nextToken++;
+  _impl->listeners.emplace_back(token, std::move(listener));
+  return token;
+}
+
+void Window::RemoveEventListener(int token) {
+  auto& l = _impl->listeners;
+  l.erase(std::remove_if(l.begin(), l.end(), [token](const auto& entry) { return entry.first == token; }), l.end());
+}
+
+SDL_Window* Window::NativeWindow() const { return _impl->window; }
+
+void* Window::GlContext() const { return _impl->context; }
 
 }  // namespace drovanel

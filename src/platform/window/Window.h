@@ -1,8 +1,12 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/math/Math.h"
+
+struct SDL_Window;
+union SDL_Event;
 
 namespace drovanel {
 
@@ -13,6 +17,7 @@ class Window {
     bool quit = false;
     bool minimized = false;  // the window was minimised or hidden this frame
     bool restored = false;   // ... and came back
+    bool resized = false;    // the drawable size changed this frame
   };
 
   // Opens a resizable window; null (and logged) when there is no display or no OpenGL 3.3.
@@ -28,6 +33,19 @@ class Window {
   float FrameSeconds();
   int Width() const;
   int Height() const;
+  // The size of what is drawn, in pixels (larger than the window's size on high-density screens).
+  int DrawableWidth() const;
+  int DrawableHeight() const;
+  // 1: wait for the display between frames; 0: draw as fast as possible (benchmarks).
+  void SetSwapInterval(int interval);
+
+  // Every event PollEvents takes from SDL is passed on to the listeners, in the order they were
+  // added (the screen's widget renderer, input). Answers a token for RemoveEventListener.
+  int AddEventListener(std::function<void(const SDL_Event&)> listener);
+  void RemoveEventListener(int token);
+  // For the renderer's libraries only.
+  SDL_Window* NativeWindow() const;
+  void* GlContext() const;
 
   struct Impl;
 

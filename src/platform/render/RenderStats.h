@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+
+namespace drovanel {
+
+// What the last frame took: GL draw calls (scene and screen widgets), mesh instances drawn,
+// triangles submitted and cameras drawn.
+struct RenderStats {
+  int32_t drawCalls = 0;
+  int32_t instances = 0;
+  int64_t triangles = 0;
+  int32_t cameras = 0;
+  int32_t shadowCasters = 0;
+  int32_t uiItems = 0;
+};
+
+// Choices of the renderer that trade looks for speed.
+struct RenderOptions {
+  // The sun's shadow (when the sun asks for one and QualitySettings allows it), and how far from
+  // the camera it reaches (metres; the quality settings' distance when not positive).
+  bool shadows = true;
+  int32_t shadowMapSize = 1024;
+  float shadowDistance = 0;
+  // Outlines of renderers that ask for one.
+  bool outlines = true;
+  // Meshes with simpler stand-ins use them once the shape is smaller on the screen than these
+  // many pixels across (level 1, then level 2); shapes smaller than `minimumPixels` are left out.
+  float lodPixels[2] = {160, 60};
+  float minimumPixels = 3;
+};
+
+}  // namespace drovanel

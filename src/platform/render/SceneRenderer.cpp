@@ -1,0 +1,772 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/ColorMath.h"
+#include "platform/graphics/Light.h"
+#include "platform/graphics/MeshFilter.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/QualitySettings.h"
+#include "platform/graphics/RenderSettings.h"
+#include "platform/graphics/Terrain.h"
+#include "platform/log/Console.h"
+#include "platform/render/Shaders.h"
+#include "platform/scene/World.h"
+
+namespace drovanel {
+
+namespace {
+
+// The six planes of a view volume (inside: dot(plane.xyz, p) + plane.w >= 0).
+struct Frustum {
+  std::array<Vector4, 6> planes;
+
+  explicit Frustum(const Matrix4& viewProj) {
+    const Matrix4 m = glm::transpose(viewProj);  // rows of the matrix as columns
+    planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (Vector4& p : planes) p /= glm::length(Vector3(p));
+  }
+  bool Intersects(const Bounds& b) const {
+    for (const Vector4& p : planes) {
+      const Vector3 n(p);
+      const float reach = glm::dot(glm::abs(n), b.extents);
+      if (glm::dot(n, b.center) + p.w < -reach) return false;
+    }
+    return true;
+  }
+};
+
+bool Opaque(const Color& c) { return c.a >= 0.999f; }
+
+Vector3 Rgb(const Color& c, float scale = 1) { return Vector3(c.r, c.g, c.b) * scale; }
+
+bool InMask(int32_t mask, int32_t layer) {
+  return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(mask) >> layer) & 1u);
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  if (_instanceBuffer) glDeleteBuffers(1, &_instanceBuffer);
+  if (_emptyVao) glDeleteVertexArrays(1, &_emptyVao);
+  if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
+  if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
+}
+
+bool SceneRenderer::Init(std::string* error) {
+  if (!MeshProgram(0)) {
+    if (error) *error = "the mesh shaders can't be built";
+    return false;
+  }
+  if (!_shadowProgram.Build("shadow", shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT, error)) return false;
+  if (!_skyProgram.Build("sky", shaders::SKY_VERTEX, shaders::SKY_FRAGMENT, error)) return false;
+  glGenBuffers(1, &_instanceBuffer);
+  glGenVertexArrays(1, &_emptyVao);
+  return true;
+}
+
+GlProgram* SceneRenderer::MeshProgram(int variant) {
+  auto& slot = _meshPrograms[static_cast<size_t>(variant)];
+  if (slot || _meshProgramFailed[static_cast<size_t>(variant)]) return slot.get();
+  const std::string defines = std::string("#version 330 core\n") + "#define SHADOWS " + ((variant & 1) ? "1" : "0") +
+                              "\n#define TEXTURE " + ((variant & 2) ? "1" : "0") + "\n#define LAMPS " +
+                              ((variant & 4) ? "1" : "0") + "\n";
+  const std::string vs = defines + shaders::MESH_VERTEX, fs = defines + shaders::MESH_FRAGMENT;
+  auto program = std::make_unique<GlProgram>();
+  std::string error;
+  if (!program->Build("mesh variant " + std::to_string(variant), vs.c_str(), fs.c_str(), &error)) {
+    Console::Write(Console::Level::Error, "The renderer's shaders can't be built: " + error);
+    _meshProgramFailed[static_cast<size_t>(variant)] = true;
+    return nullptr;
+  }
+  program->Use();
+  glUniform1i(program->Uniform("uTexture"), 0);
+  glUniform1i(program->Uniform("uShadowMap"), 1);
+  slot = std::move(program);
+  return slot.get();
+}
+
+GlProgram& SceneRenderer::UseMeshProgram(const Item& item) {
+  int variant = 0;
+  if (_pass.shadows && item.receiveShadows && !_pass.unlit) variant |= 1;
+  if (item.texture) variant |= 2;
+  if (_pass.pointCount > 0 && !_pass.unlit) variant |= 4;
+  GlProgram* program = MeshProgram(variant);
+  if (!program) {
+    variant = 0;
+    program = MeshProgram(0);
+  }
+  if (program != _current) {
+    program->Use();
+    _current = program;
+  }
+  const uint32_t bit = 1u << variant;
+  if (!(_passApplied & bit)) {
+    _passApplied |= bit;
+    const GLuint p = program->Id();
+    glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(_pass.viewProj));
+    glUniformMatrix4fv(glGetUniformLocation(p, "uShadowViewProj"), 1, GL_FALSE, glm::value_ptr(_shadowViewProj));
+    glUniform3fv(glGetUniformLocation(p, "uCameraPos"), 1, glm::value_ptr(_pass.eye));
+    glUniform1i(glGetUniformLocation(p, "uDirectionalCount"), _pass.directionalCount);
+    glUniform3fv(glGetUniformLocation(p, "uLightDir"), 2, glm::value_ptr(_pass.lightDir[0]));
+    glUniform3fv(glGetUniformLocation(p, "uLightColor"), 2, glm::value_ptr(_pass.lightColor[0]));
+    glUniform3fv(glGetUniformLocation(p, "uAmbientSky"), 1, glm::value_ptr(_pass.ambientSky));
+    glUniform3fv(glGetUniformLocation(p, "uAmbientEquator"), 1, glm::value_ptr(_pass.ambientEquator));
+    glUniform3fv(glGetUniformLocation(p, "uAmbientGround"), 1, glm::value_ptr(_pass.ambientGround));
+    glUniform1i(glGetUniformLocation(p, "uFogMode"), _pass.fogMode);
+    glUniform3fv(glGetUniformLocation(p, "uFogColor"), 1, glm::value_ptr(_pass.fogColor));
+    glUniform3fv(glGetUniformLocation(p, "uFogParams"), 1, glm::value_ptr(_pass.fogParams));
+    glUniform1f(glGetUniformLocation(p, "uShadowStrength"), _pass.shadowStrength);
+    glUniform1i(glGetUniformLocation(p, "uPointCount"), _pass.pointCount);
+    glUniform4fv(glGetUniformLocation(p, "uPointPos"), 4, glm::value_ptr(_pass.pointPos[0]));
+    glUniform3fv(glGetUniformLocation(p, "uPointColor"), 4, glm::value_ptr(_pass.pointColor[0]));
+    glUniform1i(glGetUniformLocation(p, "uUnlit"), _pass.unlit ? 1 : 0);
+  }
+  return *program;
+}
+
+void SceneRenderer::EnsureShadowMap(int size) {
+  if (_shadowTexture && _shadowSize == size) return;
+  if (!_shadowTexture) glGenTextures(1, &_shadowTexture);
+  glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  if (!_shadowFbo) glGenFramebuffers(1, &_shadowFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  _shadowSize = size;
+}
+
+size_t SceneRenderer::BatchKeyHash::operator()(const BatchKey& k) const {
+  size_t h = std::hash<const void*>()(k.mesh);
+  auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  mix(static_cast<size_t>(k.subMesh));
+  mix(k.texture);
+  for (int i = 0; i < 4; ++i) mix(std::hash<float>()(k.uv[i]));
+  mix((k.flat ? 1u : 0u) | (k.vertexColors ? 2u : 0u) | (k.receiveShadows ? 4u : 0u));
+  return h;
+}
+
+void SceneRenderer::AddItem(Item item, bool materialBatch) {
+  item.lods[0] = item.mesh;
+  for (int32_t level = 0; level < item.lodCount; ++level) {
+    const GpuMesh* mesh = item.lods[static_cast<size_t>(level)];
+    const BatchKey key{mesh,      item.subMesh,      item.texture,       item.uvTransform,
+                       item.flat, item.vertexColors, item.receiveShadows};
+    int32_t& batch = item.batches[static_cast<size_t>(level)];
+    batch = -1;
+    if (materialBatch) {
+      auto [it, added] = _batchIds.emplace(key, static_cast<int32_t>(_batchIds.size()));
+      if (added) _batchMeshes.push_back(mesh);
+      batch = it->second;
+    }
+    // Sub-meshes of one mesh are told apart by the address of their range.
+    const void* shape = &mesh->subMeshes[static_cast<size_t>(std::max(item.subMesh, 0))];
+    auto [it, added] = _shadowBatchIds.emplace(shape, static_cast<int32_t>(_shadowBatchIds.size()));
+    if (added) _shadowBatchMeshes.push_back(mesh);
+    item.shadowBatches[static_cast<size_t>(level)] = it->second;
+  }
+  item.radius = glm::length(item.bounds.extents);
+  _items.push_back(std::move(item));
+}
+
+int32_t SceneRenderer::ChunkSubMesh(const Item& item, size_t chunk, const Vector3& eye, float pixelsPerMetre,
+                                    bool orthographic) {
+  const auto base = static_cast<int32_t>(chunk) * item.chunkLevels;
+  const Bounds& b = item.chunks[chunk];
+  const float distance = std::max(glm::length(glm::max(glm::abs(eye - b.center) - b.extents, Vector3(0))), 0.01f);
+  // The coarsest level whose merged cells still look smaller than this many pixels.
+  constexpr float MERGED_CELL_PIXELS = 12;
+  int32_t level = 0;
+  while (level + 1 < item.chunkLevels) {
+    const float merged =
+        item.chunkCell * static_cast<float>(1 << (level + 1)) * pixelsPerMetre / (orthographic ? 1.f : distance);
+    if (merged > MERGED_CELL_PIXELS) break;
+    ++level;
+  }
+  return base + level;
+}
+
+int32_t SceneRenderer::LodLevel(const Item& item, const Vector3& eye, float pixelsPerMetre, bool orthographic,
+                                const RenderOptions& options) {
+  const float distance = std::max(glm::distance(item.bounds.center, eye) - item.radius, 0.01f);
+  const float pixels = 2 * item.radius * pixelsPerMetre / (orthographic ? 1.f : distance);
+  if (pixels < options.minimumPixels) return -1;
+  int32_t level = 0;
+  if (pixels < options.lodPixels[0]) level = 1;
+  if (pixels < options.lodPixels[1]) level = 2;
+  return std::min(level, item.lodCount - 1);
+}
+
+void SceneRenderer::Gather(World& world) {
+  _items.clear();
+  _batchIds.clear();
+  _shadowBatchIds.clear();
+  _batchMeshes.clear();
+  _shadowBatchMeshes.clear();
+  for (MeshRenderer* r : MeshRenderer::AllEnabled(world)) {
+    const MeshFilter* filter = r->Filter();
+    if (!filter) continue;
+    std::shared_ptr<const RenderMesh> mesh = filter->SharedMesh();
+    const GpuMesh* gpu = _meshes.Get(mesh);
+    if (!gpu) continue;
+    const Matrix4 model = r->GetTransform().LocalToWorldMatrix();
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    const Bounds bounds = TransformBounds(gpu->bounds, model);
+    // The mesh and its stand-ins with the same parts (for far away), smooth or faceted.
+    auto levels = [&](bool faceted, std::array<const GpuMesh*, 3>& lods) {
+      lods = {_meshes.Get(mesh, faceted)};
+      int32_t count = 1;
+      for (const auto& lod : mesh->lods) {
+        if (count == 3) break;
+        const GpuMesh* g = _meshes.Get(lod, faceted);
+        if (!g || g->subMeshes.size() != gpu->subMeshes.size()) break;
+        lods[static_cast<size_t>(count++)] = g;
+      }
+      return count;
+    };
+    std::array<std::array<const GpuMesh*, 3>, 2> lods{};
+    std::array<int32_t, 2> lodCounts{0, 0};
+    for (int32_t s = 0; s < static_cast<int32_t>(gpu->subMeshes.size()); ++s) {
+      const Material* m = r->MaterialForSubMesh(s);
+      if (!m) m = _defaultMaterial.get();
+      const size_t faceted = m->FlatShading() ? 1 : 0;
+      if (!lodCounts[faceted]) lodCounts[faceted] = levels(faceted == 1, lods[faceted]);
+      Item item;
+      item.mesh = lods[faceted][0];
+      item.lods = lods[faceted];
+      item.lodCount = lodCounts[faceted];
+      item.subMesh = s;
+      const GpuTexture* texture = _textures.Find(m->MainTexture(), {"textures"});
+      item.texture = texture ? texture->id : 0;
+      item.uvTransform = {m->MainTextureScale(), m->MainTextureOffset()};
+      item.flat = m->FlatShading();
+      item.vertexColors = gpu->hasColors;
+      item.castShadows = r->CastShadows();
+      item.receiveShadows = r->ReceiveShadows();
+      item.layer = r->Object().Layer();
+      item.model = model;
+      item.normal = normal;
+      item.color = MultiplyColor(m->GetColor(), r->Tint());
+      item.bounds = bounds;
+      if (s == 0 && r->OutlineEnabled()) {
+        item.outline = m->OutlineColor();
+        item.outlineWidth = m->OutlineWidth();
+      }
+      AddItem(std::move(item), true);
+    }
+  }
+  for (Terrain* t : Terrain::AllEnabled(world)) {
+    std::shared_ptr<const RenderMesh> mesh = t->GetRenderMesh();
+    const Material* m = t->SharedMaterial() ? t->SharedMaterial() : _defaultMaterial.get();
+    const GpuMesh* gpu = _meshes.Get(mesh, m->FlatShading());
+    if (!gpu) continue;
+    Item item;
+    item.mesh = gpu;
+    item.subMesh = -1;
+    const GpuTexture* texture = _textures.Find(m->MainTexture(), {"textures"});
+    item.texture = texture ? texture->id : 0;
+    item.uvTransform = {m->MainTextureScale(), m->MainTextureOffset()};
+    item.flat = m->FlatShading();
+    item.vertexColors = gpu->hasColors;
+    item.castShadows = t->CastShadows();
+    item.receiveShadows = t->ReceiveShadows();
+    item.layer = t->Object().Layer();
+    const Vector3 origin = t->GetTransform().Position();
+    item.model = glm::translate(Matrix4(1), origin);
+    item.color = m->GetColor();
+    item.bounds = t->WorldBounds();
+    item.chunkLevels = std::max(mesh->subMeshLevels, 1);
+    for (size_t c = 0; c < mesh->subMeshBounds.size(); c += static_cast<size_t>(item.chunkLevels)) {
+      Bounds b = mesh->subMeshBounds[c];
+      b.center += origin;
+      item.chunks.push_back(b);
+    }
+    const TerrainData& data = *t->Data();
+    item.chunkCell = std::max(data.Width() / static_cast<float>(data.SamplesX() - 1),
+                              data.Length() / static_cast<float>(data.SamplesZ() - 1));
+    AddItem(std::move(item), false);
+  }
+}
+
+SceneRenderer::Lights SceneRenderer::GatherLights(World& world) const {
+  Lights out;
+  std::vector<const Light*> directional;
+  const RenderSettings* settings = RenderSettings::Active(world);
+  const Light* sun = settings ? settings->Sun() : nullptr;
+  for (const Light* l : Light::AllEnabled(world)) {
+    if (!(l->Intensity() > 0)) continue;
+    if (l->Type() == Light::LightType::Point) {
+      out.points.push_back(l);
+    } else {
+      directional.push_back(l);
+    }
+  }
+  // The sun first (when it shines), then the brightest others.
+  std::stable_sort(directional.begin(), directional.end(), [sun](const Light* a, const Light* b) {
+    if ((a == sun) != (b == sun)) return a == sun;
+    return a->Intensity() > b->Intensity();
+  });
+  for (const Light* l : directional) {
+    if (out.directionalCount == shaders::MAX_DIRECTIONAL_LIGHTS) break;
+    out.directionalDir[out.directionalCount] = -glm::normalize(l->Direction());
+    out.directionalColor[out.directionalCount] = Rgb(l->GetColor(), l->Intensity());
+    ++out.directionalCount;
+  }
+  if (!directional.empty() && directional.front()->Shadows() != Light::LightShadows::None)
+    out.sun = directional.front();
+  return out;
+}
+
+void SceneRenderer::PackInstance(const Matrix4& model, const glm::mat3& normal, const Color& color, Instance& out) {
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 4; ++col) out.model[row * 4 + col] = model[col][row];
+    for (int col = 0; col < 3; ++col) out.normal[row * 3 + col] = normal[col][row];
+  }
+  out.color[0] = color.r;
+  out.color[1] = color.g;
+  out.color[2] = color.b;
+  out.color[3] = color.a;
+}
+
+std::vector<SceneRenderer::Batch> SceneRenderer::Upload(const std::vector<std::vector<const Item*>>& groups,
+                                                        const std::vector<const GpuMesh*>& meshes) {
+  std::vector<Batch> batches;
+  _instances.clear();
+  for (size_t g = 0; g < groups.size(); ++g) {
+    const std::vector<const Item*>& group = groups[g];
+    if (group.empty()) continue;
+    const GpuMesh* mesh = g < meshes.size() && meshes[g] ? meshes[g] : group.front()->mesh;
+    batches.push_back(
+        {mesh, group.front(), static_cast<GLint>(_instances.size()), static_cast<GLsizei>(group.size()), {}});
+    for (const Item* item : group) {
+      _instances.emplace_back();
+      PackInstance(item->model, item->normal, item->color, _instances.back());
+    }
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+  const auto bytes = static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance));
+  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _instances.data());
+  return batches;
+}
+
+void SceneRenderer::DrawBatch(const Batch& batch, bool materials, RenderStats& stats) {
+  const Item& item = *batch.first;
+  const GpuMesh& mesh = *batch.mesh;
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  const size_t base = static_cast<size_t>(batch.offset) * sizeof(Instance);
+  for (GLuint row = 0; row < 3; ++row) {
+    glVertexAttribPointer(shaders::INSTANCE_MODEL + row, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(Instance, model) + row * 4 * sizeof(float)));
+    glVertexAttribPointer(shaders::INSTANCE_NORMAL + row, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(Instance, normal) + row * 3 * sizeof(float)));
+  }
+  glVertexAttribPointer(shaders::INSTANCE_COLOR, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(Instance, color)));
+  if (materials) {
+    GlProgram& program = UseMeshProgram(item);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, item.texture);
+    glUniform4fv(program.Uniform("uUvTransform"), 1, glm::value_ptr(item.uvTransform));
+    glUniform1i(program.Uniform("uVertexColors"), item.vertexColors ? 1 : 0);
+  }
+  if (!batch.chunks.empty()) {
+    // A terrain: its patches in view, in one call.
+    std::vector<GLsizei> counts;
+    std::vector<const void*> offsets;
+    for (int32_t c : batch.chunks) {
+      const SubMesh& part = mesh.subMeshes[static_cast<size_t>(c)];
+      counts.push_back(static_cast<GLsizei>(part.indexCount));
+      offsets.push_back(reinterpret_cast<const void*>(static_cast<size_t>(part.indexStart) * sizeof(uint32_t)));
+      stats.triangles += part.indexCount / 3;
+    }
+    glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(),
+                        static_cast<GLsizei>(counts.size()));
+    ++stats.drawCalls;
+    ++stats.instances;
+    return;
+  }
+  const SubMesh& part = mesh.subMeshes[static_cast<size_t>(item.subMesh)];
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
+                          reinterpret_cast<const void*>(static_cast<size_t>(part.indexStart) * sizeof(uint32_t)),
+                          batch.count);
+  ++stats.drawCalls;
+  stats.instances += batch.count;
+  stats.triangles += static_cast<int64_t>(part.indexCount / 3) * batch.count;
+}
+
+bool SceneRenderer::RenderShadowMap(const Camera& camera, const Lights& lights, const RenderOptions& options,
+                                    RenderStats& stats) {
+  if (!options.shadows || !QualitySettings::Shadows() || !lights.sun || options.shadowMapSize < 64) return false;
+  EnsureShadowMap(options.shadowMapSize);
+  // A box around the part of the view where shadows are drawn, seen from the sun.
+  const Transform& ct = camera.GetTransform();
+  const float d =
+      std::max(options.shadowDistance > 0 ? options.shadowDistance : QualitySettings::ShadowDistance(), 1.f);
+  const float halfHeight =
+      camera.Orthographic() ? camera.OrthographicSize() : d * std::tan(glm::radians(camera.FieldOfView()) * 0.5f);
+  const float halfWidth = halfHeight * camera.Aspect();
+  const float radius = std::sqrt(d * d * 0.25f + halfHeight * halfHeight + halfWidth * halfWidth);
+  Vector3 centre = ct.Position() + ct.Forward() * (d * 0.5f);
+  const Vector3 dir = glm::normalize(lights.sun->Direction());
+  const Vector3 up = std::abs(dir.y) > 0.99f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
+  // Keep the box on whole shadow-map texels as the camera moves, so shadow edges do not crawl.
+  Matrix4 view = glm::lookAt(Vector3(0), dir, up);
+  const float texel = 2 * radius / static_cast<float>(_shadowSize);
+  Vector3 local = Vector3(view * Vector4(centre, 1));
+  local.x = std::floor(local.x / texel) * texel;
+  local.y = std::floor(local.y / texel) * texel;
+  centre = Vector3(glm::inverse(view) * Vector4(local, 1));
+  view = glm::lookAt(centre - dir * (radius * 2), centre, up);
+  const Matrix4 projection = glm::ortho(-radius, radius, -radius, radius, 0.f, radius * 4);
+  _shadowViewProj = projection * view;
+
+  const Frustum frustum(_shadowViewProj);
+  const Vector3 eye = ct.Position();
+  const float pixelsPerMetre = PixelsPerMetre(camera);
+  // Casters grouped by shape (materials do not matter for depth); terrains patch by patch.
+  std::vector<std::vector<const Item*>> groups(_shadowBatchIds.size());
+  std::vector<const Item*> terrains;
+  std::vector<std::vector<int32_t>> terrainChunks;
+  int32_t casters = 0;
+  for (const Item& item : _items) {
+    if (!item.castShadows || !frustum.Intersects(item.bounds)) continue;
+    if (!item.chunks.empty()) {
+      std::vector<int32_t> inView;
+      for (size_t c = 0; c < item.chunks.size(); ++c)
+        if (frustum.Intersects(item.chunks[c]))
+          inView.push_back(ChunkSubMesh(item, c, eye, pixelsPerMetre, camera.Orthographic()));
+      if (inView.empty()) continue;
+      terrains.push_back(&item);
+      terrainChunks.push_back(std::move(inView));
+    } else {
+      const int32_t level = LodLevel(item, eye, pixelsPerMetre, camera.Orthographic(), options);
+      if (level < 0) continue;
+      groups[static_cast<size_t>(item.shadowBatches[static_cast<size_t>(level)])].push_back(&item);
+    }
+    ++casters;
+  }
+  for (const Item* t : terrains) groups.push_back({t});
+  std::vector<Batch> batches = Upload(groups, _shadowBatchMeshes);
+  for (size_t i = 0; i < terrains.size(); ++i) batches[batches.size() - terrains.size() + i].chunks = terrainChunks[i];
+
+  glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+  glViewport(0, 0, _shadowSize, _shadowSize);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.f);
+  _shadowProgram.Use();
+  glUniformMatrix4fv(_shadowProgram.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(_shadowViewProj));
+  for (const Batch& b : batches) DrawBatch(b, false, stats);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  stats.shadowCasters = casters;
+  return true;
+}
+
+void SceneRenderer::Render(World& world, int width, int height, const RenderOptions& options, RenderStats& stats) {
+  static const RenderSettings fallback;
+  const RenderSettings* found = RenderSettings::Active(world);
+  const RenderSettings& settings = found ? *found : fallback;
+  Gather(world);
+  const Lights lights = GatherLights(world);
+  std::vector<Camera*> cameras = Camera::AllCameras(world);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (cameras.empty()) {
+    // Nothing looks at the world: show the horizon's colour rather than what was there before.
+    const Color c = settings.EffectiveSky().horizon;
+    glClearColor(c.r, c.g, c.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  bool shadowsDrawn = false;
+  bool shadows = false;
+  for (const Camera* camera : cameras) {
+    // The first camera that draws a full picture decides where the shadow map lies.
+    if (!shadowsDrawn && camera->GetClearFlags() != Camera::ClearFlags::Depth &&
+        camera->GetClearFlags() != Camera::ClearFlags::Nothing) {
+      shadows = RenderShadowMap(*camera, lights, options, stats);
+      shadowsDrawn = true;
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    RenderCamera(*camera, settings, lights, shadows, options, stats);
+    ++stats.cameras;
+  }
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  _meshes.Collect();
+}
+
+float SceneRenderer::PixelsPerMetre(const Camera& camera) {
+  const float halfHeight = camera.PixelRect().height * 0.5f;
+  if (camera.Orthographic()) return halfHeight / camera.OrthographicSize();
+  return halfHeight / std::tan(glm::radians(camera.FieldOfView()) * 0.5f);
+}
+
+float SceneRenderer::VisibleReach(const Camera& camera, const RenderSettings& settings) {
+  float reach = camera.FarClipPlane();
+  if (!settings.Fog()) return reach;
+  constexpr float INVISIBLE = 1.f / 512;  // less than one step of an 8-bit colour
+  const float density = std::max(settings.FogDensity(), 1e-6f);
+  switch (settings.GetFogMode()) {
+    case RenderSettings::FogMode::Linear:
+      if (settings.FogEndDistance() > settings.FogStartDistance()) reach = std::min(reach, settings.FogEndDistance());
+      break;
+    case RenderSettings::FogMode::Exponential:
+      reach = std::min(reach, -std::log(INVISIBLE) / density);
+      break;
+    case RenderSettings::FogMode::ExponentialSquared:
+      reach = std::min(reach, std::sqrt(-std::log(INVISIBLE)) / density);
+      break;
+  }
+  return reach;
+}
+
+void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& settings, const Lights& lights,
+                                 bool shadows, const RenderOptions& options, RenderStats& stats) {
+  const Rect pixels = camera.PixelRect();
+  const auto x = static_cast<GLint>(std::lround(pixels.x)), y = static_cast<GLint>(std::lround(pixels.y));
+  const auto w = static_cast<GLsizei>(std::lround(pixels.width)), h = static_cast<GLsizei>(std::lround(pixels.height));
+  if (w <= 0 || h <= 0) return;
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  switch (camera.GetClearFlags()) {
+    case Camera::ClearFlags::SolidColor: {
+      const Color& c = camera.BackgroundColor();
+      glClearColor(c.r, c.g, c.b, c.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case Camera::ClearFlags::Skybox:
+    case Camera::ClearFlags::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case Camera::ClearFlags::Nothing:
+      break;
+  }
+
+  const Matrix4 viewProj = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+  const Frustum frustum(viewProj);
+  const Vector3 eye = camera.GetTransform().Position();
+  // Beyond where the fog covers everything nothing can be seen.
+  const float reach = VisibleReach(camera, settings);
+  const float pixelsPerMetre = PixelsPerMetre(camera);
+  auto visible = [&](const Bounds& b, float radius) {
+    return glm::distance(b.center, eye) - radius <= reach && frustum.Intersects(b);
+  };
+  // Opaque items by batch, nearest first within each (so near surfaces hide what is behind them
+  // before it is shaded); see-through ones and outlines apart.
+  std::vector<std::vector<const Item*>> groups(_batchIds.size());
+  std::vector<const Item*> transparent, outlined, terrains;
+  std::vector<std::vector<int32_t>> terrainChunks;
+  for (const Item& item : _items) {
+    if (!InMask(camera.CullingMask(), item.layer) || !visible(item.bounds, item.radius)) continue;
+    if (!item.chunks.empty()) {
+      std::vector<int32_t> inView;
+      for (size_t c = 0; c < item.chunks.size(); ++c)
+        if (visible(item.chunks[c], glm::length(item.chunks[c].extents)))
+          inView.push_back(ChunkSubMesh(item, c, eye, pixelsPerMetre, camera.Orthographic()));
+      if (inView.empty()) continue;
+      terrains.push_back(&item);
+      terrainChunks.push_back(std::move(inView));
+      continue;
+    }
+    const int32_t level = LodLevel(item, eye, pixelsPerMetre, camera.Orthographic(), options);
+    if (level < 0) continue;
+    if (Opaque(item.color)) {
+      groups[static_cast<size_t>(item.batches[static_cast<size_t>(level)])].push_back(&item);
+    } else {
+      transparent.push_back(&item);
+    }
+    if (options.outlines && item.outline.a > 0.f) outlined.push_back(&item);
+  }
+  // Terrains first (they hide most of what lies behind hills), then the batches by how near
+  // their nearest shape is, each batch nearest first.
+  std::vector<float> nearest(groups.size(), 0.f);
+  std::vector<size_t> order;
+  for (size_t g = 0; g < groups.size(); ++g) {
+    if (groups[g].empty()) continue;
+    std::vector<const Item*>& group = groups[g];
+    std::vector<std::pair<float, const Item*>> byDistance;
+    byDistance.reserve(group.size());
+    for (const Item* i : group) byDistance.emplace_back(glm::distance(i->bounds.center, eye) - i->radius, i);
+    std::sort(byDistance.begin(), byDistance.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < group.size(); ++i) group[i] = byDistance[i].second;
+    nearest[g] = byDistance.front().first;
+    order.push_back(g);
+  }
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return nearest[a] < nearest[b]; });
+  std::vector<std::vector<const Item*>> ordered;
+  std::vector<const GpuMesh*> orderedMeshes;
+  for (const Item* t : terrains) {
+    ordered.push_back({t});
+    orderedMeshes.push_back(t->mesh);
+  }
+  for (size_t g : order) {
+    ordered.push_back(std::move(groups[g]));
+    orderedMeshes.push_back(_batchMeshes[g]);
+  }
+
+  _pass = {};
+  _passApplied = 0;
+  _pass.viewProj = viewProj;
+  _pass.eye = eye;
+  _pass.directionalCount = lights.directionalCount;
+  for (int i = 0; i < 2; ++i) {
+    _pass.lightDir[i] = lights.directionalDir[i];
+    _pass.lightColor[i] = lights.directionalColor[i];
+  }
+  // The point lights nearest to this camera.
+  std::vector<const Light*> points = lights.points;
+  std::stable_sort(points.begin(), points.end(), [&](const Light* a, const Light* b) {
+    return glm::distance(a->GetTransform().Position(), eye) - a->Range() <
+           glm::distance(b->GetTransform().Position(), eye) - b->Range();
+  });
+  // A lamp beyond where anything can be seen lights nothing in view.
+  while (!points.empty() &&
+         glm::distance(points.back()->GetTransform().Position(), eye) - points.back()->Range() > reach)
+    points.pop_back();
+  const size_t pointCount = std::min<size_t>(points.size(), shaders::MAX_POINT_LIGHTS);
+  for (size_t i = 0; i < pointCount; ++i) {
+    _pass.pointPos[i] = Vector4(points[i]->GetTransform().Position(), points[i]->Range());
+    _pass.pointColor[i] = Rgb(points[i]->GetColor(), points[i]->Intensity());
+  }
+  _pass.pointCount = static_cast<int>(pointCount);
+  const float ambient = settings.AmbientIntensity();
+  _pass.ambientSky = Rgb(settings.AmbientSkyColor(), ambient);
+  _pass.ambientEquator = Rgb(settings.AmbientEquatorColor(), ambient);
+  _pass.ambientGround = Rgb(settings.AmbientGroundColor(), ambient);
+  _pass.fogMode = settings.Fog() ? static_cast<int>(settings.GetFogMode()) : 0;
+  _pass.fogColor = Rgb(settings.FogColor());
+  _pass.fogParams = {settings.FogDensity(), settings.FogStartDistance(), settings.FogEndDistance()};
+  _pass.shadowStrength = lights.sun ? lights.sun->ShadowStrength() : 0.f;
+  _pass.shadows = shadows;
+  _current = nullptr;
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows ? _shadowTexture : 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Triangles of our meshes wind clockwise on the screen when they face the camera.
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  std::vector<Batch> batches = Upload(ordered, orderedMeshes);
+  for (size_t i = 0; i < terrains.size(); ++i) batches[i].chunks = terrainChunks[i];
+  for (const Batch& b : batches) DrawBatch(b, true, stats);
+
+  if (camera.GetClearFlags() == Camera::ClearFlags::Skybox) DrawSky(camera, settings, lights, stats);
+
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  if (!outlined.empty()) {
+    // The object's back faces, blown up a little around the middle of the mesh: they show only
+    // as a rim around the object's silhouette.
+    _pass.unlit = true;
+    _passApplied = 0;
+    glCullFace(GL_FRONT);
+    std::vector<Item> shells;
+    shells.reserve(outlined.size());
+    for (const Item* item : outlined) {
+      Item shell = *item;
+      const Vector3 centre = item->mesh->bounds.center;
+      Vector3 factor(1);
+      for (int a = 0; a < 3; ++a) {
+        const float worldSize = item->mesh->bounds.extents[a] * glm::length(Vector3(item->model[a]));
+        factor[a] = worldSize > 1e-4f ? 1 + item->outlineWidth / worldSize : 1.f;
+      }
+      shell.model = item->model * glm::translate(Matrix4(1), centre) * glm::scale(Matrix4(1), factor) *
+                    glm::translate(Matrix4(1), -centre);
+      shell.color = item->outline;
+      shell.texture = 0;
+      shell.vertexColors = false;
+      shells.push_back(shell);
+    }
+    std::vector<std::vector<const Item*>> one;
+    for (const Item& s : shells) one.push_back({&s});
+    for (const Batch& b : Upload(one)) DrawBatch(b, true, stats);
+    glCullFace(GL_BACK);
+    _pass.unlit = false;
+    _passApplied = 0;
+  }
+  if (!transparent.empty()) {
+    std::stable_sort(transparent.begin(), transparent.end(), [&](const Item* a, const Item* b) {
+      return glm::distance(a->bounds.center, eye) > glm::distance(b->bounds.center, eye);
+    });
+    std::vector<std::vector<const Item*>> one;
+    for (const Item* t : transparent) one.push_back({t});
+    for (const Batch& b : Upload(one)) DrawBatch(b, true, stats);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void SceneRenderer::DrawSky(const Camera& camera, const RenderSettings& settings, const Lights& lights,
+                            RenderStats& stats) {
+  const RenderSettings::SkyGradient sky = settings.EffectiveSky();
+  _skyProgram.Use();
+  const GLuint p = _skyProgram.Id();
+  // Without the camera's position: only the direction matters.
+  Matrix4 view = camera.WorldToCameraMatrix();
+  view[3] = Vector4(0, 0, 0, 1);
+  const Matrix4 inverse = glm::inverse(camera.ProjectionMatrix() * view);
+  glUniformMatrix4fv(glGetUniformLocation(p, "uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(glGetUniformLocation(p, "uTop"), 1, glm::value_ptr(Rgb(sky.top)));
+  glUniform3fv(glGetUniformLocation(p, "uHorizon"), 1, glm::value_ptr(Rgb(sky.horizon)));
+  glUniform3fv(glGetUniformLocation(p, "uBottom"), 1, glm::value_ptr(Rgb(sky.bottom)));
+  Vector3 sunDir(0, 1, 0), sunColor(0);
+  if (lights.directionalCount > 0) {
+    sunDir = lights.directionalDir[0];
+    sunColor = lights.directionalColor[0];
+  }
+  glUniform3fv(glGetUniformLocation(p, "uSunDir"), 1, glm::value_ptr(sunDir));
+  glUniform3fv(glGetUniformLocation(p, "uSunColor"), 1, glm::value_ptr(sunColor));
+  glUniform3fv(glGetUniformLocation(p, "uFogColor"), 1, glm::value_ptr(Rgb(settings.FogColor())));
+  glUniform1f(glGetUniformLocation(p, "uFogHorizon"), settings.Fog() ? 1.f : 0.f);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(_emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  _current = nullptr;
+}
+
+}  // namespace drovanel

@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/graphics/QualitySettings.h"
+#include "platform/graphics/Terrain.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/system/AppInfo.h"
+#include "render/RenderFixture.h"
+#include "render/TestPictures.h"
+#include "testkit/TempDir.h"
+
+namespace drovanel {
+namespace {
+
+using testing::Near;
+using testing::Pixel;
+using testing::RenderFixture;
+
+using SceneRendererTest = RenderFixture;
+
+const Color RED{1, 0, 0, 1};
+
+TEST_F(SceneRendererTest, ABoxInFrontShowsRedUnderASkyThatFollowsItsGradient) {
+  AddShape("Box", PrimitiveType::Box, {0, 0, 5}, RED);
+  Draw();
+  const Pixel centre = Centre();
+  EXPECT_GT(centre.r, 0.5f);
+  EXPECT_LT(centre.g, 0.15f);
+  EXPECT_LT(centre.b, 0.15f);
+  // Above the box: the sky in the direction of that pixel.
+  for (int y : {2, 40, 90}) {
+    const Ray ray = camera->ScreenPointToRay({WIDTH / 2.f, HEIGHT - 0.5f - static_cast<float>(y), 0});
+    EXPECT_TRUE(Near(At(WIDTH / 2, y), settings->SkyColorInDirection(ray.direction), 0.05f)) << "row " << y;
+  }
+  EXPECT_GT(At(WIDTH / 2, 2).b, At(WIDTH / 2, 90).r) << "bluer towards the top";
+}
+
+TEST_F(SceneRendererTest, TheLitSideIsBrighterThanTheSideAwayFromTheSun) {
+  // A white box seen from a corner: the face towards the sun is brighter than the one away.
+  sun->GetTransform().SetEulerAngles({0, 90, 0});  // shining along +X: lights faces that look -X
+  MeshRenderer& box = AddShape("Box", PrimitiveType::Box, {0, 0, 4}, {1, 1, 1, 1}, Vector3(2));
+  box.GetTransform().SetEulerAngles({0, 45, 0});
+  Draw();
+  const Pixel left = At(WIDTH / 2 - 30, HEIGHT / 2), right = At(WIDTH / 2 + 30, HEIGHT / 2);
+  EXPECT_GT(left.r, right.r + 0.3f) << "the left face looks towards -X, into the light";
+  EXPECT_TRUE(Near(right, {0.3f, 0.3f, 0.3f, 1}, 0.05f)) << "the face away from the sun has only ambient light";
+}
+
+TEST_F(SceneRendererTest, RepeatedShapesShareOneDrawCallWhateverTheirTint) {
+  auto shared = std::make_shared<Material>("Stone");
+  for (int i = 0; i < 60; ++i) {
+    MeshRenderer& r =
+        AddShape("Rock", PrimitiveType::Sphere, {static_cast<float>(i % 10) - 5, static_cast<float>(i / 10) - 3, 12},
+                 RED, Vector3(0.6f));
+    r.SetSharedMaterial(shared);
+    r.SetTint({0.5f + 0.005f * static_cast<float>(i), 0.5f, 0.5f, 1});
+  }
+  renderer->Options().shadows = false;
+  renderer->RenderScene(world);
+  const RenderStats one = renderer->LastStats();
+  EXPECT_EQ(one.instances, 60);
+  EXPECT_EQ(one.drawCalls, 2) << "one batch of spheres and the sky";
+  AddShape("Crate", PrimitiveType::Box, {0, 0, 6}, RED);
+  renderer->RenderScene(world);
+  EXPECT_EQ(renderer->LastStats().drawCalls, 3) << "another mesh is another batch";
+}
+
+TEST_F(SceneRendererTest, ShapesOutsideTheViewOrTheCullingMaskAreNotDrawn) {
+  AddShape("Behind", PrimitiveType::Box, {0, 0, -5}, RED);
+  MeshRenderer& hidden = AddShape("OtherLayer", PrimitiveType::Box, {0, 0, 5}, RED);
+  hidden.Object().SetLayer(3);
+  camera->SetCullingMask(~(1 << 3));
+  Draw();
+  EXPECT_EQ(renderer->LastStats().instances, 0);
+  EXPECT_LT(Centre().r, 0.7f);
+  EXPECT_GT(Centre().b, 0.8f) << "only sky";
+  camera->SetCullingMask(-1);
+  Draw();
+  EXPECT_EQ(renderer->LastStats().instances, 1);
+  EXPECT_GT(Centre().r, 0.5f);
+}
+
+TEST_F(SceneRendererTest, AnOutlineRimsTheSilhouetteInItsColour) {
+  MeshRenderer& box = AddShape("Box", PrimitiveType::Box, {0, 0, 5}, RED);
+  // The box's right edge on the screen, and a pixel a little beyond it.
+  const Vector3 edge = camera->WorldToScreenPoint({0.5f, 0, 4.5f});
+  const float outside = edge.x + 2.5f;
+  Draw();
+  const Pixel before = AtScreen(outside, HEIGHT / 2.f);
+  box.SetOutlineEnabled(true);
+  box.GetMaterial().SetColor("_FirstOutlineColor", {0, 1, 0, 1});
+  box.GetMaterial().SetOutlineWidth(0.1f);
+  Draw();
+  EXPECT_TRUE(Near(AtScreen(outside, HEIGHT / 2.f), {0, 1, 0, 1}, 0.02f));
+  EXPECT_GT(Centre().r, 0.5f) << "the outline stays behind the object";
+  box.GetMaterial().SetColor("_FirstOutlineColor", {0, 1, 0, 0});
+  Draw();
+  EXPECT_TRUE(Near(AtScreen(outside, HEIGHT / 2.f), {before.r, before.g, before.b, 1}, 0.01f)) << "alpha 0 hides it";
+}
+
+TEST_F(SceneRendererTest, FogHidesFarShapesInItsColour) {
+  AddShape("Far", PrimitiveType::Box, {0, 0, 80}, RED, Vector3(20));
+  settings->SetFog(true);
+  settings->SetFogColor({0.8f, 0.8f, 0.2f, 1});
+  settings->SetFogMode(RenderSettings::FogMode::Linear);
+  settings->SetFogStartDistance(10);
+  settings->SetFogEndDistance(50);
+  Draw();
+  EXPECT_TRUE(Near(Centre(), {0.8f, 0.8f, 0.2f, 1}, 0.02f));
+  settings->SetFogEndDistance(5000);
+  Draw();
+  EXPECT_GT(Centre().r, Centre().g + 0.3f) << "with the fog thin the box shows again";
+}
+
+TEST_F(SceneRendererTest, SeeThroughShapesBlendOverWhatIsBehind) {
+  camera->SetClearFlags(Camera::ClearFlags::SolidColor);
+  camera->SetBackgroundColor({0, 0, 1, 1});
+  AddShape("Glass", PrimitiveType::Box, {0, 0, 5}, {1, 0, 0, 0.5f});
+  settings->SetAmbientSkyColor({1, 1, 1, 1});
+  settings->SetAmbientEquatorColor({1, 1, 1, 1});
+  settings->SetAmbientGroundColor({1, 1, 1, 1});
+  sun->SetIntensity(0);
+  Draw();
+  EXPECT_TRUE(Near(Centre(), {0.5f, 0, 0.5f, 1}, 0.03f));
+}
+
+TEST_F(SceneRendererTest, TheSunsShadowFallsUnderAShapeAndCanBeSwitchedOff) {
+  sun->GetTransform().SetEulerAngles({90, 0, 0});  // straight down
+  sun->SetShadows(Light::LightShadows::Hard);
+  sun->SetShadowStrength(1);
+  camera->GetTransform().SetPosition({0, 6, -2});
+  camera->GetTransform().SetEulerAngles({60, 0, 0});
+  AddShape("Ground", PrimitiveType::Plane, {0, 0, 2}, {1, 1, 1, 1}, Vector3(30, 1, 30));
+  AddShape("Crate", PrimitiveType::Box, {0, 2, 2}, RED);
+  // Ground points just beside the crate's shadow and in it (the shadow is right under it).
+  const Vector3 shaded = camera->WorldToScreenPoint({0, 0, 2});
+  const Vector3 sunny = camera->WorldToScreenPoint({2.5f, 0, 2});
+  Draw();
+  const Pixel inShadow = AtScreen(shaded.x, shaded.y), inSun = AtScreen(sunny.x, sunny.y);
+  EXPECT_GT(inSun.g, inShadow.g + 0.4f);
+  EXPECT_TRUE(Near(inShadow, {0.3f, 0.3f, 0.3f, 1}, 0.05f)) << "a full shadow leaves the ambient light";
+  EXPECT_GT(renderer->LastStats().shadowCasters, 0);
+  // Switched off by the game's options, or by the renderer's.
+  QualitySettings::SetShadows(false);
+  Draw();
+  QualitySettings::SetShadows(true);
+  EXPECT_TRUE(Near(AtScreen(shaded.x, shaded.y), {inSun.r, inSun.g, inSun.b, 1}, 0.03f));
+  EXPECT_EQ(renderer->LastStats().shadowCasters, 0);
+  renderer->Options().shadows = false;
+  Draw();
+  EXPECT_TRUE(Near(AtScreen(shaded.x, shaded.y), {inSun.r, inSun.g, inSun.b, 1}, 0.03f));
+  // Shadows end where the quality settings say.
+  renderer->Options().shadows = true;
+  QualitySettings::SetShadowDistance(1);
+  Draw();
+  QualitySettings::SetShadowDistance(40);
+  EXPECT_TRUE(Near(AtScreen(shaded.x, shaded.y), {inSun.r, inSun.g, inSun.b, 1}, 0.03f))
+      << "6 m away: beyond the shadows";
+}
+
+TEST_F(SceneRendererTest, APointLightBrightensWhatIsNearIt) {
+  sun->SetIntensity(0);
+  AddShape("Wall", PrimitiveType::Box, {0, 0, 6}, {1, 1, 1, 1}, {12, 10, 1});
+  Draw();
+  const float dark = Centre().r;
+  Light& lamp = world.CreateObject("Lamp").AddComponent<Light>();
+  lamp.SetType(Light::LightType::Point);
+  lamp.SetColor({1, 0.8f, 0.5f, 1});
+  lamp.SetIntensity(2);
+  lamp.SetRange(4);
+  lamp.GetTransform().SetPosition({0, 0, 4.5f});
+  Draw();
+  EXPECT_GT(Centre().r, dark + 0.4f);
+  EXPECT_GT(Centre().r, Centre().b) << "in the lamp's colour";
+  EXPECT_LT(std::abs(At(2, HEIGHT / 2).r - dark), 0.03f) << "beyond its range the wall stays dark";
+}
+
+TEST_F(SceneRendererTest, TerrainIsDrawnInItsGroundColours) {
+  auto data = std::make_shared<TerrainData>();
+  ASSERT_TRUE(data->SetHeights(5, 5, 100, 100, std::vector<float>(25, 0.f)));
+  Terrain& ground = world.CreateObject("Ground").AddComponent<Terrain>();
+  ground.SetData(data);
+  ground.SetHeightColors({{0, {0.2f, 0.7f, 0.2f, 1}}});
+  ground.GetTransform().SetPosition({-50, -2, -10});
+  sun->SetIntensity(0);
+  settings->SetAmbientSkyColor({1, 1, 1, 1});
+  Draw();
+  // The bottom of the view looks down at the grass; the top still sees sky.
+  EXPECT_TRUE(Near(At(WIDTH / 2, HEIGHT - 3), {0.2f, 0.7f, 0.2f, 1}, 0.03f));
+  EXPECT_GT(At(WIDTH / 2, 3).b, 0.8f);
+}
+
+TEST_F(SceneRendererTest, CamerasDrawInDepthOrderIntoTheirOwnRectangles) {
+  AddShape("Box", PrimitiveType::Box, {0, 0, 5}, RED);
+  Camera& inset = world.CreateObject("Inset").AddComponent<Camera>();
+  inset.SetDepth(5);
+  inset.SetViewportRect({0.5f, 0.5f, 0.5f, 0.5f});
+  inset.SetClearFlags(Camera::ClearFlags::SolidColor);
+  inset.SetBackgroundColor({1, 1, 0, 1});
+  inset.GetTransform().SetPosition({0, 0, 20});  // past the box, looking away
+  Draw();
+  EXPECT_EQ(renderer->LastStats().cameras, 2);
+  EXPECT_TRUE(Near(At(WIDTH - 5, 5), {1, 1, 0, 1}, 0.01f)) << "the inset's background, top right";
+  EXPECT_GT(At(WIDTH / 2 - 10, HEIGHT / 2 + 10).r, 0.5f) << "the box, outside the inset";
+  EXPECT_FALSE(Near(At(5, HEIGHT - 5), {1, 1, 0, 1}, 0.2f)) << "the first camera's picture elsewhere";
+}
+
+// Light that leaves every surface its own colour: white ambient, no sun.
+void PlainLight(RenderSettings& settings, Light& sun) {
+  settings.SetAmbientSkyColor({1, 1, 1, 1});
+  settings.SetAmbientEquatorColor({1, 1, 1, 1});
+  settings.SetAmbientGroundColor({1, 1, 1, 1});
+  sun.SetIntensity(0);
+}
+
+TEST_F(SceneRendererTest, ATexturedBoxShowsItsPictureUpright) {
+  ::drovanel::testing::TempDir content;
+  ASSERT_TRUE(::drovanel::testing::WriteQuadrantPicture(content.Path() + "/textures/quadrants.png"));
+  AppInfo::SetContentPath(content.Path());
+  PlainLight(*settings, *sun);
+  MeshRenderer& box = AddShape("Crate", PrimitiveType::Box, {0, 0, 3}, {1, 1, 1, 1}, Vector3(2.5f));
+  box.GetMaterial().SetMainTexture("quadrants");
+  Draw();
+  AppInfo::SetContentPath("");
+  // The front face spans about 150 pixels either side of the centre; the middles of its
+  // quarters show the picture's pixels.
+  const int d = 74;
+  EXPECT_TRUE(Near(At(WIDTH / 2 - d, HEIGHT / 2 - d), RED, 0.05f)) << "top left";
+  EXPECT_TRUE(Near(At(WIDTH / 2 + d, HEIGHT / 2 - d), {0, 1, 0, 1}, 0.05f)) << "top right";
+  EXPECT_TRUE(Near(At(WIDTH / 2 - d, HEIGHT / 2 + d), {0, 0, 1, 1}, 0.05f)) << "bottom left";
+  EXPECT_TRUE(Near(At(WIDTH / 2 + d, HEIGHT / 2 + d), {1, 1, 1, 1}, 0.05f)) << "bottom right";
+}
+
+TEST_F(SceneRendererTest, FarShapesUseSimplerMeshesAndTinyOnesAreLeftOut) {
+  renderer->Options().shadows = false;
+  MeshRenderer& ball = AddShape("Ball", PrimitiveType::Sphere, {0, 0, 3}, RED);
+  const RenderMesh& fine = *PrimitiveMesh(PrimitiveType::Sphere);
+  ASSERT_EQ(fine.lods.size(), 2u);
+  // Distances at which the ball is well within each level's span of sizes on the screen.
+  const RenderOptions& o = renderer->Options();
+  const float radius = glm::length(ball.WorldBounds().extents);
+  const float pixelsPerMetre = (HEIGHT / 2.f) / std::tan(glm::radians(camera->FieldOfView()) / 2);
+  auto distanceFor = [&](float pixels) { return 2 * radius * pixelsPerMetre / pixels + radius; };
+  struct Case {
+    float pixels;
+    size_t triangles;
+  };
+  const Case cases[] = {{o.lodPixels[0] * 1.5f, fine.TriangleCount()},
+                        {(o.lodPixels[0] + o.lodPixels[1]) / 2, fine.lods[0]->TriangleCount()},
+                        {std::max(o.lodPixels[1] / 2, o.minimumPixels * 2), fine.lods[1]->TriangleCount()}};
+  for (const Case& c : cases) {
+    ball.GetTransform().SetPosition({0, 0, distanceFor(c.pixels)});
+    renderer->RenderScene(world);
+    EXPECT_EQ(renderer->LastStats().triangles, static_cast<int64_t>(c.triangles)) << c.pixels << " pixels across";
+  }
+  EXPECT_GT(fine.TriangleCount(), fine.lods[0]->TriangleCount());
+  EXPECT_GT(fine.lods[0]->TriangleCount(), fine.lods[1]->TriangleCount());
+  ball.GetTransform().SetPosition({0, 0, distanceFor(o.minimumPixels / 2)});
+  renderer->RenderScene(world);
+  EXPECT_EQ(renderer->LastStats().instances, 0) << "less than a couple of pixels across";
+}
+
+TEST_F(SceneRendererTest, FlatShadingGivesEachFaceOneColour) {
+  sun->GetTransform().SetEulerAngles({20, 60, 0});
+  MeshRenderer& ball = AddShape("Ball", PrimitiveType::Sphere, {0, 0, 2.2f}, {1, 1, 1, 1});
+  auto countColours = [&] {
+    Draw();
+    std::vector<uint32_t> seen;
+    for (int y = HEIGHT / 2 - 40; y < HEIGHT / 2 + 40; ++y)
+      for (int x = WIDTH / 2 - 40; x < WIDTH / 2 + 40; ++x) {
+        const size_t i = (static_cast<size_t>(y) * WIDTH + static_cast<size_t>(x)) * 4;
+        seen.push_back(static_cast<uint32_t>(pixels[i]) << 16 | static_cast<uint32_t>(pixels[i + 1]) << 8 |
+                       pixels[i + 2]);
+      }
+    std::sort(seen.begin(), seen.end());
+    return std::unique(seen.begin(), seen.end()) - seen.begin();
+  };
+  const auto smooth = countColours();
+  ball.GetMaterial().SetFlatShading(true);
+  const auto flat = countColours();
+  EXPECT_LT(flat, 60) << "about one colour per facet in view";
+  EXPECT_GT(smooth, 3 * flat) << smooth << " colours smooth, " << flat << " faceted";
+}
+
+TEST_F(SceneRendererTest, OnlyTheTerrainPatchesInViewAreDrawnAndFarOnesAreCoarser) {
+  renderer->Options().shadows = false;
+  constexpr int32_t N = 4 * Terrain::CHUNK_CELLS + 1;
+  auto data = std::make_shared<TerrainData>();
+  ASSERT_TRUE(data->SetHeights(N, N, 512, 512, std::vector<float>(static_cast<size_t>(N) * N, 0.f)));
+  Terrain& ground = world.CreateObject("Ground").AddComponent<Terrain>();
+  ground.SetData(data);
+  ground.GetTransform().SetPosition({-256, -2, -256});
+  const RenderMesh& mesh = *ground.GetRenderMesh();
+  const int64_t finest = static_cast<int64_t>(mesh.SubMeshIndices(0).size() / 3);
+  renderer->RenderScene(world);
+  const int64_t ahead = renderer->LastStats().triangles;
+  EXPECT_GT(ahead, 0);
+  EXPECT_LT(ahead, finest * 16 / 2) << "patches behind the camera are not drawn";
+  // From far away every patch is in view, all of them coarse.
+  camera->GetTransform().SetPosition({0, 100, -900});
+  camera->GetTransform().LookAt({0, -2, 0});
+  camera->SetFarClipPlane(3000);
+  renderer->RenderScene(world);
+  EXPECT_GT(renderer->LastStats().triangles, 0);
+  EXPECT_LT(renderer->LastStats().triangles, finest * 16 / 3);
+  camera->GetTransform().SetPosition({0, 0, 0});
+  camera->GetTransform().SetEulerAngles({-90, 0, 0});  // straight up: no ground in view
+  renderer->RenderScene(world);
+  EXPECT_EQ(renderer->LastStats().triangles, 0);
+}
+
+}  // namespace
+}  // namespace drovanel
