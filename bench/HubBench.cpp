@@ -2,6 +2,8 @@
 // std::function in the same run, and the heap allocations made per notification (goal: none).
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -11,26 +13,6 @@
 #include "entities/Activity.h"
 #include "entities/Value.h"
 
-namespace {
-// Every heap allocation of the program goes through these, so the loops can count theirs.
-uint64_t g_allocations = 0;
-}  // namespace
-
-// All kept out of line: once inlined, the compiler takes malloc/free for mismatched new/delete.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -39,7 +21,7 @@ using drovanel::FloatValue;
 
 void ReportAllocations(benchmark::State& state, uint64_t before) {
   state.counters["allocs_per_notification"] = benchmark::Counter(
-      static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations()));
+      static_cast<double>(bench::g_allocations - before) / static_cast<double>(state.iterations()));
 }
 
 // A FloatValue with 4 listeners, set to a new value each time (so each Set notifies).
@@ -48,7 +30,7 @@ void BM_FloatValueSet4Listeners(benchmark::State& state) {
   int64_t heard = 0;
   for (int i = 0; i < 4; ++i) value.AddChangeListener([&heard] { ++heard; });
   float next = 1;
-  const uint64_t before = g_allocations;
+  const uint64_t before = bench::g_allocations;
   for (auto _ : state) {
     value.Set(next);
     next = next == 1 ? 2 : 1;
@@ -63,7 +45,7 @@ void BM_Baseline_Vector4Functions(benchmark::State& state) {
   std::vector<std::function<void()>> listeners;
   int64_t heard = 0;
   for (int i = 0; i < 4; ++i) listeners.emplace_back([&heard] { ++heard; });
-  const uint64_t before = g_allocations;
+  const uint64_t before = bench::g_allocations;
   for (auto _ : state) {
     for (auto& listener : listeners) listener();
     benchmark::ClobberMemory();
@@ -81,7 +63,7 @@ void BM_ActivityTryStartForceStop3Tryers(benchmark::State& state) {
       ++asked;
       return true;
     });
-  const uint64_t before = g_allocations;
+  const uint64_t before = bench::g_allocations;
   for (auto _ : state) {
     benchmark::DoNotOptimize(activity.TryStart());
     activity.ForceStop();
@@ -100,7 +82,7 @@ void BM_Baseline_Vector3Tryers(benchmark::State& state) {
       return true;
     });
   bool active = false;
-  const uint64_t before = g_allocations;
+  const uint64_t before = bench::g_allocations;
   for (auto _ : state) {
     bool approved = true;
     for (auto& tryer : tryers)

@@ -4,6 +4,8 @@
 // texts. Reported with the bytes written or read per operation and heap allocations per operation.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -28,24 +30,6 @@
 #include "storage/InventoryStorage.h"
 #include "storage/LocalStorage.h"
 
-namespace {
-uint64_t g_allocations = 0;
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -118,13 +102,13 @@ Scene& TheScene() {
 void Report(benchmark::State& state, size_t bytes, uint64_t allocationsBefore) {
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["allocs_per_op"] =
-      static_cast<double>(g_allocations - allocationsBefore) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::g_allocations - allocationsBefore) / static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
 
 void BM_SaveFourTexts(benchmark::State& state) {
   Scene& scene = TheScene();
-  const uint64_t before = g_allocations;
+  const uint64_t before = bench::g_allocations;
   for (auto _ : state) scene.storage->Save();
   Report(state, scene.SavedBytes(), before);
 }
@@ -137,7 +121,7 @@ void BM_Baseline_DumpFourDocuments(benchmark::State& state) {
   std::vector<json::OrderedJson> documents;
   for (const char* key : KEYS) documents.push_back(json::OrderedJson::parse(LocalStorage::GetString(key)));
   size_t bytes = 0;
-  const uint64_t before = g_allocations;
+  const uint64_t before = bench::g_allocations;
   for (auto _ : state) {
     bytes = 0;
     for (const auto& document : documents) {
@@ -155,7 +139,7 @@ void BM_LoadFourTexts(benchmark::State& state) {
   scene.storage->Save();
   std::vector<std::string> texts;
   for (const char* key : KEYS) texts.push_back(LocalStorage::GetString(key));
-  const uint64_t before = g_allocations;
+  const uint64_t before = bench::g_allocations;
   for (auto _ : state) {
     for (const auto& holder : scene.holders) holder->SetItem(nullptr);
     for (size_t i = 0; i < texts.size(); ++i)
@@ -173,7 +157,7 @@ void BM_Baseline_ParseFourTexts(benchmark::State& state) {
   scene.storage->Save();
   std::vector<std::string> texts;
   for (const char* key : KEYS) texts.push_back(LocalStorage::GetString(key));
-  const uint64_t before = g_allocations;
+  const uint64_t before = bench::g_allocations;
   for (auto _ : state)
     for (const auto& text : texts) benchmark::DoNotOptimize(json::Json::parse(text));
   Report(state, scene.SavedBytes(), before);

@@ -5,6 +5,8 @@
 // or property copies. Heap allocations per operation are counted through operator new.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -23,26 +25,6 @@
 #include "platform/log/Console.h"
 #include "platform/scene/World.h"
 
-namespace {
-// Every heap allocation of the program goes through these, so the loops can count theirs.
-uint64_t g_allocations = 0;
-}  // namespace
-
-// All kept out of line: once inlined, the compiler takes malloc/free for mismatched new/delete.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -52,7 +34,7 @@ constexpr int SLOTS = 40;
 
 void ReportAllocations(benchmark::State& state, uint64_t before, double operationsPerIteration = 1) {
   state.counters["allocs_per_op"] = benchmark::Counter(
-      static_cast<double>(g_allocations - before) / (static_cast<double>(state.iterations()) * operationsPerIteration));
+      static_cast<double>(bench::g_allocations - before) / (static_cast<double>(state.iterations()) * operationsPerIteration));
 }
 
 const std::shared_ptr<const ItemDatabase>& DatabasePtr() {
@@ -167,7 +149,7 @@ void FillWithOthers(ItemContainer& container) {
 void BM_Container_StackAddRemove(benchmark::State& state) {
   Scene scene;
   FillWithOthers(*scene.container);
-  const uint64_t before = g_allocations;
+  const uint64_t before = bench::g_allocations;
   for (auto _ : state) {
     int32_t added = 0, removed = 0;
     scene.container->TryAddItem("Log", 1, added);
@@ -187,7 +169,7 @@ void BM_Naive_StackAddRemove(benchmark::State& state) {
     naive.slots[static_cast<size_t>(i++)] = {name, 1};
   }
   naive.Add("Log", 5);
-  const uint64_t before = g_allocations;
+  const uint64_t before = bench::g_allocations;
   for (auto _ : state) {
     benchmark::DoNotOptimize(naive.Add("Log", 1) + naive.Remove("Log", 1));
   }
@@ -200,7 +182,7 @@ BENCHMARK(BM_Naive_StackAddRemove);
 void BM_Container_FillAndEmpty(benchmark::State& state) {
   Scene scene;
   const ItemData& hatchet = *Database().FindItemByName("StoneHatchet");
-  const uint64_t before = g_allocations;
+  const uint64_t before = bench::g_allocations;
   for (auto _ : state) {
     int32_t added = 0, removed = 0;
     scene.container->TryAddItem(hatchet, SLOTS, added);
@@ -213,7 +195,7 @@ BENCHMARK(BM_Container_FillAndEmpty);
 
 void BM_Naive_FillAndEmpty(benchmark::State& state) {
   NaiveInventory naive;
-  const uint64_t before = g_allocations;
+  const uint64_t before = bench::g_allocations;
   for (auto _ : state) {
     benchmark::DoNotOptimize(naive.Add("StoneHatchet", SLOTS) + naive.Remove("StoneHatchet", SLOTS));
   }
@@ -240,7 +222,7 @@ void BM_Inventory_IsEnoughResourcesToCraft(benchmark::State& state) {
   PlayerInventory inventory(scene.container, scene.bag, [] { return true; });
   std::vector<const ItemData*> craftable;
   for (const std::string& name : Database().GetAllCraftableItemNames()) craftable.push_back(Database().FindItemByName(name));
-  const uint64_t before = g_allocations;
+  const uint64_t before = bench::g_allocations;
   for (auto _ : state) {
     int32_t enough = 0;
     for (const ItemData* item : craftable) enough += inventory.IsEnoughResourcesToCraft(*item) ? 1 : 0;
@@ -260,7 +242,7 @@ void BM_Naive_IsEnoughResourcesToCraft(benchmark::State& state) {
     bag.slots[static_cast<size_t>(i)] = {resources[i % 12], 2};
   }
   const std::vector<std::string> craftable = Database().GetAllCraftableItemNames();
-  const uint64_t before = g_allocations;
+  const uint64_t before = bench::g_allocations;
   for (auto _ : state) {
     int32_t enough = 0;
     for (const std::string& name : craftable) {
