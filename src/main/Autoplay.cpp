@@ -6,6 +6,8 @@
 
 #include "entities/PlayerEventHandler.h"
 #include "platform/graphics/Camera.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneManager.h"
@@ -17,39 +19,44 @@ namespace {
 
 PlayerEventHandler* FindPlayer(World& world) { return world.FindObjectOfType<PlayerEventHandler>(); }
 
-// One step of the walk: from `start` seconds on, until the next step.
+// One leg of the walk: from `start` seconds on, until the next leg.
 struct Leg {
   float start;
   Vector2 move;  // strafe, forward
-  Vector2 look;  // yaw, pitch per frame
+  Vector2 look;  // turn, pitch (axis values)
   bool run;
   bool jump;
 };
 
 constexpr Leg WALK[] = {
-    {0, {0, 1}, {0, 0}, false, false},     {6, {0, 1}, {1.5f, 0}, false, false},
-    {8, {0, 1}, {0, 0}, true, false},      {11, {0, 1}, {0, 0}, true, true},
-    {11.4f, {0, 1}, {0, 0}, true, false},  {14, {0.7f, 0.7f}, {-1, 0.2f}, false, false},
-    {18, {0, 1}, {0, -0.2f}, false, true}, {18.4f, {0, 1}, {0, 0}, false, false},
-    {24, {-1, 0}, {2, 0}, false, false},   {27, {0, 1}, {0, 0}, true, false},
+    {0, {0, 1}, {0, 0}, false, false},     {6, {0, 1}, {0.6f, 0}, false, false},
+    {8, {0, 1}, {0, 0}, true, false},      {11, {0, 1}, {0, 0}, true, false},
+    {11.4f, {0, 1}, {0, 0}, true, false},  {14, {0.7f, 0.7f}, {-0.4f, 0.1f}, false, false},
+    {18, {0, 1}, {0, -0.1f}, false, true}, {18.4f, {0, 1}, {0, 0}, false, false},
+    {24, {-1, 0}, {0.8f, 0}, false, false}, {27, {0, 1}, {0, 0}, true, false},
 };
+constexpr float LOOP_SECONDS = 32;
+constexpr int LOOPS = 40;
 
 }  // namespace
 
-void AutoplayPilot::Update() {
-  PlayerEventHandler* player = FindPlayer(GetWorld());
-  if (!player) return;
-  const float t = std::fmod(GetWorld().GetClock().Time(), 32.f);
-  const Leg* leg = &WALK[0];
-  for (const Leg& l : WALK)
-    if (t >= l.start) leg = &l;
-  player->MovementInput.Set(leg->move);
-  player->LookInput.Set(leg->look);
-  if (leg->run)
-    player->Run.TryStart();
-  else
-    player->Run.TryStop();
-  if (leg->jump) player->Jump.TryStart();
+// The walk is played through the named input, as a player's keys would be.
+void AutoplayPilot::Start() {
+  ScriptedInput script;
+  for (int loop = 0; loop < LOOPS; ++loop) {
+    const double base = loop * static_cast<double>(LOOP_SECONDS);
+    for (const Leg& leg : WALK) {
+      const double t = base + leg.start;
+      script.SetAxis(t, "Horizontal", leg.move.x).SetAxis(t, "Vertical", leg.move.y);
+      script.SetAxis(t, "Mouse X", leg.look.x).SetAxis(t, "Mouse Y", leg.look.y);
+      if (leg.run)
+        script.Hold(t, "Run");
+      else
+        script.Release(t, "Run");
+      if (leg.jump) script.Tap(t, "Jump", 0.1);
+    }
+  }
+  InputSystem::Of(GetWorld()).RunScript(std::move(script));
 }
 
 void AutoplayReporter::Start() { _nextReport = GetWorld().GetClock().Time() + 1.f; }

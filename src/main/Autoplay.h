@@ -8,10 +8,10 @@ class ComponentRegistry;
 class PlayerEventHandler;
 
 // The headless demo: a scripted player walks, looks around, runs and jumps across the island,
-// writing the player's hub the way the input would.
+// through the named input (the autoplay input source).
 class AutoplayPilot : public Component {
  protected:
-  void Update() override;
+  void Start() override;
 };
 
 // Once a second of game time, one line of what happens to the player (position, vitals, what

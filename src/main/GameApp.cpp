@@ -22,6 +22,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/system/AppInfo.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowInput.h"
 #include "storage/LocalStorage.h"
 #include "storage/PrefsStorage.h"
 #include "storage/RpgData.h"
@@ -53,9 +54,11 @@ bool RunWindowed(const GameOptions& o, World& world, Window& window) {
   std::unique_ptr<Renderer> renderer = Renderer::Create(window);
   if (screenshot) window.SetSwapInterval(0);
   bool saved = !screenshot;
+  WindowInput input(window);
   window.FrameSeconds();
   while (!LimitReached(o, world)) {
     Window::Events events = window.PollEvents();
+    input.ApplyCursor();
     if (events.quit) break;
     if (events.minimized) world.SetPaused(true);
     if (events.restored && world.IsPaused()) world.SetPaused(false);
