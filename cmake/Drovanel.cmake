@@ -35,6 +35,7 @@ function(drovanel_test_folder name)
   drovanel_warnings(test_${name})
   gtest_discover_tests(test_${name}
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-    PROPERTIES ENVIRONMENT "DROVANEL_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
+    # scripts/test sets SDL_VIDEODRIVER=offscreen and SDL_AUDIODRIVER=dummy for the whole run.
+    PROPERTIES ENVIRONMENT "DROVANEL_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content"
     DISCOVERY_TIMEOUT 60)
 endfunction()
