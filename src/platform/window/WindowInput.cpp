@@ -10,11 +10,6 @@
 
 namespace drovanel {
 
-namespace {
-// Mouse motion in pixels becomes look input in the units the bindings expect.
-constexpr float PIXELS_TO_AXIS = 0.05f;
-}  // namespace
-
 std::string_view WindowInput::KeyName(int code) {
   static const std::string letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
                                         "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
@@ -74,7 +69,8 @@ WindowInput::WindowInput(Window& window) : _window(window) {
         if (std::string_view name = KeyName(e.key.keysym.sym); !name.empty()) keys.SetKey(name, e.type == SDL_KEYDOWN);
         break;
       case SDL_MOUSEMOTION:
-        keys.AddMouseDelta(Vector2(static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel)) * PIXELS_TO_AXIS);
+        // In pixels, up positive: the bindings scale mouse axes themselves.
+        keys.AddMouseDelta(Vector2(static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel)));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
