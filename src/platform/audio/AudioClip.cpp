@@ -14,6 +14,10 @@
 #include "platform/system/Resources.h"
 
 namespace drovanel {
+
+namespace {
+constexpr int MISSING_CLIPS_NAMED = 3;
+}  // namespace
 namespace {
 
 constexpr size_t MAX_WAV_BYTES = 64u << 20;  // a longer sound would be music streamed from disk
@@ -100,6 +104,7 @@ std::shared_ptr<const AudioClip> DecodeWav(std::string_view b, const std::string
 struct Cache {
   std::mutex mutex;
   std::map<std::string, std::shared_ptr<const AudioClip>> byFile;
+  int missing = 0;  // clips without a file so far
 };
 Cache& ClipCache() {
   static Cache cache;
@@ -159,8 +164,20 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& name) {
   if (std::optional<std::string> file = Resources::Locate(resource)) {
     if (std::optional<std::string> bytes = files::ReadText(*file)) clip = FromWav(*bytes, name, *file);
   } else {
-    Console::Write(Console::Level::Warning, "Audio clip \"" + name + "\": no file " + resource +
-                                                " in the content folder; a placeholder tone plays instead");
+    // The first few missing clips are named; content without its sound files would otherwise
+    // fill the log with one line per clip.
+    int missing = 0;
+    {
+      std::lock_guard lock(cache.mutex);
+      missing = ++cache.missing;
+    }
+    if (missing <= MISSING_CLIPS_NAMED) {
+      Console::Write(Console::Level::Warning, "Audio clip \"" + name + "\": no file " + resource +
+                                                  " in the content folder; a placeholder tone plays instead");
+    } else if (missing == MISSING_CLIPS_NAMED + 1) {
+      Console::Write(Console::Level::Warning, "More audio clips have no file; they play the placeholder tone too "
+                                              "and are not named one by one");
+    }
   }
   if (!clip) clip = Placeholder(name);
   std::lock_guard lock(cache.mutex);
@@ -171,6 +188,7 @@ void AudioClip::ClearCache() {
   Cache& cache = ClipCache();
   std::lock_guard lock(cache.mutex);
   cache.byFile.clear();
+  cache.missing = 0;
 }
 
 }  // namespace drovanel
