@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <chrono>
 #include <thread>
 
 #include "testkit/TempDir.h"
@@ -108,6 +109,8 @@ TEST_F(GameRunTest, ADocumentFromTheConfigurationServerIsCachedAndUsedAtTheNextS
   int port = server.bind_to_any_port("127.0.0.1");
   ASSERT_GT(port, 0);
   std::thread serving([&] { server.listen_after_bind(); });
+  // A stop() before the accept loop started would be lost: wait until the server runs.
+  for (int i = 0; i < 5000 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   RunResult first = Drovanel(Game("--frames 10", "http://127.0.0.1:" + std::to_string(port)));
   server.stop();
   serving.join();

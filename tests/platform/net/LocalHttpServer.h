@@ -31,7 +31,10 @@ class LocalHttpServer {
     _port = _server.bind_to_any_port("127.0.0.1");
     if (_port <= 0) return false;
     _thread = std::thread([this] { _server.listen_after_bind(); });
-    return true;
+    // A stop() that came before the accept loop started would be lost and the loop would never
+    // end: return only once the server runs.
+    for (int i = 0; i < 5000 && !_server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return _server.is_running();
   }
 
   std::string Url(const std::string& path) const {
