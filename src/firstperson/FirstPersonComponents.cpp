@@ -1,14 +1,13 @@
 #include "firstperson/FirstPersonComponents.h"
 
-#include "firstperson/PlayerInputBridge.h"
-
 #include "firstperson/CCDrivenController.h"
 #include "firstperson/MouseLook.h"
+#include "firstperson/PlayerInputHandler.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace drovanel {
 void RegisterFirstPersonComponents(ComponentRegistry& registry) {
-  PlayerInputBridge::Register(registry);
+  PlayerInputHandler::Register(registry);
   CCDrivenController::Register(registry);
   MouseLook::Register(registry);
 }

@@ -10,6 +10,7 @@
 #include "items/GUIController.h"
 #include "items/GameController.h"
 #include "items/InventoryController.h"
+#include "items/InventoryInputHandler.h"
 #include "items/InventoryUIController.h"
 #include "items/ItemContainer.h"
 #include "items/ItemDragHandler.h"
@@ -25,6 +26,7 @@ void RegisterItemComponents(ComponentRegistry& registry) {
   GUIController::Register(registry);
   ItemContainer::Register(registry);
   InventoryController::Register(registry);
+  InventoryInputHandler::Register(registry);
   InventoryUIController::Register(registry);
   SlotView::Register(registry);
   Slot::Register(registry);

@@ -1,18 +1,23 @@
 #include "main/GameApp.h"
 
 #include "main/Autoplay.h"
+#include "main/InputScript.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/GameComponents.h"
 #include "app/config/AppModel.h"
 #include "app/config/NetworkUtils.h"
 #include "platform/graphics/Screen.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/input/InputSystem.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
 #include "platform/log/Console.h"
 #include "platform/render/Renderer.h"
@@ -41,6 +46,12 @@ bool LimitReached(const GameOptions& o, const World& world) {
   if (o.frames && world.GetClock().FrameCount() >= *o.frames) return true;
   if (o.seconds && world.GetClock().TimeAsDouble() + 1e-9 >= *o.seconds) return true;
   return false;
+}
+
+// "mobile" in any letter case; anything else (the command line allows only "standalone") is standalone.
+InputType InputTypeNamed(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name == "mobile" ? InputType::Mobile : InputType::Standalone;
 }
 
 void RunHeadless(const GameOptions& o, World& world) {
@@ -116,7 +127,14 @@ int RunGame(const GameOptions& options) {
   int exitCode = 0;
   {
     World world(&registry);
+    // The world's input reads its bindings when first asked for, so the type set here stays.
+    if (!options.inputType.empty()) InputSystem::Of(world).SetType(InputTypeNamed(options.inputType));
     if (options.autoplay) StartAutoplay(world);
+    if (!options.inputScript.empty()) {
+      ScriptedInput script;
+      if (!LoadInputScript(options.inputScript, script)) return 1;
+      StartInputScript(world, std::move(script));
+    }
     if (!world.Scenes().LoadScene(FIRST_SCENE)) {
       Console::Write(Console::Level::Error, std::string("The first scene \"") + FIRST_SCENE + "\" can't be loaded");
       exitCode = 1;

@@ -17,6 +17,8 @@ struct GameOptions {
   std::string configServer;         // overrides "apiServer" when set
   std::string logLevel = "info";
   std::string screenshot;           // set: draw the frames, write this PNG of the last one, quit
+  std::string inputScript;          // a JSON timeline of named input, played once the player exists
+  std::string inputType;            // "standalone" or "mobile"; empty: as the input bindings say
 };
 
 }  // namespace drovanel

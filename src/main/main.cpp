@@ -23,6 +23,13 @@ int main(int argc, char** argv) {
   app.add_option("--config-server", options.configServer, "Base address of the configuration service");
   app.add_option("--log-level", options.logLevel, "info, warning, error or off")
       ->check(CLI::IsMember({"info", "warning", "error", "off"}, CLI::ignore_case));
+  app.add_option("--input-type", options.inputType,
+                 "standalone (keyboard, mouse, gamepad) or mobile (on-screen joysticks and buttons); "
+                 "default: as the input bindings say")
+      ->check(CLI::IsMember({"standalone", "mobile"}, CLI::ignore_case));
+  app.add_option("--input-script", options.inputScript,
+                 "Play a JSON timeline of named input ([{\"t\": 2, \"tap\": \"Inventory\"}, ...]) from the "
+                 "moment the player appears");
   app.add_option("--screenshot", options.screenshot,
                  "Draw --frames frames (30 unless given), write a PNG of the last one to FILE and quit; "
                  "without a display it draws offscreen");

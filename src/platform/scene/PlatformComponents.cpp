@@ -20,9 +20,12 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputTypeFilter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LinearLayoutGroup.h"
+#include "platform/ui/OnScreenButton.h"
+#include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -44,6 +47,9 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   GridLayoutGroup::Register(registry);
   UIWindow::Register(registry);
   EventSystem::Register(registry);
+  OnScreenJoystick::Register(registry);
+  OnScreenButton::Register(registry);
+  InputTypeFilter::Register(registry);
   Animator::Register(registry);
   AudioSource::Register(registry);
   AudioListener::Register(registry);
