@@ -1,0 +1,115 @@
+// Draws the screens' pictures (windows, buttons, slots, the HUD's blood overlay and damage arrow,
+// the touch controls' discs) and writes them as PNG files under <content>/ui/:
+//   generate_ui_sprites <content dir>
+// Most are white shapes on transparency, tinted by the colour the screens give them; the button
+// carries its own colours so that white labels read on it untinted. The same run always writes
+// the same bytes.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rgba {
+  float r = 1, g = 1, b = 1, a = 0;
+};
+
+// Signed distance to a rounded rectangle of half-size (hw, hh) centred at the origin.
+float RoundedBox(float x, float y, float hw, float hh, float radius) {
+  const float qx = std::abs(x) - hw + radius, qy = std::abs(y) - hh + radius;
+  const float outside = std::hypot(std::max(qx, 0.f), std::max(qy, 0.f));
+  return outside + std::min(std::max(qx, qy), 0.f) - radius;
+}
+
+// Coverage of a pixel by a shape whose edge lies at distance 0 (one pixel of anti-aliasing).
+float Cover(float distance) { return std::clamp(0.5f - distance, 0.f, 1.f); }
+// Coverage by the band `width` pixels wide just inside the edge.
+float Rim(float distance, float width) { return Cover(distance) - Cover(distance + width); }
+
+using Shader = std::function<Rgba(float x, float y)>;  // x, y: pixel centre from the picture's centre
+
+bool Write(const std::filesystem::path& file, int w, int h, const Shader& shade) {
+  std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Rgba c = shade(static_cast<float>(x) + 0.5f - static_cast<float>(w) / 2,
+                           static_cast<float>(h) / 2 - (static_cast<float>(y) + 0.5f));
+      unsigned char* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+      const float channels[4] = {c.r, c.g, c.b, c.a};
+      for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(std::lround(std::clamp(channels[i], 0.f, 1.f) * 255));
+    }
+  std::filesystem::create_directories(file.parent_path());
+  if (!stbi_write_png(file.string().c_str(), w, h, 4, pixels.data(), w * 4)) {
+    std::fprintf(stderr, "can't write %s\n", file.string().c_str());
+    return false;
+  }
+  std::printf("wrote %s\n", file.string().c_str());
+  return true;
+}
+
+Rgba White(float alpha) { return {1, 1, 1, alpha}; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: generate_ui_sprites <content dir>\n");
+    return 2;
+  }
+  const std::filesystem::path ui = std::filesystem::path(argv[1]) / "ui";
+  bool ok = true;
+  // A window: a filled rounded panel with a lighter rim.
+  ok &= Write(ui / "window.png", 256, 384, [](float x, float y) {
+    const float d = RoundedBox(x, y, 128, 192, 14);
+    const float shade = 0.86f + 0.14f * Rim(d, 2);
+    return Rgba{shade, shade, shade, Cover(d)};
+  });
+  // A button: slate blue, lighter at the top, with a thin bright edge.
+  ok &= Write(ui / "button.png", 256, 56, [](float x, float y) {
+    const float d = RoundedBox(x, y, 128, 28, 12);
+    const float t = (y + 28) / 56;  // 0 bottom .. 1 top
+    const float edge = Rim(d, 2);
+    const float r = 0.20f + 0.10f * t + 0.25f * edge, g = 0.28f + 0.12f * t + 0.25f * edge,
+                b = 0.36f + 0.14f * t + 0.25f * edge;
+    return Rgba{r, g, b, Cover(d) * 0.95f};
+  });
+  // A slot: a rounded square, its frame a rim on transparency, the selection a thick rim.
+  ok &= Write(ui / "slot_background.png", 64, 64, [](float x, float y) { return White(Cover(RoundedBox(x, y, 32, 32, 7))); });
+  ok &= Write(ui / "slot_frame.png", 64, 64, [](float x, float y) {
+    const float d = RoundedBox(x, y, 32, 32, 7);
+    return White(0.45f * Rim(d, 2));
+  });
+  ok &= Write(ui / "slot_selected.png", 64, 64, [](float x, float y) {
+    const float d = RoundedBox(x, y, 32, 32, 7);
+    return White(Rim(d, 4));
+  });
+  // The blood overlay: clear in the middle, darkening towards the edges of the screen.
+  ok &= Write(ui / "hud" / "blood.png", 128, 128, [](float x, float y) {
+    const float r = std::hypot(x / 64, y / 64);
+    const float a = std::clamp((r - 0.55f) / 0.6f, 0.f, 1.f);
+    return Rgba{1, 0.15f, 0.1f, a * a};
+  });
+  // The damage indicator: an arrowhead pointing up.
+  ok &= Write(ui / "hud" / "damage_arrow.png", 64, 64, [](float x, float y) {
+    // Inside the triangle (0, 28), (-24, -20), (24, -20), less a notch at the bottom.
+    const float left = (x + 24) * 48 - (y + 20) * 24, right = (24 - x) * 48 - (y + 20) * 24;
+    const float bottom = y + 20, notch = std::abs(x) * 1.2f - (y + 6);
+    const float inside = std::min({left / 53.7f, right / 53.7f, bottom, notch});
+    return White(Cover(-inside));
+  });
+  // The touch controls: a disc for buttons and the stick's thumb, a ring for the stick's base.
+  ok &= Write(ui / "touch_disc.png", 96, 96, [](float x, float y) { return White(Cover(std::hypot(x, y) - 47)); });
+  ok &= Write(ui / "touch_ring.png", 128, 128, [](float x, float y) {
+    const float r = std::hypot(x, y);
+    return White(std::max(Cover(std::abs(r - 58) - 4), 0.25f * Cover(r - 58)));
+  });
+  return ok ? 0 : 1;
+}
