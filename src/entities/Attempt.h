@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "entities/Activity.h"
-#include "entities/ListenerList.h"
+#include "entities/ListenerSet.h"
 
 namespace drovanel {
 
@@ -17,7 +17,7 @@ using GenericTryerDelegate = std::function<bool(const Args&...)>;
 // request, with its arguments. `Attempt<>` carries no argument and goes through when nobody
 // guards it; `Attempt<T>` and `Attempt<T1, T2>` fail when nobody guards them.
 template <class... Args>
-class Attempt {
+class Attempt : public ListenerSet<Args...> {
  public:
   using Tryer = std::conditional_t<sizeof...(Args) == 0, TryerDelegate, GenericTryerDelegate<Args...>>;
   using Listener = std::function<void(const Args&...)>;
@@ -34,22 +34,6 @@ class Attempt {
   }
   bool HasTryer() const { return m_Tryer != nullptr; }
 
-  // Any function object taking the request's arguments.
-  template <class F>
-    requires std::invocable<std::decay_t<F>&, const Args&...>
-  ListenerId AddListener(F&& listener) {
-    return m_Listeners.Add(std::forward<F>(listener));
-  }
-  template <class O, class M>
-  ListenerId AddListener(O* owner, M member) {
-    return m_Listeners.Add(owner, member);
-  }
-  bool RemoveListener(ListenerId id) { return m_Listeners.Remove(id); }
-  template <class O, class M>
-  bool RemoveListener(O* owner, M member) {
-    return m_Listeners.Remove(owner, member);
-  }
-
   bool Try(const Args&... args) {
     if (m_Tryer) {
       const std::shared_ptr<const Tryer> tryer = m_Tryer;  // the tryer may replace itself
@@ -57,13 +41,12 @@ class Attempt {
     } else if constexpr (sizeof...(Args) != 0) {
       return false;
     }
-    m_Listeners.Notify(args...);
+    this->NotifyListeners(args...);
     return true;
   }
 
  private:
   std::shared_ptr<const Tryer> m_Tryer;
-  CallbackList<void(const Args&...)> m_Listeners;
 };
 
 }  // namespace drovanel

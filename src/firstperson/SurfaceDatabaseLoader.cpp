@@ -10,7 +10,7 @@
 #include "firstperson/SurfaceData.h"
 #include "firstperson/SurfaceDatabase.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/json/Json.h"
+#include "platform/json/ContentDocument.h"
 #include "platform/system/AppInfo.h"
 #include "platform/system/Resources.h"
 
@@ -18,22 +18,14 @@ namespace drovanel {
 namespace {
 
 using json::Json;
+using json::Quoted;
 
 ILog& Logger() {
   static ILog& log = LogManager::GetLogger("SurfaceDatabase");
   return log;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 std::string Kind(const Json& v) { return std::string(json::KindName(v)); }
 // As Kind, telling an empty text apart.
@@ -69,21 +61,13 @@ const std::vector<std::pair<std::string_view, EffectMember>>& EffectKeys() {
 
 class Parser {
  public:
-  explicit Parser(std::string_view file) : _file(file) {}
+  explicit Parser(std::string_view file)
+      : _file(file), _doc(_file, [](const std::string& message) { Logger().Err(message); }) {}
 
   SurfaceDatabaseLoader::Result Run(std::string_view text) {
-    std::string parseError;
-    const std::optional<Json> document = json::Parse(text, &parseError);
-    if (!document) {
-      Error(_file + ": not a JSON document (" + parseError + "); the surface database is empty");
-      return Finish({}, -1);
-    }
-    if (!document->is_object()) {
-      Error(_file + ": expected a JSON object, got " + Kind(*document) + "; the surface database is empty");
-      return Finish({}, -1);
-    }
-    CheckKeys(*document, {"defaultSurface", "surfaces"},
-              [&](const std::string& key) { return _file + ": key " + Quoted(key) + ": unknown key"; });
+    const std::optional<Json> document =
+        _doc.ReadObject(text, {"defaultSurface", "surfaces"}, "the surface database is empty");
+    if (!document) return Finish({}, -1);
 
     std::vector<SurfaceData> surfaces;
     const Json* list = json::Find(*document, "surfaces");
@@ -113,10 +97,7 @@ class Parser {
   }
 
  private:
-  void Error(std::string message) {
-    Logger().Err(message);
-    _errors.push_back(std::move(message));
-  }
+  void Error(std::string message) { _doc.Error(std::move(message)); }
   void SurfaceError(const std::string& surface, std::string_view key, std::string_view problem) {
     Error(_file + ": surface " + Quoted(surface) + ", key " + Quoted(key) + ": " + std::string(problem));
   }
@@ -124,17 +105,13 @@ class Parser {
   SurfaceDatabaseLoader::Result Finish(std::vector<SurfaceData> surfaces, int32_t defaultIndex) {
     SurfaceDatabaseLoader::Result result;
     result.Database = std::make_shared<SurfaceDatabase>(std::move(surfaces), defaultIndex);
-    result.Errors = std::move(_errors);
+    result.Errors = _doc.TakeErrors();
     return result;
   }
 
   template <class Message>
   void CheckKeys(const Json& object, const std::vector<std::string_view>& allowed, Message message) {
-    for (auto it = object.begin(); it != object.end(); ++it) {
-      bool known = false;
-      for (std::string_view key : allowed) known = known || SameIgnoringCase(it.key(), key);
-      if (!known) Error(message(it.key()));
-    }
+    _doc.CheckKeys(object, allowed, message);
   }
 
   std::optional<SurfaceData> ReadSurface(const Json& object, size_t index) {
@@ -272,7 +249,7 @@ class Parser {
   }
 
   std::string _file;
-  std::vector<std::string> _errors;
+  json::ContentDocument _doc;
   std::set<std::string> _names;
   std::map<std::string, std::string> _textures;  // texture -> the surface that claimed it
 };

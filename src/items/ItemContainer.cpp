@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/log/LogManager.h"
+#include "items/ContainerLog.h"
 #include "items/CollectionUtils.h"
 #include "items/IItemDatabaseSource.h"
 #include "items/ItemData.h"
@@ -14,9 +15,7 @@
 #include "platform/ui/UIWindow.h"
 
 namespace drovanel {
-namespace {
-
-ILog& Logger() {
+ILog& ContainerLogger() {
   static ILog& log = []() -> ILog& {
     ILog& l = LogManager::GetLogger("ItemContainer");
     l.SetColor(Color{0, 1, 1, 1});
@@ -25,8 +24,6 @@ ILog& Logger() {
   }();
   return log;
 }
-
-}  // namespace
 
 void ItemContainer::Register(ComponentRegistry& registry) {
   registry.Register<ItemContainer>("ItemContainer")
@@ -58,7 +55,7 @@ IContainerSlotView* ItemContainer::SlotView() const {
 
 void ItemContainer::Setup(HolderList holders) {
   if (!World::Current()) {
-    Logger().Err("You can't create the container when the application is not playing.");
+    ContainerLogger().Err("You can't create the container when the application is not playing.");
     return;
   }
   IContainerSlotView* view = SlotView();

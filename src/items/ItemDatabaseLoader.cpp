@@ -13,7 +13,7 @@
 #include "items/ItemData.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemProperty.h"
-#include "platform/json/Json.h"
+#include "platform/json/ContentDocument.h"
 #include "platform/system/AppInfo.h"
 #include "platform/system/Resources.h"
 
@@ -21,6 +21,8 @@ namespace drovanel {
 namespace {
 
 using json::Json;
+using json::Quoted;
+using json::SameIgnoringCase;
 using ItemProperty::Type;
 
 ILog& Logger() {
@@ -41,16 +43,7 @@ const std::map<std::string, Type, std::less<>>& KnownKinds() {
   return kinds;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // The keys each kind of property may carry besides "name" and "type".
 std::vector<std::string_view> ValueKeys(Type type) {
@@ -86,23 +79,13 @@ struct PendingItem {
 
 class Parser {
  public:
-  explicit Parser(std::string_view file) : _file(file) {}
+  explicit Parser(std::string_view file)
+      : _file(file), _doc(_file, [](const std::string& message) { Logger().Err(message); }) {}
 
   ItemDatabaseLoader::Result Run(std::string_view text) {
-    std::string parseError;
-    const std::optional<Json> document = json::Parse(text, &parseError);
-    if (!document) {
-      Error(_file + ": not a JSON document (" + parseError + "); the item database is empty");
-      return Finish({}, {});
-    }
-    if (!document->is_object()) {
-      Error(_file + ": expected a JSON object, got " + std::string(json::KindName(*document)) +
-            "; the item database is empty");
-      return Finish({}, {});
-    }
-    CheckKeys(*document, {"itemProperties", "categories"}, [this](const std::string& key) {
-      return _file + ": key " + Quoted(key) + ": unknown key";
-    });
+    const std::optional<Json> document =
+        _doc.ReadObject(text, {"itemProperties", "categories"}, "the item database is empty");
+    if (!document) return Finish({}, {});
 
     std::vector<ItemProperty::Definition> catalogue;
     if (const Json* list = json::Find(*document, "itemProperties")) ReadCatalogue(*list, catalogue);
@@ -131,10 +114,7 @@ class Parser {
   }
 
  private:
-  void Error(std::string message) {
-    Logger().Err(message);
-    _errors.push_back(std::move(message));
-  }
+  void Error(std::string message) { _doc.Error(std::move(message)); }
   void ItemError(const std::string& item, std::string_view key, std::string_view problem) {
     Error(_file + ": item " + Quoted(item) + ", key " + Quoted(key) + ": " + std::string(problem));
   }
@@ -142,7 +122,7 @@ class Parser {
   ItemDatabaseLoader::Result Finish(std::vector<ItemCategory> categories, std::vector<ItemProperty::Definition> catalogue) {
     ItemDatabaseLoader::Result result;
     result.Database = std::make_shared<const ItemDatabase>(std::move(categories), std::move(catalogue));
-    result.Errors = std::move(_errors);
+    result.Errors = _doc.TakeErrors();
     return result;
   }
 
@@ -153,11 +133,7 @@ class Parser {
   }
   template <class Message>
   void CheckKeys(const Json& object, const std::vector<std::string_view>& allowed, Message message) {
-    for (auto it = object.begin(); it != object.end(); ++it) {
-      bool known = false;
-      for (std::string_view key : allowed) known = known || SameIgnoringCase(it.key(), key);
-      if (!known) Error(message(it.key()));
-    }
+    _doc.CheckKeys(object, allowed, message);
   }
 
   // Strips "<path>: " from a conversion error, which names the key itself.
@@ -627,7 +603,7 @@ class Parser {
   };
 
   std::string _file;
-  std::vector<std::string> _errors;
+  json::ContentDocument _doc;
   std::unordered_set<std::string> _names;
   std::set<std::string, std::less<>> _workstations;
   std::map<std::string, Type, std::less<>> _catalogue;

@@ -1,6 +1,7 @@
 #include "items/SlotView.h"
 
-#include "app/log/LogManager.h"
+#include "app/log/ILog.h"
+#include "items/ContainerLog.h"
 #include "items/ItemContainer.h"
 #include "items/ItemHolder.h"
 #include "items/Slot.h"
@@ -9,20 +10,6 @@
 #include "platform/scene/World.h"
 
 namespace drovanel {
-namespace {
-
-ILog& Logger() {
-  static ILog& log = []() -> ILog& {
-    ILog& l = LogManager::GetLogger("ItemContainer");
-    l.SetColor(Color{0, 1, 1, 1});
-    l.SetLevel(LogLevel::Error);
-    return l;
-  }();
-  return log;
-}
-
-}  // namespace
-
 void SlotView::Register(ComponentRegistry& registry) {
   registry.Register<SlotView>("SlotView").Field("m_SlotTemplate", &SlotView::m_SlotTemplate);
 }
@@ -33,7 +20,7 @@ void SlotView::OnDestroy() { StopRelaying(); }
 
 bool SlotView::CanBuildSlots(const ItemContainer& container) const {
   if (!m_SlotTemplate.empty()) return true;
-  Logger().ErrF(
+  ContainerLogger().ErrF(
       "You tried to create slots for this container, but the slot template is null / not assigned in the inspector! "
       "{0}",
       container.Name());
@@ -103,7 +90,7 @@ void SlotView::ShowHolders(ItemContainer& container, const std::vector<std::shar
     GameObject* built = GetWorld().Scenes().Instantiate(m_SlotTemplate, parent);
     Slot* slot = built ? built->GetComponentInChildren<Slot>(true) : nullptr;
     if (!slot) {
-      Logger().ErrF("The slot template {0} of the container {1} has no Slot; {2} holders are not shown", m_SlotTemplate,
+      ContainerLogger().ErrF("The slot template {0} of the container {1} has no Slot; {2} holders are not shown", m_SlotTemplate,
                     container.Name(), holders.size() - m_Slots.size());
       if (built) built->Destroy();
       break;

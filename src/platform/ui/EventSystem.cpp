@@ -277,30 +277,27 @@ void EventSystem::TouchDown(int32_t fingerId, const Vector2& screenPos) {
   Press(state);
 }
 
-void EventSystem::TouchMove(int32_t fingerId, const Vector2& screenPos) {
+EventSystem::PointerState* EventSystem::MoveFinger(int32_t fingerId, const Vector2& screenPos) {
   auto it = _pointers.find(fingerId);
-  if (fingerId < 0 || it == _pointers.end() || !it->second.pressed) return;
+  if (fingerId < 0 || it == _pointers.end() || !it->second.pressed) return nullptr;
   ui_detail::UpdateLayouts(GetWorld());
   _lastPointerId = fingerId;
   PointerState& state = it->second;
   UpdatePosition(state, screenPos);
   UpdateHover(state, state.data.pointerCurrentRaycast.gameObject.Get());
   Drag(state);
+  return &state;
 }
 
+void EventSystem::TouchMove(int32_t fingerId, const Vector2& screenPos) { MoveFinger(fingerId, screenPos); }
+
 void EventSystem::TouchUp(int32_t fingerId, const Vector2& screenPos) {
-  auto it = _pointers.find(fingerId);
-  if (fingerId < 0 || it == _pointers.end() || !it->second.pressed) return;
-  ui_detail::UpdateLayouts(GetWorld());
-  _lastPointerId = fingerId;
-  PointerState& state = it->second;
-  UpdatePosition(state, screenPos);
-  UpdateHover(state, state.data.pointerCurrentRaycast.gameObject.Get());
-  Drag(state);
-  Release(state);
+  PointerState* state = MoveFinger(fingerId, screenPos);
+  if (!state) return;
+  Release(*state);
   // A lifted finger is inside nothing any more.
-  UpdateHover(state, nullptr);
-  state.data.pointerCurrentRaycast = {};
+  UpdateHover(*state, nullptr);
+  state->data.pointerCurrentRaycast = {};
 }
 
 void EventSystem::Register(ComponentRegistry& registry) {

@@ -80,6 +80,8 @@ class EventSystem : public Component {
   };
   PointerState& State(int32_t pointerId, PointerButton button);
   void MoveMouse(const Vector2& screenPos);
+  // A finger that is down moves to `screenPos` (hover and drag follow); null for any other finger.
+  PointerState* MoveFinger(int32_t fingerId, const Vector2& screenPos);
   void UpdatePosition(PointerState& state, const Vector2& screenPos);
   void UpdateHover(PointerState& state, GameObject* newEnter);
   void Press(PointerState& state);
