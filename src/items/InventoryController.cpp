@@ -105,8 +105,9 @@ ItemContainer* InventoryController::FindCollection(std::string_view collection) 
   return nullptr;
 }
 
-bool InventoryController::AddItemToCollection(int32_t itemId, int32_t amount, std::string_view collection,
-                                              int32_t& added) {
+// Adds to the first container named `collection` the item `find` looks up in the database.
+template <class Find>
+bool InventoryController::AddFoundItem(Find find, int32_t amount, std::string_view collection, int32_t& added) {
   added = 0;
   if (!Enabled()) return false;
   ItemContainer* container = FindCollection(collection);
@@ -114,21 +115,19 @@ bool InventoryController::AddItemToCollection(int32_t itemId, int32_t amount, st
     Logger().WarnF("No collection with the name '{0}' was found! No item added.", collection);
     return false;
   }
-  const ItemData* itemData = m_ItemDatabase->FindItemById(itemId);
+  const ItemData* itemData = find(*m_ItemDatabase);
   return itemData && container->TryAddItem(*itemData, amount, added);
+}
+
+bool InventoryController::AddItemToCollection(int32_t itemId, int32_t amount, std::string_view collection,
+                                              int32_t& added) {
+  return AddFoundItem([itemId](const ItemDatabase& db) { return db.FindItemById(itemId); }, amount, collection, added);
 }
 
 bool InventoryController::AddItemToCollection(std::string_view itemName, int32_t amount, std::string_view collection,
                                               int32_t& added) {
-  added = 0;
-  if (!Enabled()) return false;
-  ItemContainer* container = FindCollection(collection);
-  if (!container) {
-    Logger().WarnF("No collection with the name '{0}' was found! No item added.", collection);
-    return false;
-  }
-  const ItemData* itemData = m_ItemDatabase->FindItemByName(itemName);
-  return itemData && container->TryAddItem(*itemData, amount, added);
+  return AddFoundItem([itemName](const ItemDatabase& db) { return db.FindItemByName(itemName); }, amount, collection,
+                      added);
 }
 
 bool InventoryController::TryAddItem(const SavableItem* item, std::string_view collection, int32_t& added) {

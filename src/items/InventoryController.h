@@ -115,6 +115,8 @@ class InventoryController : public Component, public IItemDatabaseSource {
   void OnDestroy() override;
 
  private:
+  template <class Find>
+  bool AddFoundItem(Find find, int32_t amount, std::string_view collection, int32_t& added);
   void ConnectToPlayer();
   void DisconnectFromPlayer();
   void On_HealthChanged(const HealthEventData& data);

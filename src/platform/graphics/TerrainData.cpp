@@ -69,15 +69,19 @@ float TerrainData::HeightAt(int32_t x, int32_t z) const {
   return _heights[static_cast<size_t>(z) * static_cast<size_t>(_samplesX) + static_cast<size_t>(x)];
 }
 
-float TerrainData::SampleHeight(float x, float z) const {
-  if (_heights.empty() || !std::isfinite(x) || !std::isfinite(z)) return 0;
+TerrainData::Cell TerrainData::CellAt(float x, float z) const {
   const float gx = std::clamp(x / _width, 0.f, 1.f) * static_cast<float>(_samplesX - 1);
   const float gz = std::clamp(z / _length, 0.f, 1.f) * static_cast<float>(_samplesZ - 1);
   const int32_t x0 = std::min(static_cast<int32_t>(gx), _samplesX - 2);
   const int32_t z0 = std::min(static_cast<int32_t>(gz), _samplesZ - 2);
-  const float fx = gx - static_cast<float>(x0), fz = gz - static_cast<float>(z0);
-  const float h00 = HeightAt(x0, z0), h10 = HeightAt(x0 + 1, z0);
-  const float h01 = HeightAt(x0, z0 + 1), h11 = HeightAt(x0 + 1, z0 + 1);
+  return {gx - static_cast<float>(x0), gz - static_cast<float>(z0), HeightAt(x0, z0), HeightAt(x0 + 1, z0),
+          HeightAt(x0, z0 + 1), HeightAt(x0 + 1, z0 + 1)};
+}
+
+float TerrainData::SampleHeight(float x, float z) const {
+  if (_heights.empty() || !std::isfinite(x) || !std::isfinite(z)) return 0;
+  const Cell c = CellAt(x, z);
+  const float fx = c.fx, fz = c.fz, h00 = c.h00, h10 = c.h10, h01 = c.h01, h11 = c.h11;
   return (h00 * (1 - fx) + h10 * fx) * (1 - fz) + (h01 * (1 - fx) + h11 * fx) * fz;
 }
 
@@ -85,13 +89,8 @@ Vector3 TerrainData::SampleNormal(float x, float z) const {
   if (_heights.empty() || !std::isfinite(x) || !std::isfinite(z)) return {0, 1, 0};
   const float cellX = _width / static_cast<float>(_samplesX - 1);
   const float cellZ = _length / static_cast<float>(_samplesZ - 1);
-  const float gx = std::clamp(x / _width, 0.f, 1.f) * static_cast<float>(_samplesX - 1);
-  const float gz = std::clamp(z / _length, 0.f, 1.f) * static_cast<float>(_samplesZ - 1);
-  const int32_t x0 = std::min(static_cast<int32_t>(gx), _samplesX - 2);
-  const int32_t z0 = std::min(static_cast<int32_t>(gz), _samplesZ - 2);
-  const float fx = gx - static_cast<float>(x0), fz = gz - static_cast<float>(z0);
-  const float h00 = HeightAt(x0, z0), h10 = HeightAt(x0 + 1, z0);
-  const float h01 = HeightAt(x0, z0 + 1), h11 = HeightAt(x0 + 1, z0 + 1);
+  const Cell c = CellAt(x, z);
+  const float fx = c.fx, fz = c.fz, h00 = c.h00, h10 = c.h10, h01 = c.h01, h11 = c.h11;
   // Slopes of the bilinear surface along x and z at the point.
   const float dx = ((h10 - h00) * (1 - fz) + (h11 - h01) * fz) / cellX;
   const float dz = ((h01 - h00) * (1 - fx) + (h11 - h10) * fx) / cellZ;

@@ -46,6 +46,13 @@ class TerrainData {
   static void ClearCache();
 
  private:
+  // The grid cell under a point (clamped to the terrain): where in it the point lies (0..1 along
+  // x and z) and the heights of its four corners.
+  struct Cell {
+    float fx, fz, h00, h10, h01, h11;
+  };
+  Cell CellAt(float x, float z) const;
+
   int32_t _samplesX = 0;
   int32_t _samplesZ = 0;
   float _width = 1;

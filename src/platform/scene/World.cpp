@@ -265,22 +265,20 @@ void World::EndBuild(const std::vector<GameObject*>& built) {
   if (_buildDepth > 0) return;
   std::vector<ObjectId> ids;
   for (GameObject* go : built) ids.push_back(go->Id());
-  for (ObjectId id : ids) {
-    GameObject* go = Resolve(id);
-    if (!go || !go->ActiveInHierarchy()) continue;
-    std::vector<ObjectId> comps;
-    for (const auto& c : go->Components()) comps.push_back(c->Id());
-    for (ObjectId cid : comps)
-      if (Component* c = ResolveComponent(cid)) Wake(*c);
-  }
-  for (ObjectId id : ids) {
-    GameObject* go = Resolve(id);
-    if (!go || !go->ActiveInHierarchy()) continue;
-    std::vector<ObjectId> comps;
-    for (const auto& c : go->Components()) comps.push_back(c->Id());
-    for (ObjectId cid : comps)
-      if (Component* c = ResolveComponent(cid)) EnableComponent(*c);
-  }
+  // Every component of the built objects that are still active wakes, then every one is enabled:
+  // a component may deactivate or destroy others while it wakes, so each pass looks them up afresh.
+  auto eachComponent = [&](auto&& act) {
+    for (ObjectId id : ids) {
+      GameObject* go = Resolve(id);
+      if (!go || !go->ActiveInHierarchy()) continue;
+      std::vector<ObjectId> comps;
+      for (const auto& c : go->Components()) comps.push_back(c->Id());
+      for (ObjectId cid : comps)
+        if (Component* c = ResolveComponent(cid)) act(*c);
+    }
+  };
+  eachComponent([&](Component& c) { Wake(c); });
+  eachComponent([&](Component& c) { EnableComponent(c); });
 }
 
 void World::Destroy(GameObject& object) {
