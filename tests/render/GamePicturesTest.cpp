@@ -3,10 +3,7 @@
 // below it, the vitals and the crosshair on the HUD; with the inventory open, its slots.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,6 +15,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "render/OffscreenGame.h"
 #include "render/RenderFixture.h"
 #include "testkit/TempDir.h"
 #include "testkit/TestWorld.h"
@@ -100,18 +98,11 @@ class GamePicturesTest : public testing::RenderFixture {
   // Runs the game to its last frame and loads the picture of it; empty on failure (reported).
   Picture Draw(const std::string& name, const std::string& extra = "") {
     const std::string file = data.Path() + "/" + name + ".png";
-    const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + DROVANEL_EXE +
-                            "' --content-dir '" + DROVANEL_GAME_CONTENT_DIR + "' --data-dir '" + data.Path() + "/" +
-                            name + "' --config-server http://127.0.0.1:9 --frames " + FRAMES + " " + extra +
-                            " --screenshot '" + file + "' 2>&1";
-    std::string output;
-    if (FILE* pipe = ::popen(cmd.c_str(), "r")) {
-      std::array<char, 4096> buf{};
-      size_t n;
-      while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) output.append(buf.data(), n);
-      const int status = ::pclose(pipe);
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    }
+    const testing::GameRun run = testing::RunOffscreenGame(
+        "--content-dir '" + std::string(DROVANEL_GAME_CONTENT_DIR) + "' --data-dir '" + data.Path() + "/" + name +
+        "' --config-server http://127.0.0.1:9 --frames " + FRAMES + " " + extra + " --screenshot '" + file + "'");
+    const std::string& output = run.output;
+    EXPECT_EQ(run.exitCode, 0) << output;
     EXPECT_NE(output.find("in scene \"GameSceneDrovanelIsland\""), std::string::npos) << "the run ended on the island\n"
                                                                                      << output;
     Picture picture;

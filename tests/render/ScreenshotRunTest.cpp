@@ -1,37 +1,16 @@
 // The executable's --screenshot: draws its frames offscreen, writes the picture and quits.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <set>
 #include <string>
 
+#include "render/OffscreenGame.h"
 #include "render/RenderFixture.h"
 #include "testkit/TempDir.h"
 
 namespace drovanel {
 namespace {
-
-struct RunResult {
-  int exitCode = -1;
-  std::string output;
-};
-
-RunResult RunGame(const std::string& args) {
-  const std::string cmd =
-      std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + DROVANEL_EXE + "' " + args + " 2>&1";
-  RunResult run;
-  FILE* pipe = ::popen(cmd.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) run.output.append(buf.data(), n);
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 // Skips with the render tests when this machine has no OpenGL at all.
 class ScreenshotRunTest : public testing::RenderFixture {
@@ -45,7 +24,7 @@ class ScreenshotRunTest : public testing::RenderFixture {
 
 TEST_F(ScreenshotRunTest, WritesAPictureOfTheLastFrameAndQuits) {
   const std::string file = data.Path() + "/shot.png";
-  RunResult run = RunGame(Game("--headless --frames 5 --screenshot '" + file + "'"));
+  testing::GameRun run = testing::RunOffscreenGame(Game("--headless --frames 5 --screenshot '" + file + "'"));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("Stopped after 5 frames"), std::string::npos) << run.output;
   int w = 0, h = 0, channels = 0;
@@ -61,7 +40,7 @@ TEST_F(ScreenshotRunTest, WritesAPictureOfTheLastFrameAndQuits) {
 }
 
 TEST_F(ScreenshotRunTest, APictureThatCantBeWrittenFailsTheRun) {
-  RunResult run = RunGame(Game("--frames 2 --screenshot '" + data.Path() + "/no/such/folder/shot.png'"));
+  testing::GameRun run = testing::RunOffscreenGame(Game("--frames 2 --screenshot '" + data.Path() + "/no/such/folder/shot.png'"));
   EXPECT_EQ(run.exitCode, 3) << run.output;
   EXPECT_NE(run.output.find("can't be written"), std::string::npos) << run.output;
 }

@@ -84,6 +84,13 @@ Window::Events Window::PollEvents() {
     }
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && (e.key.keysym.mod & KMOD_SHIFT))
       events.quit = true;
+    // F11, or Alt+Enter: fullscreen on the desktop's resolution and back.
+    if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+        (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+      const bool full = (SDL_GetWindowFlags(_impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+      if (SDL_SetWindowFullscreen(_impl->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Console::Write(Console::Level::Warning, std::string("Fullscreen can't be switched: ") + SDL_GetError());
+    }
     // A listener may add or remove listeners: walk a copy.
     auto listeners = _impl->listeners;
     for (auto& [token, listener] : listeners) listener(e);
