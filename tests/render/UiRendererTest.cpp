@@ -192,6 +192,42 @@ TEST_F(UiRendererTest, ASpriteIsDrawnUprightAndMayKeepItsProportions) {
   EXPECT_TRUE(Near(AtScreen(185, 65), {1, 0, 0, 1}, 0.02f));
 }
 
+TEST_F(UiRendererTest, ASlicedPictureKeepsItsBorderAtAnySize) {
+  ::drovanel::testing::TempDir content;
+  ASSERT_TRUE(::drovanel::testing::WriteFramedPicture(content.Path() + "/icons/Framed.png"));
+  AppInfo::SetContentPath(content.Path());
+  UiDrawList list;
+  UiDrawItem sliced = Quad({20, 20, 120, 80}, {1, 1, 1, 1});
+  sliced.sprite = "Framed";
+  sliced.imageType = Image::ImageType::Sliced;
+  sliced.sliceBorder = 2;
+  list.items.push_back(sliced);
+  UiDrawItem scaled = sliced;  // on a canvas drawn at twice the size
+  scaled.rect = {160, 20, 120, 80};
+  for (Vector2& c : scaled.corners) c.x += 140;
+  scaled.sliceScale = 2;
+  list.items.push_back(scaled);
+  UiDrawItem stretched = sliced;  // the same picture simply stretched
+  stretched.imageType = Image::ImageType::Simple;
+  stretched.rect = {20, 120, 120, 80};
+  for (Vector2& c : stretched.corners) c.y += 100;
+  list.items.push_back(stretched);
+  DrawList(list);
+  AppInfo::SetContentPath("");
+  const Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+  EXPECT_TRUE(Near(AtScreen(20.5f, 60), red, 0.05f)) << "the frame at the left edge";
+  EXPECT_TRUE(Near(AtScreen(139.5f, 60), red, 0.05f)) << "and the right";
+  EXPECT_TRUE(Near(AtScreen(80, 20.5f), red, 0.05f)) << "and the bottom";
+  // Thirty pixels in, the middle (the picture is filtered, so its first texels blend a little).
+  EXPECT_TRUE(Near(AtScreen(50, 60), green, 0.05f));
+  EXPECT_TRUE(Near(AtScreen(80, 60), green, 0.05f));
+  EXPECT_TRUE(Near(AtScreen(162.5f, 60), red, 0.05f)) << "a border of four pixels at twice the scale";
+  EXPECT_TRUE(Near(AtScreen(190, 60), green, 0.05f));
+  // Stretched, the frame is a quarter of the width: still red ten pixels in, not yet green at thirty.
+  EXPECT_TRUE(Near(AtScreen(30, 160), red, 0.05f));
+  EXPECT_GT(AtScreen(50, 160).r, 0.3f);
+}
+
 TEST_F(UiRendererTest, AMissingSpriteDrawsAFlatQuadInItsColour) {
   UiDrawList list;
   UiDrawItem item = Quad({10, 10, 50, 50}, {0.2f, 0.4f, 0.6f, 1});

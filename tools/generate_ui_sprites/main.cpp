@@ -66,16 +66,18 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path ui = std::filesystem::path(argv[1]) / "ui";
   bool ok = true;
+  // Windows, buttons and slots are drawn sliced: their corners stay as drawn here (the screens
+  // give the border: 16, 14 and 10 pixels) and only the middle stretches.
   // A window: a filled rounded panel with a lighter rim.
-  ok &= Write(ui / "window.png", 256, 384, [](float x, float y) {
-    const float d = RoundedBox(x, y, 128, 192, 14);
+  ok &= Write(ui / "window.png", 64, 64, [](float x, float y) {
+    const float d = RoundedBox(x, y, 32, 32, 14);
     const float shade = 0.86f + 0.14f * Rim(d, 2);
     return Rgba{shade, shade, shade, Cover(d)};
   });
   // A button: slate blue, lighter at the top, with a thin bright edge.
-  ok &= Write(ui / "button.png", 256, 56, [](float x, float y) {
-    const float d = RoundedBox(x, y, 128, 28, 12);
-    const float t = (y + 28) / 56;  // 0 bottom .. 1 top
+  ok &= Write(ui / "button.png", 64, 48, [](float x, float y) {
+    const float d = RoundedBox(x, y, 32, 24, 12);
+    const float t = (y + 24) / 48;  // 0 bottom .. 1 top
     const float edge = Rim(d, 2);
     const float r = 0.20f + 0.10f * t + 0.25f * edge, g = 0.28f + 0.12f * t + 0.25f * edge,
                 b = 0.36f + 0.14f * t + 0.25f * edge;

@@ -193,6 +193,11 @@ void UiRenderer::DrawQuad(ImDrawList& dl, const UiDrawItem& item, float height) 
   if (polygon.size() < 3) return;
   const GpuTexture* texture =
       item.sprite.empty() ? nullptr : _sprites.Find(item.sprite, {"sprites", "icons", "textures"});
+  if (texture && item.imageType == Image::ImageType::Sliced && item.sliceBorder > 0 && texture->width > 0 &&
+      texture->height > 0) {
+    DrawSliced(dl, item, *texture, height);
+    return;
+  }
   // Corners: bottom-left, top-left, top-right, bottom-right; the picture spans them.
   const Vector2 origin = item.corners[0];
   Vector2 across = item.corners[3] - item.corners[0];
@@ -230,6 +235,37 @@ void UiRenderer::DrawQuad(ImDrawList& dl, const UiDrawItem& item, float height) 
     dl.PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
   }
   if (texture) dl.PopTextureID();
+}
+
+void UiRenderer::DrawSliced(ImDrawList& dl, const UiDrawItem& item, const GpuTexture& texture, float height) {
+  const Vector2 origin = item.corners[0];
+  const Vector2 across = item.corners[3] - item.corners[0];
+  const Vector2 up = item.corners[1] - item.corners[0];
+  const float width = glm::length(across), tall = glm::length(up);
+  if (!(width > 0) || !(tall > 0)) return;
+  // The border on screen, at most half the widget each way; the sprite's share of it likewise.
+  const float border = item.sliceBorder * (item.sliceScale > 0 ? item.sliceScale : 1.f);
+  const float bx = std::min(border / width, 0.5f), by = std::min(border / tall, 0.5f);
+  const float ux = std::min(item.sliceBorder / static_cast<float>(texture.width), 0.5f);
+  const float uy = std::min(item.sliceBorder / static_cast<float>(texture.height), 0.5f);
+  const float xs[4] = {0, bx, 1 - bx, 1}, ys[4] = {0, by, 1 - by, 1};
+  const float us[4] = {0, ux, 1 - ux, 1}, vs[4] = {0, uy, 1 - uy, 1};
+  const ImU32 color = ToU32(item.color);
+  dl.PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture.id)));
+  dl.PrimReserve(9 * 6, 16);
+  const auto base = static_cast<ImDrawIdx>(dl._VtxCurrentIdx);
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) {
+      const Vector2 screen = origin + across * xs[i] + up * ys[j];
+      // Texture rows were stored bottom first, so v grows upwards like the widget's.
+      dl.PrimWriteVtx(ImVec2(screen.x, height - screen.y), ImVec2(us[i], vs[j]), color);
+    }
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      const auto at = [&](int di, int dj) { return static_cast<ImDrawIdx>(base + (j + dj) * 4 + (i + di)); };
+      for (ImDrawIdx idx : {at(0, 0), at(0, 1), at(1, 1), at(0, 0), at(1, 1), at(1, 0)}) dl.PrimWriteIdx(idx);
+    }
+  dl.PopTextureID();
 }
 
 void UiRenderer::DrawText(ImDrawList& dl, const UiDrawItem& item, float height) {

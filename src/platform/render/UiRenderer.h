@@ -11,6 +11,8 @@ struct ImDrawList;
 
 namespace drovanel {
 
+struct GpuTexture;
+
 class Window;
 
 // Draws the screen's widgets (a UiDrawList) with Dear ImGui's draw lists and fonts: pictures as
@@ -30,6 +32,8 @@ class UiRenderer {
 
  private:
   void DrawQuad(ImDrawList& dl, const UiDrawItem& item, float height);
+  // A sliced picture: corners kept, edges stretched one way, the middle both ways.
+  void DrawSliced(ImDrawList& dl, const UiDrawItem& item, const GpuTexture& texture, float height);
   void DrawText(ImDrawList& dl, const UiDrawItem& item, float height);
   ImFont* FontFor(float size) const;
 

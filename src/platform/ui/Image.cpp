@@ -30,6 +30,8 @@ void Image::SetFillAmount(float amount) {
   _fillAmount = std::clamp(amount, 0.f, 1.f);
 }
 
+void Image::SetSpriteBorder(float pixels) { _spriteBorder = std::isfinite(pixels) && pixels > 0 ? pixels : 0; }
+
 void Image::SetFillOrigin(int32_t origin) { _fillOrigin = std::clamp(origin, 0, 3); }
 
 void Image::Register(ComponentRegistry& registry) {
@@ -41,7 +43,8 @@ void Image::Register(ComponentRegistry& registry) {
       .Setter("fillAmount", &Image::SetFillAmount)
       .Setter("fillOrigin", &Image::SetFillOrigin)
       .Field("fillClockwise", &Image::_fillClockwise)
-      .Field("preserveAspect", &Image::_preserveAspect);
+      .Field("preserveAspect", &Image::_preserveAspect)
+      .Setter("spriteBorder", &Image::SetSpriteBorder);
 }
 
 }  // namespace drovanel

@@ -11,6 +11,9 @@ class ComponentRegistry;
 // A picture on the screen: a sprite (by name; none draws a plain rectangle) tinted by a colour,
 // optionally drawn only in part (`Filled`: fill amount 0..1, horizontally from the left or right,
 // vertically from the bottom or top, or radially), optionally keeping the sprite's proportions.
+// `Sliced` pictures keep their border (`spriteBorder` pixels of the sprite on every side, drawn at
+// the canvas's scale) and stretch only the middle, so rounded windows and buttons stay round at
+// any size.
 class Image : public Graphic {
  public:
   enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
@@ -31,6 +34,9 @@ class Image : public Graphic {
   void SetFillOrigin(int32_t origin);
   bool FillClockwise() const { return _fillClockwise; }
   void SetFillClockwise(bool clockwise) { _fillClockwise = clockwise; }
+  float SpriteBorder() const { return _spriteBorder; }
+  // Negative or not a number: no border.
+  void SetSpriteBorder(float pixels);
   bool PreserveAspect() const { return _preserveAspect; }
   void SetPreserveAspect(bool preserve) { _preserveAspect = preserve; }
 
@@ -44,6 +50,7 @@ class Image : public Graphic {
   int32_t _fillOrigin = 0;
   bool _fillClockwise = true;
   bool _preserveAspect = false;
+  float _spriteBorder = 0;
 };
 
 }  // namespace drovanel

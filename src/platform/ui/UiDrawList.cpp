@@ -32,6 +32,8 @@ UiDrawList BuildDrawList(World& world) {
         item.fillOrigin = image->FillOrigin();
         item.fillClockwise = image->FillClockwise();
         item.preserveAspect = image->PreserveAspect();
+        item.sliceBorder = image->SpriteBorder();
+        item.sliceScale = glm::length(Vector2(state.node.toScreen[1].x, state.node.toScreen[1].y));
       } else if (const auto* label = dynamic_cast<const Label*>(g)) {
         item.kind = UiDrawItem::Kind::Text;
         item.text = label->Text();

@@ -35,6 +35,9 @@ struct UiDrawItem {
   int32_t fillOrigin = 0;
   bool fillClockwise = true;
   bool preserveAspect = false;
+  // Sliced quads: the border in the sprite's pixels, and screen pixels per sprite pixel.
+  float sliceBorder = 0;
+  float sliceScale = 1;
 
   // Texts: the text, its size in pixels and where it sits in the rectangle.
   std::string text;
