@@ -846,6 +846,14 @@ void PhysicsScene::DispatchEvents() {
     auto* cb = static_cast<Collider*>(_world.ResolveComponent(e.b));
     if (!ca || !cb) continue;
     if (e.trigger && !HasReceivers(ca->Object()) && !HasReceivers(cb->Object())) continue;
+    // Tells the first side, then (when both still exist: the first call may have destroyed or
+    // disabled things) the second.
+    auto bothSides = [&](auto&& tellFirst, auto&& tellSecond) {
+      tellFirst(*ca, *cb);
+      ca = static_cast<Collider*>(_world.ResolveComponent(e.a));
+      cb = static_cast<Collider*>(_world.ResolveComponent(e.b));
+      if (ca && cb) tellSecond(*cb, *ca);
+    };
     if (e.trigger) {
       const char* what = e.kind == Kind::Enter  ? "OnTriggerEnter"
                          : e.kind == Kind::Stay ? "OnTriggerStay"
@@ -860,11 +868,7 @@ void PhysicsScene::DispatchEvents() {
             r.OnTriggerExit(other);
         });
       };
-      call(*ca, *cb);
-      // The first call may have destroyed or disabled things; look the second side up again.
-      ca = static_cast<Collider*>(_world.ResolveComponent(e.a));
-      cb = static_cast<Collider*>(_world.ResolveComponent(e.b));
-      if (ca && cb) call(*cb, *ca);
+      bothSides(call, call);
       continue;
     }
     // Most pairs have nobody listening: build nothing for them.
@@ -906,10 +910,7 @@ void PhysicsScene::DispatchEvents() {
     };
     const Collision forA = make(*ca, *cb, true);
     const Collision forB = make(*cb, *ca, false);
-    call(*ca, forA);
-    ca = static_cast<Collider*>(_world.ResolveComponent(e.a));
-    cb = static_cast<Collider*>(_world.ResolveComponent(e.b));
-    if (ca && cb) call(*cb, forB);
+    bothSides([&](Collider& self, Collider&) { call(self, forA); }, [&](Collider& self, Collider&) { call(self, forB); });
   }
 }
 
