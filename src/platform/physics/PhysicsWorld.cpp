@@ -854,28 +854,24 @@ void PhysicsScene::DispatchEvents() {
       cb = static_cast<Collider*>(_world.ResolveComponent(e.b));
       if (ca && cb) tellSecond(*cb, *ca);
     };
+    // The receivers of `self` hear of the event by the call of its kind (enter, stay, exit).
+    const auto phase = static_cast<size_t>(e.kind);
+    auto tell = [&](Collider& self, const char* const (&names)[3], auto (&calls)[3], auto& argument) {
+      Notify(self.Object(), names[phase], [&](IPhysicsReceiver& r) { (r.*calls[phase])(argument); });
+    };
     if (e.trigger) {
-      const char* what = e.kind == Kind::Enter  ? "OnTriggerEnter"
-                         : e.kind == Kind::Stay ? "OnTriggerStay"
-                                                : "OnTriggerExit";
-      auto call = [&](Collider& self, Collider& other) {
-        Notify(self.Object(), what, [&](IPhysicsReceiver& r) {
-          if (e.kind == Kind::Enter)
-            r.OnTriggerEnter(other);
-          else if (e.kind == Kind::Stay)
-            r.OnTriggerStay(other);
-          else
-            r.OnTriggerExit(other);
-        });
-      };
+      static constexpr const char* NAMES[3] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+      static constexpr void (IPhysicsReceiver::*CALLS[3])(Collider&) = {
+          &IPhysicsReceiver::OnTriggerEnter, &IPhysicsReceiver::OnTriggerStay, &IPhysicsReceiver::OnTriggerExit};
+      auto call = [&](Collider& self, Collider& other) { tell(self, NAMES, CALLS, other); };
       bothSides(call, call);
       continue;
     }
     // Most pairs have nobody listening: build nothing for them.
     if (!HasReceivers(ca->Object()) && !HasReceivers(cb->Object())) continue;
-    const char* what = e.kind == Kind::Enter  ? "OnCollisionEnter"
-                       : e.kind == Kind::Stay ? "OnCollisionStay"
-                                              : "OnCollisionExit";
+    static constexpr const char* NAMES[3] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
+    static constexpr void (IPhysicsReceiver::*CALLS[3])(const Collision&) = {
+        &IPhysicsReceiver::OnCollisionEnter, &IPhysicsReceiver::OnCollisionStay, &IPhysicsReceiver::OnCollisionExit};
     auto make = [&](Collider& self, Collider& other, bool first) {
       const float sign = first ? 1.f : -1.f;
       Collision c;
@@ -898,19 +894,10 @@ void PhysicsScene::DispatchEvents() {
       }
       return c;
     };
-    auto call = [&](Collider& self, const Collision& c) {
-      Notify(self.Object(), what, [&](IPhysicsReceiver& r) {
-        if (e.kind == Kind::Enter)
-          r.OnCollisionEnter(c);
-        else if (e.kind == Kind::Stay)
-          r.OnCollisionStay(c);
-        else
-          r.OnCollisionExit(c);
-      });
-    };
     const Collision forA = make(*ca, *cb, true);
     const Collision forB = make(*cb, *ca, false);
-    bothSides([&](Collider& self, Collider&) { call(self, forA); }, [&](Collider& self, Collider&) { call(self, forB); });
+    bothSides([&](Collider& self, Collider&) { tell(self, NAMES, CALLS, forA); },
+              [&](Collider& self, Collider&) { tell(self, NAMES, CALLS, forB); });
   }
 }
 
