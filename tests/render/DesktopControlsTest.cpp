@@ -126,8 +126,9 @@ class DesktopControlsTest : public ::testing::Test {
       }
     return units;
   }
+  // Active or not.
   GameObject* Named(const std::string& name) {
-    for (RectTransform* r : world->FindObjectsOfType<RectTransform>())
+    for (RectTransform* r : world->FindObjectsOfType<RectTransform>(true))
       if (r->Object().Name() == name) return &r->Object();
     return nullptr;
   }
@@ -179,6 +180,31 @@ TEST_F(DesktopControlsTest, AClickSelectsAStackAndSplitHalvesIt) {
   Click(Centre(*split->GetComponent<RectTransform>()));
   EXPECT_EQ(CountIn("Pocket", "RawMeat", stacks), meat) << "splitting keeps every unit";
   EXPECT_EQ(stacks, 2) << "in two stacks";
+}
+
+TEST_F(DesktopControlsTest, AHelmetDraggedOntoTheHeadSlotIsWornAndShownOnTheCharacter) {
+  ASSERT_TRUE(loaded);
+  int32_t added = 0;
+  ASSERT_TRUE(InventoryController::Instance()->AddItemToCollection("WoodenHelmet", 1, "Pocket", added));
+  GameObject* preview = Named("WoodenHelmet");
+  ASSERT_NE(preview, nullptr) << "the character preview has a piece for the helmet";
+  TapKey(SDLK_TAB);
+  ASSERT_FALSE(InventoryController::Instance()->IsClosed());
+  EXPECT_FALSE(preview->ActiveInHierarchy()) << "not worn yet";
+  Slot* helmet = SlotHolding("Pocket", "WoodenHelmet");
+  Slot* head = SlotOf("Head Equipment", 0);
+  ASSERT_NE(helmet, nullptr);
+  ASSERT_NE(head, nullptr);
+  Drag(Centre(*helmet), Centre(*head));
+  ASSERT_TRUE(head->HasItem()) << "the head slot takes the helmet";
+  EXPECT_EQ(head->CurrentItem()->Name(), "WoodenHelmet");
+  EXPECT_TRUE(preview->ActiveInHierarchy()) << "and the character wears it";
+  // A helmet is not a tool: dropped on the second-tool slot it goes back where it came from.
+  Slot* second = SlotOf("Second Tool", 0);
+  ASSERT_NE(second, nullptr);
+  Drag(Centre(*head), Centre(*second));
+  EXPECT_FALSE(second->HasItem());
+  EXPECT_TRUE(head->HasItem());
 }
 
 TEST_F(DesktopControlsTest, WalkingWithWAndTurningWithTheLockedMouse) {
