@@ -51,6 +51,10 @@ InputSystem& InputSystem::Of(World& world) {
     const Clock& clock = w->GetClock();
     owner->input->BeginFrame(clock.RealtimeSinceStartup(), clock.UnscaledDeltaTime());
   });
+  // The input does not own these two: they hold no share in it, and go with the world's hooks too.
+  InputSystem* in = &input;
+  world.AddFrameHook(World::FramePhase::FixedStep, [in] { in->BeginFixedStep(); });
+  world.AddFrameHook(World::FramePhase::AfterFixedStep, [in] { in->EndFixedStep(); });
   return input;
 }
 
@@ -105,14 +109,30 @@ float InputSystem::Analog(const InputBindings::Axis& axis) const {
       v = Stronger(v, t.invert ? -raw : raw);
     }
   }
-  if (axis.mouse != InputBindings::MouseAxis::None) {
-    const float raw = axis.mouse == InputBindings::MouseAxis::X   ? _keyboard.MouseDelta().x
-                      : axis.mouse == InputBindings::MouseAxis::Y ? _keyboard.MouseDelta().y
-                                                                   : _keyboard.Wheel();
-    v = Stronger(v, raw * axis.scale * (axis.invertMouse ? -1.0f : 1.0f));
-  }
   if (const std::optional<float> scripted = _script.Axis(axis.name)) v = Stronger(v, *scripted);
   return v;
+}
+
+float InputSystem::MousePart(const InputBindings::Axis& axis, const Vector3& motion) {
+  const float raw = axis.mouse == InputBindings::MouseAxis::X   ? motion.x
+                    : axis.mouse == InputBindings::MouseAxis::Y ? motion.y
+                    : axis.mouse == InputBindings::MouseAxis::Wheel ? motion.z
+                                                                    : 0.0f;
+  return raw * axis.scale * (axis.invertMouse ? -1.0f : 1.0f);
+}
+
+void InputSystem::BeginFixedStep() {
+  // This step gets every motion no step has had yet; a second step in the same frame gets none.
+  for (size_t i = 0; i < _axes.size(); ++i) {
+    const InputBindings::Axis& axis = _bindings.axes[i];
+    AxisState& state = _axes[i];
+    const float mouse = MousePart(axis, _unstepped);
+    state.stepRaw = Stronger(state.rawBesideMouse, mouse);
+    state.stepValue = Stronger(state.valueBesideMouse, mouse);
+  }
+  _unstepped = Vector3(0);
+  _framesUnstepped = 0;
+  _inFixedStep = true;
 }
 
 bool InputSystem::Held(const InputBindings::Button& button) const {
@@ -131,6 +151,14 @@ void InputSystem::BeginFrame(double time, float deltaTime) {
   _time = time;
   const float dt = std::isfinite(deltaTime) && deltaTime > 0 ? deltaTime : 0.0f;
   _script.Advance(time - _scriptStart);
+  // Mouse motion reaches the physics steps in full: motion of frames without a step waits for the
+  // next one (a few frames at most; longer, as while the game stands still, it is let go).
+  const Vector3 frameMotion(_keyboard.MouseDelta().x, _keyboard.MouseDelta().y, _keyboard.Wheel());
+  if (++_framesUnstepped > MAX_FRAMES_UNSTEPPED) {
+    _unstepped = Vector3(0);
+    _framesUnstepped = 1;
+  }
+  _unstepped += frameMotion;
 
   const auto anyKey = [&](const std::vector<int>& keys) {
     return std::any_of(keys.begin(), keys.end(), [&](int k) { return _keyboard.IsDown(k) || _keyboard.WentDown(k); });
@@ -150,8 +178,11 @@ void InputSystem::BeginFrame(double time, float deltaTime) {
       state.keys = MoveTowards(state.keys, 0, axis.gravity * dt);
     }
     const float analog = Analog(axis);
-    state.raw = Stronger(digital, analog);
-    state.value = Stronger(state.keys, analog);
+    state.rawBesideMouse = Stronger(digital, analog);
+    state.valueBesideMouse = Stronger(state.keys, analog);
+    const float mouse = MousePart(axis, frameMotion);
+    state.raw = Stronger(state.rawBesideMouse, mouse);
+    state.value = Stronger(state.valueBesideMouse, mouse);
   }
   for (size_t i = 0; i < _buttons.size(); ++i) {
     ButtonState& state = _buttons[i];
@@ -172,7 +203,8 @@ float InputSystem::GetAxis(std::string_view name) const {
     ReportUnknown("axis", name);
     return 0;
   }
-  return _axes[static_cast<size_t>(i)].value;
+  const AxisState& state = _axes[static_cast<size_t>(i)];
+  return _inFixedStep ? state.stepValue : state.value;
 }
 
 float InputSystem::GetAxisRaw(std::string_view name) const {
@@ -181,7 +213,8 @@ float InputSystem::GetAxisRaw(std::string_view name) const {
     ReportUnknown("axis", name);
     return 0;
   }
-  return _axes[static_cast<size_t>(i)].raw;
+  const AxisState& state = _axes[static_cast<size_t>(i)];
+  return _inFixedStep ? state.stepRaw : state.raw;
 }
 
 bool InputSystem::GetButton(std::string_view name) const {

@@ -42,6 +42,13 @@ class InputSystem {
   // reads every source, plays the script, and clears what the sources gathered per frame.
   void BeginFrame(double time, float deltaTime);
 
+  // A physics step begins / has ended. Within a step, mouse axes read the motion since the last
+  // step instead of this frame's, so that a view turned in every step turns by all of the mouse's
+  // motion whatever the frame rate: frames without a step pass their motion on, and the second
+  // step of a frame reads none. The world's own input system is told by the world.
+  void BeginFixedStep();
+  void EndFixedStep() { _inFixedStep = false; }
+
   // The axis in -1..1 (keys smoothed, analogue sources as they are; mouse axes scaled deltas).
   float GetAxis(std::string_view name) const;
   // The same without smoothing: keys read -1, 0 or 1.
@@ -74,7 +81,12 @@ class InputSystem {
     float raw = 0;
     float value = 0;
     float keys = 0;  // smoothed key part
+    float rawBesideMouse = 0, valueBesideMouse = 0;  // every source but the mouse
+    float stepRaw = 0, stepValue = 0;                // within a physics step
   };
+  // Frames whose mouse motion may wait for a physics step.
+  static constexpr int MAX_FRAMES_UNSTEPPED = 4;
+  static float MousePart(const InputBindings::Axis& axis, const Vector3& motion);
   struct ButtonState {
     bool held = false;
     bool down = false;
@@ -98,6 +110,9 @@ class InputSystem {
   InputType _type = InputType::Standalone;
   CursorLockMode _cursorLock = CursorLockMode::None;
   bool _cursorVisible = true;
+  Vector3 _unstepped{0};  // mouse motion (x, y, wheel) no physics step has read yet
+  int _framesUnstepped = 0;
+  bool _inFixedStep = false;
   mutable std::vector<std::string> _reported;
 };
 

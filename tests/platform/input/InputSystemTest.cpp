@@ -171,6 +171,59 @@ TEST_F(InputSystemTest, UnboundNamesReadAtRestAndAreReportedOnce) {
   EXPECT_EQ(log.CountContaining("\"Lean\""), 1u);
 }
 
+// Physics steps read the mouse's motion since the last step: frames without a step pass theirs on,
+// a frame with two steps gives it to the first, and other sources read as in the frame.
+TEST_F(InputSystemTest, PhysicsStepsReadEveryMouseMotionOnce) {
+  input.Keyboard().AddMouseDelta({10, 0});
+  input.Keyboard().SetKey("W", true);
+  Frame();  // no step in this frame
+  EXPECT_NEAR(input.GetAxisRaw("Mouse X"), 1.f, 1e-5f) << "outside a step: this frame's motion";
+  input.Keyboard().AddMouseDelta({20, 0});
+  Frame();
+  input.BeginFixedStep();
+  EXPECT_NEAR(input.GetAxisRaw("Mouse X"), 3.f, 1e-5f) << "both frames' motion";
+  EXPECT_EQ(input.GetAxisRaw("Vertical"), 1.f) << "the keys as in the frame";
+  input.EndFixedStep();
+  EXPECT_NEAR(input.GetAxisRaw("Mouse X"), 2.f, 1e-5f) << "after the step, the frame's own again";
+  input.BeginFixedStep();
+  EXPECT_EQ(input.GetAxisRaw("Mouse X"), 0.f) << "a second step in the frame: nothing left";
+  EXPECT_EQ(input.GetAxisRaw("Vertical"), 1.f);
+  input.EndFixedStep();
+}
+
+TEST_F(InputSystemTest, MotionThatNoStepReadsForSeveralFramesIsLetGo) {
+  // As while the game stands still: no steps, the mouse moved, then the game goes on.
+  for (int i = 0; i < 10; ++i) {
+    input.Keyboard().AddMouseDelta({10, 0});
+    Frame();
+  }
+  input.BeginFixedStep();
+  EXPECT_LT(input.GetAxisRaw("Mouse X"), 5.f) << "not the whole stand-still's motion at once";
+  EXPECT_GE(input.GetAxisRaw("Mouse X"), 1.f) << "but the last frame's";
+  input.EndFixedStep();
+}
+
+// At any frame rate, the steps of a world together see all of the mouse's motion.
+TEST(InputSystemWorldTest, StepsOfTheWorldSeeAllMouseMotionAtAnyFrameRate) {
+  struct Looker : Component {
+    float seen = 0;
+    void FixedUpdate() override { seen += InputSystem::Of(GetWorld()).GetAxisRaw("Mouse X"); }
+  };
+  for (float fps : {30.f, 60.f, 144.f}) {
+    World world;
+    InputSystem& input = InputSystem::Of(world);
+    input.SetBindings(InputBindings::Parse(BINDINGS, "test bindings"));
+    Looker& looker = world.CreateObject("Looker").AddComponent<Looker>();
+    const int frames = static_cast<int>(fps * 2);
+    for (int i = 0; i < frames; ++i) {
+      input.Keyboard().AddMouseDelta({1, 0});
+      world.Tick(1.f / fps);
+    }
+    // All but what came after the last step (under one step's worth of frames).
+    EXPECT_NEAR(looker.seen, 0.1f * static_cast<float>(frames), 0.1f * (fps * 0.02f + 1)) << fps << " frames a second";
+  }
+}
+
 TEST(InputSystemWorldTest, TheWorldsInputBeginsEachFrameByItself) {
   World world;
   InputSystem& input = InputSystem::Of(world);
