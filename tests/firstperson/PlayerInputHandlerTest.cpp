@@ -16,6 +16,15 @@
 namespace drovanel {
 namespace {
 
+// How far a pixel of mouse motion moves a look axis, as the game's bindings scale it.
+float MouseScale(const InputSystem& input, const std::string& axis) {
+  for (const InputBindings::Axis& a : input.Bindings().axes)
+    if (a.name == axis) return a.scale;
+  ADD_FAILURE() << "no axis " << axis;
+  return 0;
+}
+
+
 // The player's hub with the input handler on it, on the game's input bindings. Every request
 // the handler makes is written down ("start Jump", "RotateObject 1" ...) and approved unless
 // `approve` says otherwise.
@@ -180,8 +189,8 @@ TEST_F(PlayerInputHandlerTest, MovementAndLookFollowTheAxes) {
     world.Step();
   }
   EXPECT_EQ(hub->MovementInput.Get(), Vector2(1, 1)) << "keys ramp up to full within half a second";
-  EXPECT_NEAR(hub->LookInput.Get().x, 0.5f, 1e-5f);
-  EXPECT_NEAR(hub->LookInput.Get().y, -0.3f, 1e-5f);
+  EXPECT_NEAR(hub->LookInput.Get().x, 5 * MouseScale(Input(), "Mouse X"), 1e-5f);
+  EXPECT_NEAR(hub->LookInput.Get().y, -3 * MouseScale(Input(), "Mouse Y"), 1e-5f);
   Input().Keyboard().AddWheel(2);
   world.Step();
   EXPECT_NEAR(hub->ScrollValue.Get(), 0.2f, 1e-5f);
@@ -332,12 +341,11 @@ TEST_F(PlayerInputHandlerTest, ADestroyedHandlerNoLongerListensToTheHub) {
 
 struct LookSource {
   InputType type;
-  Vector2 expected;  // the mouse moves by (5, -3), the touch pad reads (0.25, 0.75)
+  bool mouse;  // the mouse moves by (5, -3) pixels, the touch pad reads (0.25, 0.75)
 };
 
 TEST(PlayerInputHandlerLookTest, OnATouchDeviceTheViewFollowsTheTouchPad) {
-  for (const LookSource& source : {LookSource{InputType::Standalone, {0.5f, -0.3f}},
-                                   LookSource{InputType::Mobile, {0.25f, 0.75f}}}) {
+  for (const LookSource& source : {LookSource{InputType::Standalone, true}, LookSource{InputType::Mobile, false}}) {
     testing::TestWorld local(DROVANEL_GAME_CONTENT_DIR);
     InputSystem& input = InputSystem::Of(local.GetWorld());
     input.SetType(source.type);
@@ -351,8 +359,10 @@ TEST(PlayerInputHandlerLookTest, OnATouchDeviceTheViewFollowsTheTouchPad) {
     local.Step();
     input.Keyboard().AddMouseDelta({5, -3});
     local.Step();
-    EXPECT_NEAR(player.LookInput.Get().x, source.expected.x, 1e-5f) << handler.LookAxisXName;
-    EXPECT_NEAR(player.LookInput.Get().y, source.expected.y, 1e-5f) << handler.LookAxisYName;
+    const Vector2 expected = source.mouse ? Vector2(5 * MouseScale(input, "Mouse X"), -3 * MouseScale(input, "Mouse Y"))
+                                          : Vector2(0.25f, 0.75f);
+    EXPECT_NEAR(player.LookInput.Get().x, expected.x, 1e-5f) << handler.LookAxisXName;
+    EXPECT_NEAR(player.LookInput.Get().y, expected.y, 1e-5f) << handler.LookAxisYName;
   }
 }
 
