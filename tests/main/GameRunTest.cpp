@@ -154,6 +154,25 @@ TEST_F(GameRunTest, ThirstAndHungerFallAtTheConfiguredRatesInThePlayerRecord) {
       << "both fell for the same time: thirst " << thirstDrop << ", hunger " << hungerDrop;
 }
 
+// An input script that can't be played stops the start with a message naming the file. (One that
+// can is played by the pictures of the open inventory.)
+TEST_F(GameRunTest, AnInputScriptThatCantBePlayedStopsTheStart) {
+  const struct {
+    const char* name;
+    const char* text;  // null: no file
+    const char* says;
+  } bad[] = {{"missing.json", nullptr, "can't be read"},
+             {"garbage.json", "{not json", "has no step to play"},
+             {"empty.json", "[]", "has no step to play"}};
+  for (const auto& c : bad) {
+    const std::string file = data.File(c.name);
+    if (c.text) std::ofstream(file) << c.text;
+    const RunResult run = Drovanel(Game("--frames 5 --input-script '" + file + "'"));
+    EXPECT_EQ(run.exitCode, 1) << c.name << "\n" << run.output;
+    EXPECT_TRUE(run.Has("The input script " + file + " " + c.says)) << run.output;
+  }
+}
+
 TEST_F(GameRunTest, PrefsToolSetsGetsListsAndDeletes) {
   struct Case {
     const char* type;
