@@ -94,6 +94,12 @@ int RunGame(const GameOptions& options) {
   if (!options.contentDir.empty()) AppInfo::SetContentPath(options.contentDir);
   Console::SetMinimumLevel(options.logLevel);
   Console::Open(AppInfo::PersistentDataPath() + "/drovanel.log");
+  // A script that can't be played stops the start before a window opens or anything is touched.
+  ScriptedInput script;
+  if (!options.inputScript.empty() && !LoadInputScript(options.inputScript, script)) {
+    Console::Close();
+    return 1;
+  }
 
   LocalStorage::SetBackend(std::make_unique<PrefsStorage>(KeyValueStore::Open(AppInfo::PersistentDataPath() + "/prefs.db")));
   if (!options.configServer.empty()) NetworkUtils::SetServerOverride(options.configServer);
@@ -130,11 +136,7 @@ int RunGame(const GameOptions& options) {
     // The world's input reads its bindings when first asked for, so the type set here stays.
     if (!options.inputType.empty()) InputSystem::Of(world).SetType(InputTypeNamed(options.inputType));
     if (options.autoplay) StartAutoplay(world);
-    if (!options.inputScript.empty()) {
-      ScriptedInput script;
-      if (!LoadInputScript(options.inputScript, script)) return 1;
-      StartInputScript(world, std::move(script));
-    }
+    if (!options.inputScript.empty()) StartInputScript(world, std::move(script));
     if (!world.Scenes().LoadScene(FIRST_SCENE)) {
       Console::Write(Console::Level::Error, std::string("The first scene \"") + FIRST_SCENE + "\" can't be loaded");
       exitCode = 1;
