@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,15 +86,488 @@ OrderedJson Optional(const std::optional<R>& record) {
   return record ? ToJson(*record) : OrderedJson(nullptr);
 }
 
-void FillSimpleItem(SimpleItemDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  Read(v, "itemName", r.itemName, path);
-  Read(v, "itemCount", r.itemCount, path);
+// Each record's members in document order, for reading and writing alike: Each(record, visit)
+// calls visit(key, member) for every member (and visit.Alias(key, member) for keys only written).
+template <class R>
+struct Fields;
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+// Reads each member present in the object.
+struct Reader {
+  const Json& v;
+  std::string_view path;
+  template <class T>
+  void operator()(std::string_view key, T& member) const;
+  template <class T>
+  void Alias(std::string_view, T&) const {}  // read through the letter-case fallback of the key
+};
+
+// Writes each member, floats in their shortest form.
+struct Writer {
+  OrderedJson& j;
+  template <class T>
+  void operator()(std::string_view key, const T& member) const;
+  template <class T>
+  void Alias(std::string_view key, const T& member) const {
+    (*this)(key, member);
+  }
+};
+
+template <class T>
+concept Record = requires(T& record, const Reader& reader) { Fields<T>::Each(record, reader); };
+template <class T>
+constexpr bool IS_RECORD_LIST = false;
+template <class T>
+constexpr bool IS_RECORD_LIST<std::vector<T>> = Record<T>;
+
+template <class T>
+void Reader::operator()(std::string_view key, T& member) const {
+  if constexpr (IS_RECORD_LIST<T>)
+    ReadList(v, key, member, path);
+  else if constexpr (IsOptional<T>::value || Record<T>)
+    ReadRecord(v, key, member, path);
+  else
+    Read(v, key, member, path);
 }
 
-void PutSimpleItem(OrderedJson& j, const SimpleItemDto& r) {
-  j["itemName"] = r.itemName;
-  j["itemCount"] = r.itemCount;
+template <class T>
+void Writer::operator()(std::string_view key, const T& member) const {
+  const std::string k(key);
+  if constexpr (std::is_same_v<T, float>)
+    j[k] = Num(member);
+  else if constexpr (std::is_same_v<T, std::vector<float>>)
+    j[k] = Floats(member);
+  else if constexpr (IS_RECORD_LIST<T>)
+    j[k] = List(member);
+  else if constexpr (IsOptional<T>::value)
+    j[k] = Optional(member);
+  else if constexpr (Record<T>)
+    j[k] = ToJson(member);
+  else
+    j[k] = member;
+}
+
+// ---- item records ----
+
+template <>
+struct Fields<SimpleItemDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("itemName", r.itemName);
+    v("itemCount", r.itemCount);
+  }
+};
+
+template <>
+struct Fields<SimpleItemChanceDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    Fields<SimpleItemDto>::Each(r, v);
+    v("chance", r.chance);
+  }
+};
+
+template <>
+struct Fields<ItemDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    Fields<SimpleItemDto>::Each(r, v);
+    v("slotId", r.slotId);
+    v("parentContainer", r.parentContainer);
+    v("propertyNames", r.propertyNames);
+    v("propertyValues", r.propertyValues);
+  }
+};
+
+template <>
+struct Fields<FloatPropertyItemDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    Fields<SimpleItemDto>::Each(r, v);
+    v("propertyName", r.propertyName);
+    v("propertyValue", r.propertyValue);
+  }
+};
+
+// ---- shop ----
+
+template <>
+struct Fields<IAPRewardDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("isCoins", r.isCoins);
+    v("coins", r.coins);
+    v("isExperienceBoost", r.isExperienceBoost);
+    v("experienceBoostSeconds", r.experienceBoostSeconds);
+    v("experienceBoostFactor", r.experienceBoostFactor);
+    v("isResources", r.isResources);
+    v("rewardItems", r.rewardItems);
+  }
+};
+
+template <>
+struct Fields<StoreItemDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("gameSku", r.gameSku);
+    v("type", r.type);
+    v("isActive", r.isActive);
+    v("icon", r.icon);
+    v("appStoreSku", r.appStoreSku);
+    v("androidStoreSku", r.androidStoreSku);
+    v("windowsStoreSku", r.windowsStoreSku);
+    v("titleKey", r.titleKey);
+    v("descKey", r.descKey);
+    v("reward", r.reward);
+  }
+};
+
+template <>
+struct Fields<StoreDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("storeProducts", r.storeProducts);
+    v("pauseWatchRewardedVideoSeconds", r.pauseWatchRewardedVideoSeconds);
+  }
+};
+
+// ---- out-game and in-game settings ----
+
+template <>
+struct Fields<OutGameConfigDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("apiServer", r.apiServer);
+    v("bundleId", r.bundleId);
+    v("appleId", r.appleId);
+  }
+};
+
+template <>
+struct Fields<InGameConfigDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("pointsPerLevel", r.pointsPerLevel);
+    v("xpPerLevel", r.xpPerLevel);
+    v("learningPoints", r.learningPoints);
+    v("priceToSkipCrafting", r.priceToSkipCrafting);
+    v("showMoreApps", r.showMoreApps);
+    v("rateUsFrequency", r.rateUsFrequency);
+    v("magicRespawnPrice", r.magicRespawnPrice);
+  }
+};
+
+// ---- player ----
+
+template <>
+struct Fields<RegenerationDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("enabled", r.enabled);
+    v("pause", r.pause);
+    v("speed", r.speed);
+  }
+};
+
+template <>
+struct Fields<DepletionDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("depletionRate", r.depletionRate);
+    v("damage", r.damage);
+    v("damagePeriod", r.damagePeriod);
+  }
+};
+
+template <>
+struct Fields<PlayerConfigDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("maxHealth", r.maxHealth);
+    v("staminaDepletionSpeed", r.staminaDepletionSpeed);
+    v("healthRegeneration", r.healthRegeneration);
+    v("staminaRegeneration", r.staminaRegeneration);
+    v("thirstDepletion", r.thirstDepletion);
+    v("hungerDepletion", r.hungerDepletion);
+  }
+};
+
+// ---- weapons ----
+
+template <>
+struct Fields<MeleeSetupDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("name", r.name);
+    v("maxReach", r.maxReach);
+    v("timeBetweenAttacks", r.timeBetweenAttacks);
+    v("damagePerHit", r.damagePerHit);
+    v("impactForce", r.impactForce);
+  }
+};
+
+template <>
+struct Fields<MeleeConfigDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("melees", r.melees);
+  }
+};
+
+// Either spelling of the mastery and speed keys fills the member: the reader falls back to a
+// match without regard to letter case.
+template <>
+struct Fields<SpearSetupDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("name", r.name);
+    v("maxReach", r.maxReach);
+    v("spawnDelay", r.spawnDelay);
+    v("damagePerlaunch", r.damagePerlaunch);
+    v("maxMasterity", r.maxMasterity);
+    v("masterityPerLaunch", r.masterityPerLaunch);
+    v("launchSpeed", r.launchSpeed);
+    // Older readers of the document expect these capitalised duplicates.
+    v.Alias("MaxMasterity", r.maxMasterity);
+    v.Alias("MasterityPerLaunch", r.masterityPerLaunch);
+    v.Alias("LaunchSpeed", r.launchSpeed);
+  }
+};
+
+template <>
+struct Fields<SpearConfigDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("spears", r.spears);
+  }
+};
+
+template <>
+struct Fields<HitscanSetupDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("name", r.name);
+    v("maxReach", r.maxReach);
+    v("normalSpread", r.normalSpread);
+    v("aimSpread", r.aimSpread);
+    v("damagePerShot", r.damagePerShot);
+    v("maxMasterity", r.maxMasterity);
+    v("masterityPerShot", r.masterityPerShot);
+    // Older readers of the document expect these capitalised duplicates.
+    v.Alias("AimSpread", r.aimSpread);
+    v.Alias("MaxMasterity", r.maxMasterity);
+    v.Alias("MasterityPerShot", r.masterityPerShot);
+  }
+};
+
+template <>
+struct Fields<HitscanConfigDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("hitscans", r.hitscans);
+  }
+};
+
+// ---- creatures and resources ----
+
+template <>
+struct Fields<AnimalDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("name", r.name);
+    v("maxHealth", r.maxHealth);
+    v("resistance", r.resistance);
+    v("hitDamage", r.hitDamage);
+    v("maxAttackDistance", r.maxAttackDistance);
+    v("reward", r.reward);
+  }
+};
+
+template <>
+struct Fields<AnimalsConfigDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("animals", r.animals);
+  }
+};
+
+template <>
+struct Fields<MineableDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("name", r.name);
+    v("health", r.health);
+    v("resistance", r.resistance);
+    v("reward", r.reward);
+  }
+};
+
+template <>
+struct Fields<MineableConfigDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("mineables", r.mineables);
+  }
+};
+
+// ---- starting items and packs ----
+
+template <>
+struct Fields<StartConfigDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("startItems", r.startItems);
+  }
+};
+
+template <>
+struct Fields<PackDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("Name", r.Name);
+    v("commonItems", r.commonItems);
+    v("rareItems", r.rareItems);
+    v("veryRareItems", r.veryRareItems);
+    v("extremelyRareItems", r.extremelyRareItems);
+    v("rareChance", r.rareChance);
+    v("veryRareChance", r.veryRareChance);
+    v("extremelyRareChance", r.extremelyRareChance);
+  }
+};
+
+template <>
+struct Fields<PackConfigDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("packs", r.packs);
+  }
+};
+
+// ---- advertising ----
+
+template <>
+struct Fields<TagDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("name", r.name);
+    v("time", r.time);
+  }
+};
+
+template <>
+struct Fields<AdIdentifierDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("name", r.name);
+    v("identifier", r.identifier);
+    v("rewardedUnitId", r.rewardedUnitId);
+    v("interstitialUnitId", r.interstitialUnitId);
+  }
+};
+
+template <>
+struct Fields<AdProviderDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("name", r.name);
+    v("identifiers", r.identifiers);
+  }
+};
+
+template <>
+struct Fields<AdProvidersManagerDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("currentProviderAndroid", r.currentProviderAndroid);
+    v("currentProvideriOS", r.currentProvideriOS);
+    v("currentProviderWSA", r.currentProviderWSA);
+    v("adProvidersAndroid", r.adProvidersAndroid);
+    v("adProvidersiOS", r.adProvidersiOS);
+    v("adProvidersWSA", r.adProvidersWSA);
+  }
+};
+
+template <>
+struct Fields<AdConfigDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("enabledAdsTags", r.enabledAdsTags);
+    v("providersManager", r.providersManager);
+  }
+};
+
+// ---- analytics ----
+
+template <>
+struct Fields<AnalyticsProviderDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("name", r.name);
+    v("key", r.key);
+    v("value", r.value);
+  }
+};
+
+template <>
+struct Fields<AnalyticsManagerDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("currentProviderAndroid", r.currentProviderAndroid);
+    v("currentProvideriOS", r.currentProvideriOS);
+    v("currentProviderWSA", r.currentProviderWSA);
+    v("anProvidersAndroid", r.anProvidersAndroid);
+    v("anProvidersiOS", r.anProvidersiOS);
+    v("anProvidersWSA", r.anProvidersWSA);
+  }
+};
+
+template <>
+struct Fields<AnalyticsConfigDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("providersManager", r.providersManager);
+  }
+};
+
+// ---- the document ----
+
+template <>
+struct Fields<GameStateDto> {
+  template <class R, class V>
+  static void Each(R& r, V& v) {
+    v("store", r.store);
+    v("outGameConfig", r.outGameConfig);
+    v("inGameConfig", r.inGameConfig);
+    v("playerConfig", r.playerConfig);
+    v("meleeConfig", r.meleeConfig);
+    v("spearsConfig", r.spearsConfig);
+    v("hitscanConfig", r.hitscanConfig);
+    v("animalsConfig", r.animalsConfig);
+    v("mineableConfig", r.mineableConfig);
+    v("startConfig", r.startConfig);
+    v("packsConfig", r.packsConfig);
+    v("adConfig", r.adConfig);
+    v("analyticsConfig", r.analyticsConfig);
+  }
+};
+
+template <class R>
+void FillFields(R& record, const Json& value, std::string_view path) {
+  RequireObject(value, path);
+  const Reader reader{value, path};
+  Fields<R>::Each(record, reader);
+}
+
+template <class R>
+OrderedJson FieldsToJson(const R& record) {
+  OrderedJson j = OrderedJson::object();
+  const Writer writer{j};
+  Fields<R>::Each(record, writer);
+  return j;
 }
 
 }  // namespace
@@ -108,569 +582,46 @@ double FloatForJson(float value) {
   return static_cast<float>(wide) == value ? wide : static_cast<double>(value);
 }
 
-// ---- item records ----
-
-void Fill(SimpleItemDto& r, const Json& v, std::string_view path) { FillSimpleItem(r, v, path); }
-OrderedJson ToJson(const SimpleItemDto& r) {
-  OrderedJson j = OrderedJson::object();
-  PutSimpleItem(j, r);
-  return j;
-}
-
-void Fill(SimpleItemChanceDto& r, const Json& v, std::string_view path) {
-  FillSimpleItem(r, v, path);
-  Read(v, "chance", r.chance, path);
-}
-OrderedJson ToJson(const SimpleItemChanceDto& r) {
-  OrderedJson j = OrderedJson::object();
-  PutSimpleItem(j, r);
-  j["chance"] = Num(r.chance);
-  return j;
-}
-
-void Fill(ItemDto& r, const Json& v, std::string_view path) {
-  FillSimpleItem(r, v, path);
-  Read(v, "slotId", r.slotId, path);
-  Read(v, "parentContainer", r.parentContainer, path);
-  Read(v, "propertyNames", r.propertyNames, path);
-  Read(v, "propertyValues", r.propertyValues, path);
-}
-OrderedJson ToJson(const ItemDto& r) {
-  OrderedJson j = OrderedJson::object();
-  PutSimpleItem(j, r);
-  j["slotId"] = r.slotId;
-  j["parentContainer"] = r.parentContainer;
-  j["propertyNames"] = r.propertyNames;
-  j["propertyValues"] = Floats(r.propertyValues);
-  return j;
-}
-
-void Fill(FloatPropertyItemDto& r, const Json& v, std::string_view path) {
-  FillSimpleItem(r, v, path);
-  Read(v, "propertyName", r.propertyName, path);
-  Read(v, "propertyValue", r.propertyValue, path);
-}
-OrderedJson ToJson(const FloatPropertyItemDto& r) {
-  OrderedJson j = OrderedJson::object();
-  PutSimpleItem(j, r);
-  j["propertyName"] = r.propertyName;
-  j["propertyValue"] = Num(r.propertyValue);
-  return j;
-}
-
-// ---- shop ----
-
-void Fill(IAPRewardDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  Read(v, "isCoins", r.isCoins, path);
-  Read(v, "coins", r.coins, path);
-  Read(v, "isExperienceBoost", r.isExperienceBoost, path);
-  Read(v, "experienceBoostSeconds", r.experienceBoostSeconds, path);
-  Read(v, "experienceBoostFactor", r.experienceBoostFactor, path);
-  Read(v, "isResources", r.isResources, path);
-  ReadList(v, "rewardItems", r.rewardItems, path);
-}
-OrderedJson ToJson(const IAPRewardDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["isCoins"] = r.isCoins;
-  j["coins"] = r.coins;
-  j["isExperienceBoost"] = r.isExperienceBoost;
-  j["experienceBoostSeconds"] = r.experienceBoostSeconds;
-  j["experienceBoostFactor"] = Num(r.experienceBoostFactor);
-  j["isResources"] = r.isResources;
-  j["rewardItems"] = List(r.rewardItems);
-  return j;
-}
-
-void Fill(StoreItemDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  Read(v, "gameSku", r.gameSku, path);
-  Read(v, "type", r.type, path);
-  Read(v, "isActive", r.isActive, path);
-  Read(v, "icon", r.icon, path);
-  Read(v, "appStoreSku", r.appStoreSku, path);
-  Read(v, "androidStoreSku", r.androidStoreSku, path);
-  Read(v, "windowsStoreSku", r.windowsStoreSku, path);
-  Read(v, "titleKey", r.titleKey, path);
-  Read(v, "descKey", r.descKey, path);
-  ReadRecord(v, "reward", r.reward, path);
-}
-OrderedJson ToJson(const StoreItemDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["gameSku"] = r.gameSku;
-  j["type"] = r.type;
-  j["isActive"] = r.isActive;
-  j["icon"] = r.icon;
-  j["appStoreSku"] = r.appStoreSku;
-  j["androidStoreSku"] = r.androidStoreSku;
-  j["windowsStoreSku"] = r.windowsStoreSku;
-  j["titleKey"] = r.titleKey;
-  j["descKey"] = r.descKey;
-  j["reward"] = Optional(r.reward);
-  return j;
-}
-
-void Fill(StoreDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  ReadList(v, "storeProducts", r.storeProducts, path);
-  Read(v, "pauseWatchRewardedVideoSeconds", r.pauseWatchRewardedVideoSeconds, path);
-}
-OrderedJson ToJson(const StoreDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["storeProducts"] = List(r.storeProducts);
-  j["pauseWatchRewardedVideoSeconds"] = r.pauseWatchRewardedVideoSeconds;
-  return j;
-}
-
-// ---- out-game and in-game settings ----
-
-void Fill(OutGameConfigDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  Read(v, "apiServer", r.apiServer, path);
-  Read(v, "bundleId", r.bundleId, path);
-  Read(v, "appleId", r.appleId, path);
-}
-OrderedJson ToJson(const OutGameConfigDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["apiServer"] = r.apiServer;
-  j["bundleId"] = r.bundleId;
-  j["appleId"] = r.appleId;
-  return j;
-}
-
-void Fill(InGameConfigDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  Read(v, "pointsPerLevel", r.pointsPerLevel, path);
-  Read(v, "xpPerLevel", r.xpPerLevel, path);
-  Read(v, "learningPoints", r.learningPoints, path);
-  Read(v, "priceToSkipCrafting", r.priceToSkipCrafting, path);
-  Read(v, "showMoreApps", r.showMoreApps, path);
-  Read(v, "rateUsFrequency", r.rateUsFrequency, path);
-  Read(v, "magicRespawnPrice", r.magicRespawnPrice, path);
-}
-OrderedJson ToJson(const InGameConfigDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["pointsPerLevel"] = r.pointsPerLevel;
-  j["xpPerLevel"] = r.xpPerLevel;
-  j["learningPoints"] = r.learningPoints;
-  j["priceToSkipCrafting"] = r.priceToSkipCrafting;
-  j["showMoreApps"] = r.showMoreApps;
-  j["rateUsFrequency"] = r.rateUsFrequency;
-  j["magicRespawnPrice"] = r.magicRespawnPrice;
-  return j;
-}
-
-// ---- player ----
-
-void Fill(RegenerationDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  Read(v, "enabled", r.enabled, path);
-  Read(v, "pause", r.pause, path);
-  Read(v, "speed", r.speed, path);
-}
-OrderedJson ToJson(const RegenerationDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["enabled"] = r.enabled;
-  j["pause"] = Num(r.pause);
-  j["speed"] = Num(r.speed);
-  return j;
-}
-
-void Fill(DepletionDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  Read(v, "depletionRate", r.depletionRate, path);
-  Read(v, "damage", r.damage, path);
-  Read(v, "damagePeriod", r.damagePeriod, path);
-}
-OrderedJson ToJson(const DepletionDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["depletionRate"] = Num(r.depletionRate);
-  j["damage"] = Num(r.damage);
-  j["damagePeriod"] = Num(r.damagePeriod);
-  return j;
-}
-
-void Fill(PlayerConfigDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  Read(v, "maxHealth", r.maxHealth, path);
-  Read(v, "staminaDepletionSpeed", r.staminaDepletionSpeed, path);
-  ReadRecord(v, "healthRegeneration", r.healthRegeneration, path);
-  ReadRecord(v, "staminaRegeneration", r.staminaRegeneration, path);
-  ReadRecord(v, "thirstDepletion", r.thirstDepletion, path);
-  ReadRecord(v, "hungerDepletion", r.hungerDepletion, path);
-}
-OrderedJson ToJson(const PlayerConfigDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["maxHealth"] = Num(r.maxHealth);
-  j["staminaDepletionSpeed"] = Num(r.staminaDepletionSpeed);
-  j["healthRegeneration"] = Optional(r.healthRegeneration);
-  j["staminaRegeneration"] = Optional(r.staminaRegeneration);
-  j["thirstDepletion"] = Optional(r.thirstDepletion);
-  j["hungerDepletion"] = Optional(r.hungerDepletion);
-  return j;
-}
-
-// ---- weapons ----
-
-void Fill(MeleeSetupDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  Read(v, "name", r.name, path);
-  Read(v, "maxReach", r.maxReach, path);
-  Read(v, "timeBetweenAttacks", r.timeBetweenAttacks, path);
-  Read(v, "damagePerHit", r.damagePerHit, path);
-  Read(v, "impactForce", r.impactForce, path);
-}
-OrderedJson ToJson(const MeleeSetupDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["name"] = r.name;
-  j["maxReach"] = Num(r.maxReach);
-  j["timeBetweenAttacks"] = Num(r.timeBetweenAttacks);
-  j["damagePerHit"] = Num(r.damagePerHit);
-  j["impactForce"] = Num(r.impactForce);
-  return j;
-}
-
-void Fill(MeleeConfigDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  ReadList(v, "melees", r.melees, path);
-}
-OrderedJson ToJson(const MeleeConfigDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["melees"] = List(r.melees);
-  return j;
-}
-
-// Either spelling of the mastery and speed keys fills the member: the reader falls back to a
-// match without regard to letter case.
-void Fill(SpearSetupDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  Read(v, "name", r.name, path);
-  Read(v, "maxReach", r.maxReach, path);
-  Read(v, "spawnDelay", r.spawnDelay, path);
-  Read(v, "damagePerlaunch", r.damagePerlaunch, path);
-  Read(v, "maxMasterity", r.maxMasterity, path);
-  Read(v, "masterityPerLaunch", r.masterityPerLaunch, path);
-  Read(v, "launchSpeed", r.launchSpeed, path);
-}
-OrderedJson ToJson(const SpearSetupDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["name"] = r.name;
-  j["maxReach"] = Num(r.maxReach);
-  j["spawnDelay"] = Num(r.spawnDelay);
-  j["damagePerlaunch"] = Num(r.damagePerlaunch);
-  j["maxMasterity"] = Num(r.maxMasterity);
-  j["masterityPerLaunch"] = Num(r.masterityPerLaunch);
-  j["launchSpeed"] = Num(r.launchSpeed);
-  // Older readers of the document expect these capitalised duplicates.
-  j["MaxMasterity"] = Num(r.maxMasterity);
-  j["MasterityPerLaunch"] = Num(r.masterityPerLaunch);
-  j["LaunchSpeed"] = Num(r.launchSpeed);
-  return j;
-}
-
-void Fill(SpearConfigDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  ReadList(v, "spears", r.spears, path);
-}
-OrderedJson ToJson(const SpearConfigDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["spears"] = List(r.spears);
-  return j;
-}
-
-void Fill(HitscanSetupDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  Read(v, "name", r.name, path);
-  Read(v, "maxReach", r.maxReach, path);
-  Read(v, "normalSpread", r.normalSpread, path);
-  Read(v, "aimSpread", r.aimSpread, path);
-  Read(v, "damagePerShot", r.damagePerShot, path);
-  Read(v, "maxMasterity", r.maxMasterity, path);
-  Read(v, "masterityPerShot", r.masterityPerShot, path);
-}
-OrderedJson ToJson(const HitscanSetupDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["name"] = r.name;
-  j["maxReach"] = Num(r.maxReach);
-  j["normalSpread"] = Num(r.normalSpread);
-  j["aimSpread"] = Num(r.aimSpread);
-  j["damagePerShot"] = Num(r.damagePerShot);
-  j["maxMasterity"] = Num(r.maxMasterity);
-  j["masterityPerShot"] = Num(r.masterityPerShot);
-  j["AimSpread"] = Num(r.aimSpread);
-  j["MaxMasterity"] = Num(r.maxMasterity);
-  j["MasterityPerShot"] = Num(r.masterityPerShot);
-  return j;
-}
-
-void Fill(HitscanConfigDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  ReadList(v, "hitscans", r.hitscans, path);
-}
-OrderedJson ToJson(const HitscanConfigDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["hitscans"] = List(r.hitscans);
-  return j;
-}
-
-// ---- creatures and resources ----
-
-void Fill(AnimalDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  Read(v, "name", r.name, path);
-  Read(v, "maxHealth", r.maxHealth, path);
-  Read(v, "resistance", r.resistance, path);
-  Read(v, "hitDamage", r.hitDamage, path);
-  Read(v, "maxAttackDistance", r.maxAttackDistance, path);
-  ReadList(v, "reward", r.reward, path);
-}
-OrderedJson ToJson(const AnimalDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["name"] = r.name;
-  j["maxHealth"] = r.maxHealth;
-  j["resistance"] = Num(r.resistance);
-  j["hitDamage"] = Num(r.hitDamage);
-  j["maxAttackDistance"] = Num(r.maxAttackDistance);
-  j["reward"] = List(r.reward);
-  return j;
-}
-
-void Fill(AnimalsConfigDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  ReadList(v, "animals", r.animals, path);
-}
-OrderedJson ToJson(const AnimalsConfigDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["animals"] = List(r.animals);
-  return j;
-}
-
-void Fill(MineableDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  Read(v, "name", r.name, path);
-  Read(v, "health", r.health, path);
-  Read(v, "resistance", r.resistance, path);
-  ReadList(v, "reward", r.reward, path);
-}
-OrderedJson ToJson(const MineableDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["name"] = r.name;
-  j["health"] = Num(r.health);
-  j["resistance"] = Num(r.resistance);
-  j["reward"] = List(r.reward);
-  return j;
-}
-
-void Fill(MineableConfigDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  ReadList(v, "mineables", r.mineables, path);
-}
-OrderedJson ToJson(const MineableConfigDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["mineables"] = List(r.mineables);
-  return j;
-}
-
-// ---- starting items and packs ----
-
-void Fill(StartConfigDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  ReadList(v, "startItems", r.startItems, path);
-}
-OrderedJson ToJson(const StartConfigDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["startItems"] = List(r.startItems);
-  return j;
-}
-
-void Fill(PackDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  Read(v, "Name", r.Name, path);
-  ReadList(v, "commonItems", r.commonItems, path);
-  ReadList(v, "rareItems", r.rareItems, path);
-  ReadList(v, "veryRareItems", r.veryRareItems, path);
-  ReadList(v, "extremelyRareItems", r.extremelyRareItems, path);
-  Read(v, "rareChance", r.rareChance, path);
-  Read(v, "veryRareChance", r.veryRareChance, path);
-  Read(v, "extremelyRareChance", r.extremelyRareChance, path);
-}
-OrderedJson ToJson(const PackDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["Name"] = r.Name;
-  j["commonItems"] = List(r.commonItems);
-  j["rareItems"] = List(r.rareItems);
-  j["veryRareItems"] = List(r.veryRareItems);
-  j["extremelyRareItems"] = List(r.extremelyRareItems);
-  j["rareChance"] = Num(r.rareChance);
-  j["veryRareChance"] = Num(r.veryRareChance);
-  j["extremelyRareChance"] = Num(r.extremelyRareChance);
-  return j;
-}
-
-void Fill(PackConfigDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  ReadList(v, "packs", r.packs, path);
-}
-OrderedJson ToJson(const PackConfigDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["packs"] = List(r.packs);
-  return j;
-}
-
-// ---- advertising ----
-
-void Fill(TagDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  Read(v, "name", r.name, path);
-  Read(v, "time", r.time, path);
-}
-OrderedJson ToJson(const TagDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["name"] = r.name;
-  j["time"] = r.time;
-  return j;
-}
-
-void Fill(AdIdentifierDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  Read(v, "name", r.name, path);
-  Read(v, "identifier", r.identifier, path);
-  Read(v, "rewardedUnitId", r.rewardedUnitId, path);
-  Read(v, "interstitialUnitId", r.interstitialUnitId, path);
-}
-OrderedJson ToJson(const AdIdentifierDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["name"] = r.name;
-  j["identifier"] = r.identifier;
-  j["rewardedUnitId"] = r.rewardedUnitId;
-  j["interstitialUnitId"] = r.interstitialUnitId;
-  return j;
-}
-
-void Fill(AdProviderDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  Read(v, "name", r.name, path);
-  ReadList(v, "identifiers", r.identifiers, path);
-}
-OrderedJson ToJson(const AdProviderDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["name"] = r.name;
-  j["identifiers"] = List(r.identifiers);
-  return j;
-}
-
-void Fill(AdProvidersManagerDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  Read(v, "currentProviderAndroid", r.currentProviderAndroid, path);
-  Read(v, "currentProvideriOS", r.currentProvideriOS, path);
-  Read(v, "currentProviderWSA", r.currentProviderWSA, path);
-  ReadList(v, "adProvidersAndroid", r.adProvidersAndroid, path);
-  ReadList(v, "adProvidersiOS", r.adProvidersiOS, path);
-  ReadList(v, "adProvidersWSA", r.adProvidersWSA, path);
-}
-OrderedJson ToJson(const AdProvidersManagerDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["currentProviderAndroid"] = r.currentProviderAndroid;
-  j["currentProvideriOS"] = r.currentProvideriOS;
-  j["currentProviderWSA"] = r.currentProviderWSA;
-  j["adProvidersAndroid"] = List(r.adProvidersAndroid);
-  j["adProvidersiOS"] = List(r.adProvidersiOS);
-  j["adProvidersWSA"] = List(r.adProvidersWSA);
-  return j;
-}
-
-void Fill(AdConfigDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  ReadList(v, "enabledAdsTags", r.enabledAdsTags, path);
-  ReadRecord(v, "providersManager", r.providersManager, path);
-}
-OrderedJson ToJson(const AdConfigDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["enabledAdsTags"] = List(r.enabledAdsTags);
-  j["providersManager"] = Optional(r.providersManager);
-  return j;
-}
-
-// ---- analytics ----
-
-void Fill(AnalyticsProviderDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  Read(v, "name", r.name, path);
-  Read(v, "key", r.key, path);
-  Read(v, "value", r.value, path);
-}
-OrderedJson ToJson(const AnalyticsProviderDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["name"] = r.name;
-  j["key"] = r.key;
-  j["value"] = r.value;
-  return j;
-}
-
-void Fill(AnalyticsManagerDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  Read(v, "currentProviderAndroid", r.currentProviderAndroid, path);
-  Read(v, "currentProvideriOS", r.currentProvideriOS, path);
-  Read(v, "currentProviderWSA", r.currentProviderWSA, path);
-  ReadList(v, "anProvidersAndroid", r.anProvidersAndroid, path);
-  ReadList(v, "anProvidersiOS", r.anProvidersiOS, path);
-  ReadList(v, "anProvidersWSA", r.anProvidersWSA, path);
-}
-OrderedJson ToJson(const AnalyticsManagerDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["currentProviderAndroid"] = r.currentProviderAndroid;
-  j["currentProvideriOS"] = r.currentProvideriOS;
-  j["currentProviderWSA"] = r.currentProviderWSA;
-  j["anProvidersAndroid"] = List(r.anProvidersAndroid);
-  j["anProvidersiOS"] = List(r.anProvidersiOS);
-  j["anProvidersWSA"] = List(r.anProvidersWSA);
-  return j;
-}
-
-void Fill(AnalyticsConfigDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  ReadRecord(v, "providersManager", r.providersManager, path);
-}
-OrderedJson ToJson(const AnalyticsConfigDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["providersManager"] = Optional(r.providersManager);
-  return j;
-}
-
-// ---- the document ----
-
-void Fill(GameStateDto& r, const Json& v, std::string_view path) {
-  RequireObject(v, path);
-  ReadRecord(v, "store", r.store, path);
-  ReadRecord(v, "outGameConfig", r.outGameConfig, path);
-  ReadRecord(v, "inGameConfig", r.inGameConfig, path);
-  ReadRecord(v, "playerConfig", r.playerConfig, path);
-  ReadRecord(v, "meleeConfig", r.meleeConfig, path);
-  ReadRecord(v, "spearsConfig", r.spearsConfig, path);
-  ReadRecord(v, "hitscanConfig", r.hitscanConfig, path);
-  ReadRecord(v, "animalsConfig", r.animalsConfig, path);
-  ReadRecord(v, "mineableConfig", r.mineableConfig, path);
-  ReadRecord(v, "startConfig", r.startConfig, path);
-  ReadRecord(v, "packsConfig", r.packsConfig, path);
-  ReadRecord(v, "adConfig", r.adConfig, path);
-  ReadRecord(v, "analyticsConfig", r.analyticsConfig, path);
-}
-OrderedJson ToJson(const GameStateDto& r) {
-  OrderedJson j = OrderedJson::object();
-  j["store"] = ToJson(r.store);
-  j["outGameConfig"] = ToJson(r.outGameConfig);
-  j["inGameConfig"] = ToJson(r.inGameConfig);
-  j["playerConfig"] = ToJson(r.playerConfig);
-  j["meleeConfig"] = ToJson(r.meleeConfig);
-  j["spearsConfig"] = ToJson(r.spearsConfig);
-  j["hitscanConfig"] = ToJson(r.hitscanConfig);
-  j["animalsConfig"] = ToJson(r.animalsConfig);
-  j["mineableConfig"] = ToJson(r.mineableConfig);
-  j["startConfig"] = ToJson(r.startConfig);
-  j["packsConfig"] = ToJson(r.packsConfig);
-  j["adConfig"] = ToJson(r.adConfig);
-  j["analyticsConfig"] = ToJson(r.analyticsConfig);
-  return j;
-}
+// Every record reads and writes through its member list.
+#define DROVANEL_RECORD_JSON(Type)                                      \
+  void Fill(Type& record, const Json& value, std::string_view path) { \
+    FillFields(record, value, path);                                  \
+  }                                                                   \
+  OrderedJson ToJson(const Type& record) { return FieldsToJson(record); }
+DROVANEL_RECORD_JSON(SimpleItemDto)
+DROVANEL_RECORD_JSON(SimpleItemChanceDto)
+DROVANEL_RECORD_JSON(ItemDto)
+DROVANEL_RECORD_JSON(FloatPropertyItemDto)
+DROVANEL_RECORD_JSON(IAPRewardDto)
+DROVANEL_RECORD_JSON(StoreItemDto)
+DROVANEL_RECORD_JSON(StoreDto)
+DROVANEL_RECORD_JSON(OutGameConfigDto)
+DROVANEL_RECORD_JSON(InGameConfigDto)
+DROVANEL_RECORD_JSON(RegenerationDto)
+DROVANEL_RECORD_JSON(DepletionDto)
+DROVANEL_RECORD_JSON(PlayerConfigDto)
+DROVANEL_RECORD_JSON(MeleeSetupDto)
+DROVANEL_RECORD_JSON(MeleeConfigDto)
+DROVANEL_RECORD_JSON(SpearSetupDto)
+DROVANEL_RECORD_JSON(SpearConfigDto)
+DROVANEL_RECORD_JSON(HitscanSetupDto)
+DROVANEL_RECORD_JSON(HitscanConfigDto)
+DROVANEL_RECORD_JSON(AnimalDto)
+DROVANEL_RECORD_JSON(AnimalsConfigDto)
+DROVANEL_RECORD_JSON(MineableDto)
+DROVANEL_RECORD_JSON(MineableConfigDto)
+DROVANEL_RECORD_JSON(StartConfigDto)
+DROVANEL_RECORD_JSON(PackDto)
+DROVANEL_RECORD_JSON(PackConfigDto)
+DROVANEL_RECORD_JSON(TagDto)
+DROVANEL_RECORD_JSON(AdIdentifierDto)
+DROVANEL_RECORD_JSON(AdProviderDto)
+DROVANEL_RECORD_JSON(AdProvidersManagerDto)
+DROVANEL_RECORD_JSON(AdConfigDto)
+DROVANEL_RECORD_JSON(AnalyticsProviderDto)
+DROVANEL_RECORD_JSON(AnalyticsManagerDto)
+DROVANEL_RECORD_JSON(AnalyticsConfigDto)
+DROVANEL_RECORD_JSON(GameStateDto)
+#undef DROVANEL_RECORD_JSON
 
 }  // namespace drovanel::config_json
