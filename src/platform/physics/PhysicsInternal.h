@@ -266,6 +266,7 @@ class PhysicsScene {
     GameObject* gameObject;
     Pose pose;
     int layer;
+    uint64_t stamp;  // the transform's change stamp when the pose was read
   };
   std::vector<Watch> _watch;
   std::vector<BodyProxy*> _bodies;

@@ -224,7 +224,7 @@ void PhysicsScene::DetachAll() {
 void PhysicsScene::Remember(ColliderProxy* p) {
   p->index = _colliders.size();
   _colliders.push_back(p);
-  _watch.push_back({p->transform, p->gameObject, p->pose, p->layer});
+  _watch.push_back({p->transform, p->gameObject, p->pose, p->layer, 0});  // read again at the next step
 }
 
 void PhysicsScene::Forget(ColliderProxy* p) {
@@ -630,8 +630,11 @@ void PhysicsScene::SyncTransforms() {
   for (size_t i = 0; i < _colliders.size(); ++i) {
     // The quick look: has this collider's transform or layer changed since the last step?
     Watch& w = _watch[i];
-    const Pose seen = WorldPose(*w.transform);
     const int seenLayer = w.gameObject->Layer();
+    const uint64_t stamp = w.transform->ChangeStamp();
+    if (stamp == w.stamp && seenLayer == w.layer) continue;  // nothing on its way up has moved
+    w.stamp = stamp;
+    const Pose seen = WorldPose(*w.transform);
     if (seen == w.pose && seenLayer == w.layer) continue;
     w.pose = seen;
     w.layer = seenLayer;

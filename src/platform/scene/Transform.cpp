@@ -14,13 +14,18 @@ bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 
 void Transform::SetLocalRotation(const Quaternion& q) {
   float len = glm::length(q);
-  if (std::isfinite(len) && len > 1e-6f) _localRotation = q / len;
+  if (std::isfinite(len) && len > 1e-6f) {
+    _localRotation = q / len;
+    Touch();
+  }
 }
 
 Vector3 Transform::LocalEulerAngles() const { return glm::degrees(glm::eulerAngles(_localRotation)); }
 
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
-  if (Finite(degrees)) _localRotation = Quaternion(glm::radians(degrees));
+  if (!Finite(degrees)) return;
+  _localRotation = Quaternion(glm::radians(degrees));
+  Touch();
 }
 
 Vector3 Transform::Position() const {
@@ -30,6 +35,7 @@ Vector3 Transform::Position() const {
 void Transform::SetPosition(const Vector3& world) {
   if (!Finite(world)) return;
   _localPosition = _parent ? Vector3(_parent->WorldToLocalMatrix() * Vector4(world, 1)) : world;
+  Touch();
 }
 
 Quaternion Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
@@ -87,6 +93,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vector3 scale = LossyScale();
   if (_parent) _parent->DetachChild(this);
   _parent = parent;
+  Touch();
   if (parent) parent->_children.push_back(this);
   if (worldPositionStays) {
     SetPosition(pos);

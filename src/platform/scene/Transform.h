@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,11 +21,17 @@ class Transform {
   GameObject& Object() const { return _owner; }
 
   const Vector3& LocalPosition() const { return _localPosition; }
-  void SetLocalPosition(const Vector3& p) { _localPosition = p; }
+  void SetLocalPosition(const Vector3& p) {
+    _localPosition = p;
+    Touch();
+  }
   const Quaternion& LocalRotation() const { return _localRotation; }
   void SetLocalRotation(const Quaternion& q);
   const Vector3& LocalScale() const { return _localScale; }
-  void SetLocalScale(const Vector3& s) { _localScale = s; }
+  void SetLocalScale(const Vector3& s) {
+    _localScale = s;
+    Touch();
+  }
   // Euler angles in degrees (pitch about X, yaw about Y, roll about Z).
   Vector3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const Vector3& degrees);
@@ -70,9 +78,21 @@ class Transform {
   void SetAsLastSibling();
   void SetAsFirstSibling() { SetSiblingIndex(0); }
 
+  // Changes when this object's world pose may have changed: a later stamp than before once it, or
+  // any object above it, was moved, turned, scaled or re-parented. Stamps only grow, so keeping
+  // the last one seen tells whether a world pose needs reading again.
+  uint64_t ChangeStamp() const {
+    uint64_t stamp = _stamp;
+    for (const Transform* p = _parent; p; p = p->_parent) stamp = std::max(stamp, p->_stamp);
+    return stamp;
+  }
+
  private:
   friend class World;
   void DetachChild(Transform* child);
+  void Touch() { _stamp = ++s_stamps; }
+
+  static inline uint64_t s_stamps = 0;  // main thread only, like every scene object
 
   GameObject& _owner;
   Vector3 _localPosition{0};
@@ -80,6 +100,7 @@ class Transform {
   Vector3 _localScale{1};
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
+  uint64_t _stamp = ++s_stamps;
 };
 
 }  // namespace drovanel

@@ -335,6 +335,7 @@ void World::DestroyNow(GameObject& go) {
   if (!Resolve(id)) return;  // destroyed again from an OnDestroy
   if (Transform* parent = go.GetTransform().Parent()) parent->DetachChild(&go.GetTransform());
   go.GetTransform()._parent = nullptr;
+  go.GetTransform().Touch();
   if (go._orderIndex < _objects.size() && _objects[go._orderIndex] == &go) _objects[go._orderIndex] = nullptr;
   _objectsDirty = true;
   ObjectSlot& slot = _objectSlots[id.index];

@@ -157,5 +157,33 @@ TEST(Collider, FollowsItsObjectsPoseAndScale) {
   EXPECT_FALSE(Physics::Raycast({10, 10, 0}, {0, -1, 0}));
 }
 
+// A collider is followed when an object above it moves, turns or is re-parented, as when it moves
+// itself; one that stays put is left alone.
+TEST(Collider, FollowsTheObjectsAboveIt) {
+  World world;
+  GameObject& cart = world.CreateObject("Cart");
+  GameObject& other = world.CreateObject("Other");
+  other.GetTransform().SetPosition({0, 0, 30});
+  BoxCollider& box = testing::MakeBox(world, "Load", {0, 0, 0}, {1, 1, 1});
+  box.GetTransform().SetParent(&cart.GetTransform());
+  box.GetTransform().SetLocalPosition({0, 0, 2});
+  world.Tick(0.02f);
+  ASSERT_TRUE(Physics::Raycast({0, 10, 2}, {0, -1, 0}));
+
+  cart.GetTransform().SetPosition({10, 0, 0});
+  world.Tick(0.02f);
+  EXPECT_TRUE(Physics::Raycast({10, 10, 2}, {0, -1, 0})) << "the cart moved";
+  EXPECT_FALSE(Physics::Raycast({0, 10, 2}, {0, -1, 0}));
+
+  cart.GetTransform().SetEulerAngles({0, 90, 0});
+  world.Tick(0.02f);
+  EXPECT_TRUE(Physics::Raycast({12, 10, 0}, {0, -1, 0})) << "the cart turned: the load is now along +X";
+
+  box.GetTransform().SetParent(&other.GetTransform(), false);
+  world.Tick(0.02f);
+  EXPECT_TRUE(Physics::Raycast({0, 10, 32}, {0, -1, 0})) << "moved onto the other object, keeping its local place";
+  EXPECT_FALSE(Physics::Raycast({12, 10, 0}, {0, -1, 0}));
+}
+
 }  // namespace
 }  // namespace drovanel

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "platform/scene/World.h"
 
 namespace drovanel {
@@ -49,6 +52,38 @@ TEST(TransformTest, ReparentingKeepsWorldPoseWhenAsked) {
   EXPECT_EQ(a.GetChild(1), &c);
   EXPECT_EQ(c.SiblingIndex(), 1u);
   EXPECT_EQ(a.Parent(), nullptr);
+}
+
+// The stamp moves on when the object or anything above it changes, and only then.
+TEST(TransformTest, TheChangeStampFollowsEveryChangeOnTheWayUp) {
+  World world;
+  Transform& root = world.CreateObject("Root").GetTransform();
+  Transform& mid = world.CreateObject("Mid", &root.Object()).GetTransform();
+  Transform& leaf = world.CreateObject("Leaf", &mid.Object()).GetTransform();
+  Transform& other = world.CreateObject("Other").GetTransform();
+  const struct {
+    const char* change;
+    std::function<void()> act;
+    bool leafChanges;
+  } cases[] = {
+      {"nothing", [] {}, false},
+      {"a reading", [&] { (void)leaf.Position(), (void)leaf.Rotation(), (void)leaf.LossyScale(); }, false},
+      {"an unrelated object moved", [&] { other.SetPosition({1, 2, 3}); }, false},
+      {"the leaf moved", [&] { leaf.SetLocalPosition({0, 1, 0}); }, true},
+      {"the root moved", [&] { root.SetPosition({5, 0, 0}); }, true},
+      {"the middle turned", [&] { mid.SetLocalEulerAngles({0, 90, 0}); }, true},
+      {"the middle turned by a quaternion", [&] { mid.SetRotation(Quaternion(1, 0, 0, 0)); }, true},
+      {"the root scaled", [&] { root.SetLocalScale({2, 2, 2}); }, true},
+      {"the leaf re-parented", [&] { leaf.SetParent(&other); }, true},
+      {"its old parent moved", [&] { mid.SetPosition({9, 9, 9}); }, false},
+      {"its new parent moved", [&] { other.Translate({1, 0, 0}); }, true},
+      {"a turn that is not a number", [&] { other.SetLocalRotation(Quaternion(NAN, 0, 0, 0)); }, false},
+  };
+  for (const auto& c : cases) {
+    const uint64_t before = leaf.ChangeStamp();
+    c.act();
+    EXPECT_EQ(leaf.ChangeStamp() != before, c.leafChanges) << c.change;
+  }
 }
 
 TEST(TransformTest, NonFiniteInputLeavesThePoseAlone) {
