@@ -25,13 +25,13 @@
 #include "platform/scene/World.h"
 #include "storage/InventoryStorage.h"
 
+#include "FuzzCheck.h"
+
 namespace {
 
 using namespace drovanel;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using drovanel::fuzz::Check;
 
 constexpr const char* DATABASE = R"({"categories": [
   {"name": "Resources", "items": [{"name": "Stone", "stackSize": 5}, {"name": "Log", "stackSize": 20}]},
@@ -56,7 +56,7 @@ struct Game {
   std::shared_ptr<const ItemDatabase> db;
 
   Game() {
-    Console::SetMinimumLevel("off");
+    fuzz::QuietLogs();
     RegisterGameComponents(registry);
     world = std::make_unique<World>(&registry);
     db = ItemDatabaseLoader::LoadFromText(DATABASE, "fuzz.json").Database;

@@ -13,11 +13,11 @@
 #include "items/ItemDatabaseLoader.h"
 #include "platform/log/Console.h"
 
+#include "FuzzCheck.h"
+
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using drovanel::fuzz::Check;
 
 void CheckRecipe(const drovanel::ItemDatabase& db, const drovanel::Recipe* recipe) {
   if (!recipe) return;
@@ -31,11 +31,7 @@ void CheckRecipe(const drovanel::ItemDatabase& db, const drovanel::Recipe* recip
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    drovanel::Console::SetMinimumLevel("off");
-    return true;
-  }();
-  (void)quiet;
+  drovanel::fuzz::QuietLogs();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto result = drovanel::ItemDatabaseLoader::LoadFromText(text, "fuzz.json");
   Check(result.Database != nullptr);

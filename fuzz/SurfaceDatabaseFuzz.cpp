@@ -16,11 +16,11 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/log/Console.h"
 
+#include "FuzzCheck.h"
+
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using drovanel::fuzz::Check;
 
 void CheckRange(const drovanel::Vector2& range) {
   Check(std::isfinite(range.x) && std::isfinite(range.y) && range.x <= range.y);
@@ -35,11 +35,7 @@ void CheckSet(const drovanel::SoundPlayer& set) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    drovanel::Console::SetMinimumLevel("off");
-    return true;
-  }();
-  (void)quiet;
+  drovanel::fuzz::QuietLogs();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto result = drovanel::SurfaceDatabaseLoader::LoadFromText(text, "fuzz.json");
   Check(result.Database != nullptr);

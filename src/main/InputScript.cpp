@@ -14,6 +14,7 @@ void InputScriptPlayer::Update() {
   if (_started || !GetWorld().FindObjectOfType<PlayerEventHandler>()) return;
   _started = true;
   InputSystem::Of(GetWorld()).RunScript(std::move(_script));
+  SetEnabled(false);  // its work is done: no more frames
 }
 
 bool LoadInputScript(const std::string& file, ScriptedInput& out) {

@@ -7,23 +7,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
-#include "app/config/NetworkUtils.h"
 #include "entities/PlayerEventHandler.h"
 #include "items/InventoryController.h"
 #include "items/ItemContainer.h"
 #include "items/SavableItem.h"
 #include "items/Slot.h"
-#include "platform/graphics/Screen.h"
 #include "platform/input/InputSystem.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/window/WindowInput.h"
+#include "render/GameSceneWorld.h"
+#include "render/SdlTestEvents.h"
 #include "testkit/TestWorld.h"
 
 namespace drovanel {
@@ -32,32 +29,21 @@ namespace {
 constexpr int SCREEN_W = 1280;
 constexpr int SCREEN_H = 720;
 
-SDL_Event Blank(Uint32 type) {
-  SDL_Event e;
-  std::memset(&e, 0, sizeof e);
-  e.type = type;
-  return e;
-}
+using testing::BlankEvent;
 
 class DesktopControlsTest : public ::testing::Test {
  protected:
-  DesktopControlsTest() : world(DROVANEL_GAME_CONTENT_DIR) {
-    NetworkUtils::SetServerOverride("http://127.0.0.1:9");
-    Screen::SetSize(SCREEN_W, SCREEN_H);
+  DesktopControlsTest() : scene(SCREEN_W, SCREEN_H), world(scene.World()), loaded(scene.Loaded()) {
     // A window of half the size drawn on a high-density screen: window units are two pixels.
     geometry = {SCREEN_W / 2, SCREEN_H / 2, SCREEN_W, SCREEN_H};
-    if (world->Scenes().LoadScene("GameSceneDrovanelIsland"))
-      loaded = world.StepUntil([&] { return world->Scenes().ActiveSceneName() == "GameSceneDrovanelIsland"; });
-    Canvas::SetScreenSizeOfAll(world.GetWorld(), Vector2(SCREEN_W, SCREEN_H));
     world.Step(5);
   }
-  ~DesktopControlsTest() override { NetworkUtils::SetServerOverride(""); }
 
   void Send(const SDL_Event& e) {
     translator.Translate(e, geometry, {&InputSystem::Of(world.GetWorld()), EventSystem::Current()});
   }
   void Key(SDL_Keycode code, bool down) {
-    SDL_Event e = Blank(down ? SDL_KEYDOWN : SDL_KEYUP);
+    SDL_Event e = BlankEvent(down ? SDL_KEYDOWN : SDL_KEYUP);
     e.key.keysym.sym = code;
     Send(e);
   }
@@ -73,13 +59,13 @@ class DesktopControlsTest : public ::testing::Test {
     y = static_cast<int>((SCREEN_H - screen.y) / 2);
   }
   void MoveTo(const Vector2& screen) {
-    SDL_Event e = Blank(SDL_MOUSEMOTION);
+    SDL_Event e = BlankEvent(SDL_MOUSEMOTION);
     ToWindow(screen, e.motion.x, e.motion.y);
     Send(e);
     world.Step();
   }
   void Button(const Vector2& screen, bool down) {
-    SDL_Event e = Blank(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP);
+    SDL_Event e = BlankEvent(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP);
     e.button.button = SDL_BUTTON_LEFT;
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     ToWindow(screen, e.button.x, e.button.y);
@@ -133,10 +119,11 @@ class DesktopControlsTest : public ::testing::Test {
     return nullptr;
   }
 
-  testing::TestWorld world;
+  testing::GameSceneWorld scene;
+  testing::TestWorld& world;
+  bool loaded;
   WindowGeometry geometry;
   WindowEventTranslator translator;
-  bool loaded = false;
 };
 
 TEST_F(DesktopControlsTest, TabOpensTheScreensAndTheMouseDragsAnItemIntoAToolSlot) {
@@ -223,7 +210,7 @@ TEST_F(DesktopControlsTest, WalkingWithWAndTurningWithTheLockedMouse) {
   EXPECT_GT(glm::dot(Vector3(walked.x, 0, walked.z), Vector3(facing.x, 0, facing.z)), 1.f) << "a second of W walks ahead";
 
   for (int i = 0; i < 20; ++i) {
-    SDL_Event e = Blank(SDL_MOUSEMOTION);
+    SDL_Event e = BlankEvent(SDL_MOUSEMOTION);
     e.motion.xrel = 20;
     Send(e);
     world.Step();

@@ -10,11 +10,9 @@
 
 #include "items/InventoryController.h"
 #include "items/Slot.h"
-#include "platform/graphics/Screen.h"
-#include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "render/GameSceneWorld.h"
 #include "render/OffscreenGame.h"
 #include "render/RenderFixture.h"
 #include "testkit/TempDir.h"
@@ -63,15 +61,13 @@ bool IsBright(const testing::Pixel& p) { return p.r > 0.85f && p.g > 0.85f && p.
 // Where the game scene lays out a widget on a 1280 x 720 screen, with the inventory open or not.
 class Layout {
  public:
-  explicit Layout(bool inventoryOpen) : _world(DROVANEL_GAME_CONTENT_DIR) {
-    Screen::SetSize(SHOT_WIDTH, SHOT_HEIGHT);
-    if (!_world->Scenes().LoadScene("GameSceneDrovanelIsland")) return;
-    _loaded = _world.StepUntil([&] { return _world->Scenes().ActiveSceneName() == "GameSceneDrovanelIsland"; });
-    Canvas::SetScreenSizeOfAll(_world.GetWorld(), Vector2(SHOT_WIDTH, SHOT_HEIGHT));
+  explicit Layout(bool inventoryOpen) : _scene(SHOT_WIDTH, SHOT_HEIGHT), _world(_scene.World()) {
+    _loaded = _scene.Loaded();
+    if (!_loaded) return;
     if (inventoryOpen) {
       _world.Step(40);  // the inventory refuses changes within half a second of the last one
       if (InventoryController* inventory = InventoryController::Instance())
-        _loaded = _loaded && inventory->SetState.Try(InventoryState::Normal);
+        _loaded = inventory->SetState.Try(InventoryState::Normal);
     }
     _world.Step(3);
   }
@@ -89,7 +85,8 @@ class Layout {
   }
 
  private:
-  testing::TestWorld _world;
+  testing::GameSceneWorld _scene;
+  testing::TestWorld& _world;
   bool _loaded = false;
 };
 

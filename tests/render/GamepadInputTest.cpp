@@ -3,7 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include "render/SdlTestEvents.h"
+
 #include <string>
 #include <vector>
 
@@ -14,20 +15,15 @@
 namespace drovanel {
 namespace {
 
-SDL_Event Blank(Uint32 type) {
-  SDL_Event e;
-  std::memset(&e, 0, sizeof e);
-  e.type = type;
-  return e;
-}
+using testing::BlankEvent;
 SDL_Event PadAxis(int axis, int value) {
-  SDL_Event e = Blank(SDL_CONTROLLERAXISMOTION);
+  SDL_Event e = BlankEvent(SDL_CONTROLLERAXISMOTION);
   e.caxis.axis = static_cast<Uint8>(axis);
   e.caxis.value = static_cast<Sint16>(value);
   return e;
 }
 SDL_Event PadButton(int button, bool down) {
-  SDL_Event e = Blank(down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP);
+  SDL_Event e = BlankEvent(down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP);
   e.cbutton.button = static_cast<Uint8>(button);
   e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
   return e;

@@ -3,7 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include "render/SdlTestEvents.h"
+
 #include <string>
 #include <vector>
 
@@ -35,14 +36,9 @@ TEST(WindowInputTest, DesktopKeysMapToBindingNames) {
 
 // ---- hand-made SDL events ----
 
-SDL_Event Blank(Uint32 type) {
-  SDL_Event e;
-  std::memset(&e, 0, sizeof e);
-  e.type = type;
-  return e;
-}
+using testing::BlankEvent;
 SDL_Event MouseButton(bool down, int button, int x, int y, Uint32 which = 0) {
-  SDL_Event e = Blank(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP);
+  SDL_Event e = BlankEvent(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP);
   e.button.button = static_cast<Uint8>(button);
   e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
   e.button.x = x;
@@ -51,7 +47,7 @@ SDL_Event MouseButton(bool down, int button, int x, int y, Uint32 which = 0) {
   return e;
 }
 SDL_Event MouseMotion(int x, int y, int dx, int dy, Uint32 which = 0) {
-  SDL_Event e = Blank(SDL_MOUSEMOTION);
+  SDL_Event e = BlankEvent(SDL_MOUSEMOTION);
   e.motion.x = x;
   e.motion.y = y;
   e.motion.xrel = dx;
@@ -60,7 +56,7 @@ SDL_Event MouseMotion(int x, int y, int dx, int dy, Uint32 which = 0) {
   return e;
 }
 SDL_Event Finger(Uint32 type, int64_t touchId, int64_t fingerId, float x, float y) {
-  SDL_Event e = Blank(type);
+  SDL_Event e = BlankEvent(type);
   e.tfinger.touchId = touchId;
   e.tfinger.fingerId = fingerId;
   e.tfinger.x = x;
@@ -68,12 +64,12 @@ SDL_Event Finger(Uint32 type, int64_t touchId, int64_t fingerId, float x, float 
   return e;
 }
 SDL_Event Key(bool down, SDL_Keycode code) {
-  SDL_Event e = Blank(down ? SDL_KEYDOWN : SDL_KEYUP);
+  SDL_Event e = BlankEvent(down ? SDL_KEYDOWN : SDL_KEYUP);
   e.key.keysym.sym = code;
   return e;
 }
 SDL_Event FocusLost() {
-  SDL_Event e = Blank(SDL_WINDOWEVENT);
+  SDL_Event e = BlankEvent(SDL_WINDOWEVENT);
   e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   return e;
 }

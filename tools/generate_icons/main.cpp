@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Shapes.h"
+
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -86,9 +88,7 @@ using Shape = std::function<float(Vec)>;
 float Circle(Vec p, Vec centre, float radius) { return Length(p - centre) - radius; }
 
 float RoundedBox(Vec p, Vec centre, Vec half, float radius) {
-  const Vec q{std::fabs(p.x - centre.x) - half.x + radius, std::fabs(p.y - centre.y) - half.y + radius};
-  const Vec outside{std::max(q.x, 0.f), std::max(q.y, 0.f)};
-  return Length(outside) + std::min(std::max(q.x, q.y), 0.f) - radius;
+  return drovanel::tools::RoundedBox(p.x - centre.x, p.y - centre.y, half.x, half.y, radius);
 }
 
 // Distance to the nearest edge, negative inside (even-odd rule).
@@ -415,9 +415,9 @@ class Canvas {
       const Colour lit = Scaled(fill, shade);
       for (int x = 0; x < SIZE; ++x) {
         const float d = shape({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
-        const float outer = std::clamp(0.5f - d, 0.f, 1.f);
+        const float outer = drovanel::tools::Cover(d);
         if (outer <= 0) continue;
-        const float inner = std::clamp(0.5f - (d + rimWidth), 0.f, 1.f) / outer;
+        const float inner = drovanel::tools::Cover(d + rimWidth) / outer;
         const Colour c{rim.r + (lit.r - rim.r) * inner, rim.g + (lit.g - rim.g) * inner,
                        rim.b + (lit.b - rim.b) * inner};
         Blend(x, y, c, outer);

@@ -16,21 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "common/Shapes.h"
+
 namespace {
 
 struct Rgba {
   float r = 1, g = 1, b = 1, a = 0;
 };
 
-// Signed distance to a rounded rectangle of half-size (hw, hh) centred at the origin.
-float RoundedBox(float x, float y, float hw, float hh, float radius) {
-  const float qx = std::abs(x) - hw + radius, qy = std::abs(y) - hh + radius;
-  const float outside = std::hypot(std::max(qx, 0.f), std::max(qy, 0.f));
-  return outside + std::min(std::max(qx, qy), 0.f) - radius;
-}
+using drovanel::tools::Cover;
+using drovanel::tools::RoundedBox;
 
-// Coverage of a pixel by a shape whose edge lies at distance 0 (one pixel of anti-aliasing).
-float Cover(float distance) { return std::clamp(0.5f - distance, 0.f, 1.f); }
 // Coverage by the band `width` pixels wide just inside the edge.
 float Rim(float distance, float width) { return Cover(distance) - Cover(distance + width); }
 

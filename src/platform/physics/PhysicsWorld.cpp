@@ -916,6 +916,20 @@ bool PhysicsScene::ControllerMeets(const ColliderProxy& self, const btBroadphase
   return !(HasIgnoredPairs() && Ignored(self.tag, *tag));
 }
 
+namespace {
+// A hit of the controller's sweep or probe; a normal too short to point anywhere reads as up.
+PhysicsScene::SweepResult SweepHit(float fraction, const btVector3& point, const btVector3& normal,
+                                   const btCollisionObject* object) {
+  PhysicsScene::SweepResult out;
+  out.hit = true;
+  out.fraction = fraction;
+  out.point = FromBt(point);
+  out.normal = normal.length2() > 1e-12f ? FromBt(normal.normalized()) : Vector3(0, 1, 0);
+  out.object = object;
+  return out;
+}
+}  // namespace
+
 PhysicsScene::SweepResult PhysicsScene::SweepController(const ColliderProxy& self, const Vector3& from,
                                                         const Vector3& to) const {
   struct Callback : btCollisionWorld::ClosestConvexResultCallback {
@@ -938,12 +952,7 @@ PhysicsScene::SweepResult PhysicsScene::SweepController(const ColliderProxy& sel
   _dynamics->convexSweepTest(self.build.sweep.get(), btTransform(btQuaternion::getIdentity(), f),
                              btTransform(btQuaternion::getIdentity(), t), cb, 0);
   if (!cb.hasHit()) return out;
-  out.hit = true;
-  out.fraction = cb.m_closestHitFraction;
-  out.point = FromBt(cb.m_hitPointWorld);
-  const btVector3 n = cb.m_hitNormalWorld;
-  out.normal = n.length2() > 1e-12f ? FromBt(n.normalized()) : Vector3(0, 1, 0);
-  out.object = cb.m_hitCollisionObject;
+  out = SweepHit(cb.m_closestHitFraction, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_hitCollisionObject);
   const ObjectTag* tag = TagOf(out.object);
   out.childIndex = tag && tag->body ? cb.childIndex : -1;
   return out;
@@ -963,13 +972,7 @@ PhysicsScene::SweepResult PhysicsScene::ProbeForController(const ColliderProxy& 
   Callback cb(*this, self, f, t);
   _dynamics->rayTest(f, t, cb);
   if (!cb.hasHit()) return out;
-  out.hit = true;
-  out.fraction = cb.m_closestHitFraction;
-  out.point = FromBt(cb.m_hitPointWorld);
-  const btVector3 n = cb.m_hitNormalWorld;
-  out.normal = n.length2() > 1e-12f ? FromBt(n.normalized()) : Vector3(0, 1, 0);
-  out.object = cb.m_collisionObject;
-  return out;
+  return SweepHit(cb.m_closestHitFraction, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_collisionObject);
 }
 
 }  // namespace detail

@@ -5,9 +5,8 @@
 
 #include "platform/animation/AnimatorController.h"
 #include "platform/scene/World.h"
-#include "platform/system/AppInfo.h"
 #include "platform/system/Files.h"
-#include "testkit/TempDir.h"
+#include "testkit/TempContent.h"
 
 namespace drovanel::testing {
 
@@ -15,14 +14,7 @@ namespace drovanel::testing {
 // controllers it plays.
 class AnimationFixture : public ::testing::Test {
  protected:
-  AnimationFixture() : _previousContent(AppInfo::ContentPath()) {
-    AppInfo::SetContentPath(_content.Path());
-    files::EnsureDirectory(_content.Path() + "/animation/controllers");
-  }
-  ~AnimationFixture() override {
-    AnimatorController::ClearCache();
-    AppInfo::SetContentPath(_previousContent);
-  }
+  ~AnimationFixture() override { AnimatorController::ClearCache(); }
 
   void WriteClip(const std::string& name, const std::string& text) {
     ASSERT_TRUE(files::WriteTextAtomic(ClipFile(name), text));
@@ -37,8 +29,7 @@ class AnimationFixture : public ::testing::Test {
   }
 
  private:
-  TempDir _content;
-  std::string _previousContent;
+  TempContent _content{"animation/controllers"};
 
  protected:
   World world;
