@@ -10,8 +10,8 @@
 #include <new>
 #include <vector>
 
-#include "entities/Activity.h"
-#include "entities/Value.h"
+#include "core/hub/Activity.h"
+#include "core/hub/Value.h"
 
 
 namespace {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/GameComponents.h"
-#include "app/config/RecordJson.h"
-#include "items/CharacterUIController.h"
+#include "game/GameComponents.h"
+#include "config/RecordJson.h"
+#include "screens/CharacterUIController.h"
 #include "items/InventoryController.h"
-#include "items/InventoryUIController.h"
+#include "screens/InventoryUIController.h"
 #include "items/ItemContainer.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemDatabaseLoader.h"
@@ -27,7 +27,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
-#include "storage/InventoryStorage.h"
+#include "items/InventoryStorage.h"
 #include "storage/LocalStorage.h"
 
 
@@ -52,7 +52,7 @@ struct Scene {
 
   Scene() {
     Console::SetMinimumLevel("off");
-    RegisterGameComponents(registry);
+    (void)RegisterGameComponents(registry);
     world = std::make_unique<World>(&registry);
     const std::string text = R"({ "objects": [
       { "name": "Player", "components": [ { "type": "PlayerEventHandler" } ] },

@@ -10,10 +10,9 @@
 #include <pcg_random.hpp>
 #include <string>
 
-#include "app/GameComponents.h"
+#include "game/GameComponents.h"
 #include "entities/PlayerEventHandler.h"
 #include "firstperson/CCDrivenController.h"
-#include "firstperson/FirstPersonComponents.h"
 #include "firstperson/MouseLook.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
@@ -40,8 +39,7 @@ float Uniform(pcg32& rng, float lo, float hi) {
 ComponentRegistry& Registry() {
   static ComponentRegistry registry = [] {
     ComponentRegistry r;
-    RegisterGameComponents(r);
-    if (!r.Find("CCDrivenController")) RegisterFirstPersonComponents(r);
+    (void)RegisterGameComponents(r);
     return r;
   }();
   return registry;

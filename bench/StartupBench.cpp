@@ -6,11 +6,11 @@
 
 #include <filesystem>
 
-#include "app/GameComponents.h"
-#include "app/config/AppModel.h"
-#include "app/config/FileUtils.h"
-#include "app/config/NetworkUtils.h"
-#include "app/start/LoadSceneController.h"
+#include "game/GameComponents.h"
+#include "app/AppModel.h"
+#include "config/FileUtils.h"
+#include "app/NetworkUtils.h"
+#include "game/LoadSceneController.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
@@ -64,7 +64,7 @@ BENCHMARK(BM_ReadCacheFileOnly);
 void BM_StartupToGameScene(benchmark::State& st) {
   Once();
   ComponentRegistry registry;
-  RegisterGameComponents(registry);
+  (void)RegisterGameComponents(registry);
   int64_t frames = 0;
   for (auto _ : st) {
     LocalStorage::SetBackend(nullptr);

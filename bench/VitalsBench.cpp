@@ -7,11 +7,11 @@
 #include <memory>
 #include <numeric>
 
-#include "app/GameComponents.h"
-#include "app/config/AppModel.h"
+#include "game/GameComponents.h"
+#include "app/AppModel.h"
 #include "entities/PlayerEventHandler.h"
-#include "entities/PlayerStats.h"
-#include "entities/PlayerVitals.h"
+#include "player/PlayerStats.h"
+#include "player/PlayerVitals.h"
 #include "platform/log/Console.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/World.h"
@@ -38,7 +38,7 @@ struct Game {
     LocalStorage::SetBackend(nullptr);
     RpgData::ResetForTests();
     AppModel::ResetForTests();
-    RegisterGameComponents(registry);
+    (void)RegisterGameComponents(registry);
     world = std::make_unique<World>(&registry);
     world->GetClock().SetFixedDeltaTime(1000.f);  // no physics steps
   }

@@ -17,21 +17,45 @@ function(drovanel_subsystem name)
     set(sources "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")
     file(WRITE "${sources}" "// no sources yet\n")
   endif()
-  add_library(drovanel_${name} STATIC ${sources})
+  # The objects are compiled once; the archive is made of them, and programs that need every
+  # component take the objects themselves (drovanel_link_components).
+  add_library(drovanel_${name}_objects OBJECT ${sources})
+  target_include_directories(drovanel_${name}_objects PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(drovanel_${name}_objects PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  drovanel_warnings(drovanel_${name}_objects)
+  add_library(drovanel_${name} STATIC $<TARGET_OBJECTS:drovanel_${name}_objects>)
   target_include_directories(drovanel_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(drovanel_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  drovanel_warnings(drovanel_${name})
+endfunction()
+
+# Components register themselves from their own .cpp (platform/scene/ComponentCatalog.h), so a
+# program takes every object file of the game's layers it stands on, up to and including `TOP`:
+# from an archive the linker would drop every component that nothing but scene data names. The
+# layers' archives stay on the link line too; their members are never pulled twice, because the
+# objects already define everything they hold.
+function(drovanel_link_components target)
+  cmake_parse_arguments(ARG "" "TOP" "" ${ARGN})
+  get_property(layers GLOBAL PROPERTY DROVANEL_COMPONENT_LAYERS)
+  foreach(layer IN LISTS layers)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:drovanel_${layer}_objects>)
+    if(layer STREQUAL ARG_TOP)
+      break()
+    endif()
+  endforeach()
 endfunction()
 
 # One test program per folder under tests/, run test by test through CTest.
 function(drovanel_test_folder name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LAYER" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp")
   if(NOT sources)
     return()
   endif()
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE drovanel_testkit ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(ARG_LAYER)
+    drovanel_link_components(test_${name} TOP ${ARG_LAYER})
+  endif()
   drovanel_warnings(test_${name})
   gtest_discover_tests(test_${name}
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/config/FileUtils.h"
-#include "app/config/GameStateDto.h"
-#include "app/config/GameStateJson.h"
+#include "config/FileUtils.h"
+#include "config/GameStateDto.h"
+#include "config/GameStateJson.h"
 #include "platform/system/AppInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

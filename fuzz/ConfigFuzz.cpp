@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/config/GameStateDto.h"
-#include "app/config/GameStateJson.h"
+#include "config/GameStateDto.h"
+#include "config/GameStateJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/GameComponents.h"
+#include "game/GameComponents.h"
 #include "items/InventoryController.h"
 #include "items/ItemContainer.h"
 #include "items/ItemData.h"
@@ -23,7 +23,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
-#include "storage/InventoryStorage.h"
+#include "items/InventoryStorage.h"
 
 #include "FuzzCheck.h"
 
@@ -57,7 +57,7 @@ struct Game {
 
   Game() {
     fuzz::QuietLogs();
-    RegisterGameComponents(registry);
+    (void)RegisterGameComponents(registry);
     world = std::make_unique<World>(&registry);
     db = ItemDatabaseLoader::LoadFromText(DATABASE, "fuzz.json").Database;
     world->BeginBuild();

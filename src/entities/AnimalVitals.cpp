@@ -1,11 +1,13 @@
 #include "entities/AnimalVitals.h"
 
-#include "app/config/AnimalsConfigDto.h"
+#include "config/AnimalsConfigDto.h"
 #include "entities/EntityEventHandler.h"
 #include "entities/VitalsFields.h"
+#include "platform/scene/ComponentCatalog.h"
 
 namespace drovanel {
 
+DROVANEL_COMPONENT(AnimalVitals);
 void AnimalVitals::Register(ComponentRegistry& registry) {
   auto type = registry.Register<AnimalVitals>("AnimalVitals");
   AddFields(type);

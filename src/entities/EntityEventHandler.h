@@ -1,9 +1,9 @@
 #pragma once
-#include "entities/Attempt.h"
+#include "core/hub/Attempt.h"
 #include "entities/HealthData.h"
 #include "entities/HealthEventData.h"
-#include "entities/Message.h"
-#include "entities/Value.h"
+#include "core/hub/Message.h"
+#include "core/hub/Value.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 

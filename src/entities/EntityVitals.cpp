@@ -6,10 +6,12 @@
 #include "entities/VitalsFields.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/World.h"
 
 namespace drovanel {
 
+DROVANEL_COMPONENT(EntityVitals);
 void EntityVitals::Register(ComponentRegistry& registry) {
   auto type = registry.Register<EntityVitals>("EntityVitals");
   AddFields(type);

@@ -1,6 +1,6 @@
 #pragma once
 #include "entities/GenericVitals.h"
-#include "entities/ListenerList.h"
+#include "core/hub/ListenerList.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/scene/Ref.h"
 

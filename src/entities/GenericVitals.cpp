@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/config/MineableConfigDto.h"
-#include "app/log/LogManager.h"
+#include "config/MineableConfigDto.h"
+#include "core/log/LogManager.h"
 #include "entities/EntityEventHandler.h"
 #include "entities/VitalsFields.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/ComponentCatalog.h"
 
 namespace drovanel {
 
@@ -20,6 +21,7 @@ ILog& GenericVitals::Logger() {
   return log;
 }
 
+DROVANEL_COMPONENT(GenericVitals);
 void GenericVitals::Register(ComponentRegistry& registry) {
   auto type = registry.Register<GenericVitals>("GenericVitals");
   AddFields(type);

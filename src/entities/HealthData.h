@@ -3,7 +3,7 @@
 #include <functional>
 #include <type_traits>
 
-#include "entities/ListenerList.h"
+#include "core/hub/ListenerList.h"
 
 namespace drovanel {
 

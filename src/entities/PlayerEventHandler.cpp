@@ -1,9 +1,13 @@
 #include "entities/PlayerEventHandler.h"
 
-#include "app/config/AppModel.h"
+#include "app/AppModel.h"
 #include "storage/RpgData.h"
+#include "platform/scene/ComponentCatalog.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace drovanel {
+
+DROVANEL_COMPONENT_TYPE(PlayerEventHandler);
 
 PlayerEventHandler::~PlayerEventHandler() = default;
 

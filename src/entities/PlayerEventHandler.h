@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "entities/Activity.h"
-#include "entities/Attempt.h"
+#include "core/hub/Activity.h"
+#include "core/hub/Attempt.h"
 #include "entities/EntityEventHandler.h"
-#include "entities/Value.h"
+#include "core/hub/Value.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Ref.h"
 

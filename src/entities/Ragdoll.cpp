@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/log/LogManager.h"
+#include "core/log/LogManager.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 
@@ -46,6 +47,7 @@ int32_t LayerNamed(const std::string& name) {
 }
 }  // namespace
 
+DROVANEL_COMPONENT(Ragdoll);
 void Ragdoll::Register(ComponentRegistry& registry) {
   registry.Register<Ragdoll>("Ragdoll")
       .Field("m_Pelvis", &Ragdoll::m_Pelvis)

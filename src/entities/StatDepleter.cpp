@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/config/PlayerConfigDto.h"
-#include "entities/Value.h"
-#include "hud/IMessageDisplayer.h"
+#include "config/PlayerConfigDto.h"
+#include "core/hub/Value.h"
+#include "core/IMessageDisplayer.h"
 
 namespace drovanel {
 

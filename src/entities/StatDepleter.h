@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "entities/Attempt.h"
+#include "core/hub/Attempt.h"
 #include "entities/HealthEventData.h"
 #include "entities/StatMessageType.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/config/PlayerConfigDto.h"
+#include "config/PlayerConfigDto.h"
 
 namespace drovanel {
 

@@ -4,13 +4,14 @@
 #include <cmath>
 #include <limits>
 
-#include "app/log/LogManager.h"
+#include "core/log/LogManager.h"
 #include "entities/PlayerEventHandler.h"
-#include "firstperson/IGameActionsScreen.h"
+#include "core/IGameActionsScreen.h"
 #include "items/InventoryController.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/World.h"
 
@@ -370,6 +371,7 @@ void CCDrivenController::OnControllerColliderHit(const ControllerColliderHit& hi
   body->AddForceAtPosition((hit.moveDirection + UP * 0.35f) * m_PushForce * speed, hit.point);
 }
 
+DROVANEL_COMPONENT(CCDrivenController);
 void CCDrivenController::Register(ComponentRegistry& registry) {
   registry.Register<CCDrivenController>("CCDrivenController")
       .Field("m_Acceleration", &CCDrivenController::m_Acceleration)

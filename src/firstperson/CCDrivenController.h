@@ -1,6 +1,6 @@
 #pragma once
-#include "entities/Activity.h"
-#include "entities/ListenerList.h"
+#include "core/hub/Activity.h"
+#include "core/hub/ListenerList.h"
 #include "entities/PlayerBehaviour.h"
 #include "firstperson/FloatCurve.h"
 #include "firstperson/JumpedFrom.h"

@@ -1,11 +1,12 @@
 #include "firstperson/FootstepPlayer.h"
 
-#include "app/log/LogManager.h"
+#include "core/log/LogManager.h"
 #include "entities/PlayerEventHandler.h"
 #include "firstperson/SurfaceData.h"
 #include "firstperson/SurfaceDatabase.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Physics.h"
+#include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/World.h"
 
@@ -105,6 +106,7 @@ SurfaceData* FootstepPlayer::GetDataFromBelow() {
   return database->GetSurfaceData(down, GROUND_RAY_LENGTH, m_Mask);
 }
 
+DROVANEL_COMPONENT(FootstepPlayer);
 void FootstepPlayer::Register(ComponentRegistry& registry) {
   registry.Register<FootstepPlayer>("FootstepPlayer")
       .Field("m_FootstepSelectionMethod", &FootstepPlayer::m_FootstepSelectionMethod)

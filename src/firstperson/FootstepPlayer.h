@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "entities/ListenerList.h"
+#include "core/hub/ListenerList.h"
 #include "entities/PlayerBehaviour.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/physics/LayerMask.h"

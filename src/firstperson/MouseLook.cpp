@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/log/LogManager.h"
+#include "core/log/LogManager.h"
 #include "entities/PlayerEventHandler.h"
 #include "items/InventoryController.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Math.h"
+#include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/World.h"
 #include "storage/RpgData.h"
@@ -184,6 +185,7 @@ void MouseLook::LookAround(PlayerEventHandler& player, const InputSystem& input)
   player.LookDirection.Set(lookRoot->GetTransform().Forward());
 }
 
+DROVANEL_COMPONENT(MouseLook);
 void MouseLook::Register(ComponentRegistry& registry) {
   registry.Register<MouseLook>("MouseLook")
       .Field("m_LookRoot", &MouseLook::m_LookRoot)

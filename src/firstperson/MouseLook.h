@@ -4,7 +4,7 @@
 #include <string>
 
 #include "entities/EntityBehaviour.h"
-#include "entities/ListenerList.h"
+#include "core/hub/ListenerList.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Ref.h"
 

@@ -4,6 +4,7 @@
 #include "items/InventoryController.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Math.h"
+#include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/World.h"
 
@@ -14,6 +15,7 @@ namespace {
 constexpr float INTERACT_TIME_ON_PRESS = -0.1f;
 }  // namespace
 
+DROVANEL_COMPONENT(PlayerInputHandler);
 void PlayerInputHandler::Register(ComponentRegistry& registry) {
   registry.Register<PlayerInputHandler>("PlayerInputHandler")
       .Field("LookAxisXName", &PlayerInputHandler::LookAxisXName)

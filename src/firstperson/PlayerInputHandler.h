@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "entities/ListenerList.h"
+#include "core/hub/ListenerList.h"
 #include "entities/PlayerBehaviour.h"
 #include "platform/scene/Ref.h"
 

@@ -2,13 +2,14 @@
 
 #include <string_view>
 
-#include "app/log/LogManager.h"
+#include "core/log/LogManager.h"
 #include "entities/PlayerEventHandler.h"
 #include "firstperson/RaycastStrategies.h"
 #include "items/ItemProperty.h"
 #include "items/SavableItem.h"
 #include "platform/graphics/Camera.h"
 #include "platform/physics/Physics.h"
+#include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/World.h"
 
@@ -116,6 +117,7 @@ void RaycastManager::Unsubscribe() {
 
 void RaycastManager::OnDestroy() { Unsubscribe(); }
 
+DROVANEL_COMPONENT(RaycastManager);
 void RaycastManager::Register(ComponentRegistry& registry) {
   registry.Register<RaycastManager>("RaycastManager")
       .Field("m_WorldCamera", &RaycastManager::m_WorldCamera)

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "entities/ListenerList.h"
+#include "core/hub/ListenerList.h"
 #include "entities/PlayerBehaviour.h"
 #include "firstperson/RaycastConfig.h"
 #include "platform/physics/LayerMask.h"

@@ -1,13 +1,13 @@
 #include "firstperson/SurfaceData.h"
 
-#include <pcg_random.hpp>
 #include <random>
 
-#include "app/log/LogManager.h"
+#include "core/log/LogManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
+#include "core/RandomBits.h"
 
 namespace drovanel {
 namespace {
@@ -15,11 +15,6 @@ namespace {
 ILog& Logger() {
   static ILog& log = LogManager::GetLogger("SurfaceData");
   return log;
-}
-
-pcg32& SharedGenerator() {
-  static pcg32 generator{pcg_extras::seed_seq_from<std::random_device>()};
-  return generator;
 }
 
 constexpr const char* MISSING_DECAL =
@@ -88,8 +83,8 @@ GameObject* SurfaceData::CreateEffect(const std::vector<std::string>& list, cons
   // A uniform pick: draws below 2^32 mod n would favour the first entries.
   const auto count = static_cast<uint32_t>(list.size());
   const uint32_t threshold = (0u - count) % count;
-  uint32_t bits = _random ? _random() : static_cast<uint32_t>(SharedGenerator()());
-  while (bits < threshold) bits = _random ? _random() : static_cast<uint32_t>(SharedGenerator()());
+  uint32_t bits = RandomBits(_random);
+  while (bits < threshold) bits = RandomBits(_random);
   const std::string& entry = list[bits % count];
   if (entry.empty()) {
     Logger().WarnF(missingWarning, m_Name);

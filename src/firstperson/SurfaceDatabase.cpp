@@ -1,5 +1,7 @@
 #include "firstperson/SurfaceDatabase.h"
 
+#include "platform/scene/World.h"
+
 #include <utility>
 
 #include "firstperson/SurfaceDatabaseLoader.h"
@@ -22,9 +24,15 @@ struct CurrentState {
   std::string builtInContent;  // the content folder the built-in one was read from
 };
 
+// Each world keeps its own current database; outside any world there is one for the process.
 CurrentState& State() {
-  static auto* state = new CurrentState();
-  return *state;
+  World* world = World::Current();
+  if (!world) {
+    static CurrentState outsideWorlds;
+    return outsideWorlds;
+  }
+  if (CurrentState* state = world->Services().Find<CurrentState>()) return *state;
+  return world->Services().Emplace<CurrentState>();
 }
 
 // The sub-mesh whose triangle list holds the corners of triangle `t` in the same order at a

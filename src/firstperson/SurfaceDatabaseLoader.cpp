@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "app/log/LogManager.h"
+#include "core/log/LogManager.h"
 #include "firstperson/SurfaceData.h"
 #include "firstperson/SurfaceDatabase.h"
 #include "platform/audio/AudioClip.h"

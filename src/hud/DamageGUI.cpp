@@ -6,6 +6,7 @@
 
 #include "entities/PlayerEventHandler.h"
 #include "hud/HudFields.h"
+#include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/RectTransform.h"
 
@@ -23,6 +24,7 @@ std::optional<Vector3> Flat(const Vector3& v) {
 }
 }  // namespace
 
+DROVANEL_COMPONENT(DamageGUI);
 void DamageGUI::Register(ComponentRegistry& registry) {
   registry.Register<DamageGUI>("DamageGUI")
       .Field("m_BloodScreenFader", &DamageGUI::m_BloodScreenFader)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/log/Log.h"
+#include "core/log/Log.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Image.h"

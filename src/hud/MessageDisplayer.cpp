@@ -2,9 +2,11 @@
 
 #include <limits>
 
-#include "app/log/LogManager.h"
+#include "core/Services.h"
+#include "core/log/LogManager.h"
 #include "hud/StatsMessageController.h"
 #include "platform/animation/Animator.h"
+#include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -95,6 +97,7 @@ GameObject& CopyWidget(World& world, const GameObject& source, GameObject* paren
 
 }  // namespace
 
+DROVANEL_COMPONENT(MessageDisplayer);
 void MessageDisplayer::Register(ComponentRegistry& registry) {
   registry.Register<MessageDisplayer>("MessageDisplayer")
       .Field("m_MessageTemplate", &MessageDisplayer::m_MessageTemplate)
@@ -113,8 +116,8 @@ void MessageDisplayer::SetSimpleMessage(Label* label) {
 void MessageDisplayer::SetStatsMessage(StatsMessageController* stats) { m_StatsMessage = stats; }
 
 void MessageDisplayer::Awake() {
-  if (!m_Instance) m_Instance = this;
-  IMessageDisplayer::Register(this);
+  if (!FindService<MessageDisplayer>()) ProvideService<MessageDisplayer>(*this);
+  ProvideService<IMessageDisplayer>(*this);
 }
 
 void MessageDisplayer::Start() {
@@ -122,7 +125,7 @@ void MessageDisplayer::Start() {
 }
 
 void MessageDisplayer::OnDestroy() {
-  if (m_Instance.Get() == this) m_Instance.Reset();
+  GetWorld().Services().Withdraw<MessageDisplayer>(this);
 }
 
 void MessageDisplayer::PushMessage(const std::string& message, Color color, float lineHeight) {

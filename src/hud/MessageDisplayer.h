@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "app/start/SceneSingleton.h"
-#include "hud/IMessageDisplayer.h"
+#include "core/SceneSingleton.h"
+#include "core/IMessageDisplayer.h"
 #include "platform/math/Math.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Ref.h"

@@ -2,6 +2,7 @@
 
 #include "hud/HudTexts.h"
 #include "platform/animation/Animator.h"
+#include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/World.h"
 #include "platform/ui/CanvasGroup.h"
@@ -10,6 +11,7 @@
 
 namespace drovanel {
 
+DROVANEL_COMPONENT(StatsMessageController);
 void StatsMessageController::Register(ComponentRegistry& registry) {
   registry.Register<StatsMessageController>("StatsMessageController")
       .Field("m_HungerIcon", &StatsMessageController::m_HungerIcon)

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "entities/PlayerEventHandler.h"
-#include "app/log/LogManager.h"
+#include "core/log/LogManager.h"
+#include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Image.h"
 
@@ -54,6 +55,7 @@ void VitalsBar::Update() {
   if (fill->FillAmount() != shown) fill->SetFillAmount(shown);
 }
 
+DROVANEL_COMPONENT(VitalsBar);
 void VitalsBar::Register(ComponentRegistry& registry) {
   registry.Register<VitalsBar>("VitalsBar").Field("m_Vital", &VitalsBar::m_Vital).Field("m_Fill", &VitalsBar::m_Fill);
 }

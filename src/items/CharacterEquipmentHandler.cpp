@@ -5,10 +5,12 @@
 #include "items/Slot.h"
 #include "platform/audio/AudioFields.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace drovanel {
 
+DROVANEL_COMPONENT(CharacterEquipmentHandler);
 void CharacterEquipmentHandler::Register(ComponentRegistry& registry) {
   registry.Register<CharacterEquipmentHandler>("CharacterEquipmentHandler")
       .Field("m_AudioSource", &CharacterEquipmentHandler::m_AudioSource)

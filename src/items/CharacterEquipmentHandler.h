@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "entities/ListenerList.h"
+#include "core/hub/ListenerList.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"

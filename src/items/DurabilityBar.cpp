@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Image.h"
 
 namespace drovanel {
 
+DROVANEL_COMPONENT(DurabilityBar);
 void DurabilityBar::Register(ComponentRegistry& registry) {
   registry.Register<DurabilityBar>("DurabilityBar")
       .Field("m_Background", &DurabilityBar::m_Background)

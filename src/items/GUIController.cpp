@@ -2,13 +2,15 @@
 
 #include <string>
 
-#include "app/log/LogManager.h"
+#include "core/log/LogManager.h"
 #include "items/ItemContainer.h"
+#include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/World.h"
 
 namespace drovanel {
 
+DROVANEL_COMPONENT(GUIController);
 void GUIController::Register(ComponentRegistry& registry) { registry.Register<GUIController>("GUIController"); }
 
 GUIController* GUIController::Find() {

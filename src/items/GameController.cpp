@@ -1,12 +1,15 @@
 #include "items/GameController.h"
 
+#include "core/Services.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemDatabaseLoader.h"
+#include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "storage/InventoryStorage.h"
+#include "items/InventoryStorage.h"
 
 namespace drovanel {
 
+DROVANEL_COMPONENT(GameController);
 void GameController::Register(ComponentRegistry& registry) { registry.Register<GameController>("GameController"); }
 
 const std::shared_ptr<const drovanel::ItemDatabase>& GameController::ItemDatabasePtr() {
@@ -27,7 +30,7 @@ void GameController::OnApplicationQuit() {
 
 void GameController::OnDestroy() {
   // A handle kept past this world could otherwise name a component of the next one.
-  if (m_Instance.Get() == this) m_Instance.Reset();
+  GetWorld().Services().Withdraw<GameController>(this);
 }
 
 }  // namespace drovanel

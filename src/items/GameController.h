@@ -2,7 +2,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/start/SceneSingleton.h"
+#include "core/SceneSingleton.h"
 
 namespace drovanel {
 

@@ -2,18 +2,20 @@
 
 #include <utility>
 
-#include "app/log/LogManager.h"
+#include "core/Services.h"
+#include "core/log/LogManager.h"
 #include "entities/HealthEventData.h"
 #include "entities/PlayerEventHandler.h"
 #include "items/GUIController.h"
 #include "items/GameController.h"
-#include "items/IInventoryScreens.h"
+#include "core/IInventoryScreens.h"
 #include "items/ItemContainer.h"
 #include "items/ItemData.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemDatabaseLoader.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
+#include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/World.h"
 
@@ -30,6 +32,7 @@ constexpr float STATE_CHANGE_INTERVAL = 0.5f;
 
 }  // namespace
 
+DROVANEL_COMPONENT(InventoryController);
 void InventoryController::Register(ComponentRegistry& registry) {
   registry.Register<InventoryController>("InventoryController")
       .Field("m_ItemDatabase", &InventoryController::m_ItemDatabasePath)
@@ -38,17 +41,13 @@ void InventoryController::Register(ComponentRegistry& registry) {
 }
 
 InventoryController* InventoryController::Instance() {
-  if (InventoryController* existing = s_Instance.Get()) return existing;
-  World* world = World::Current();
-  InventoryController* found = world ? world->FindObjectOfType<InventoryController>(true) : nullptr;
-  s_Instance = found;
-  return found;
+  return LocateService<InventoryController>(true);
 }
 
 void InventoryController::SetPlayer(PlayerEventHandler* player) { m_Player = player; }
 
 void InventoryController::Awake() {
-  s_Instance = this;
+  ProvideService<InventoryController>(*this);
   if (!m_ItemDatabase && !m_ItemDatabasePath.empty()) m_ItemDatabase = ItemDatabaseLoader::LoadResource(m_ItemDatabasePath);
   if (!m_ItemDatabase) {
     Logger().Err("No ItemDatabase specified, the inventory will be disabled!");
@@ -68,7 +67,7 @@ void InventoryController::Start() {
 void InventoryController::OnDestroy() {
   DisconnectFromPlayer();
   SetState.SetTryer(nullptr);
-  if (s_Instance.Get() == this) s_Instance.Reset();
+  GetWorld().Services().Withdraw<InventoryController>(this);
 }
 
 void InventoryController::RefreshCollections() {
@@ -199,8 +198,7 @@ std::shared_ptr<SavableItem> InventoryController::GetToolByName(std::string_view
 }
 
 ICharacterEquipment* InventoryController::Character() const {
-  World* world = World::Current();
-  return world ? world->FindObjectOfType<ICharacterEquipment>(true) : nullptr;
+  return LocateService<ICharacterEquipment>(true);
 }
 
 void InventoryController::AppendHolders(const std::shared_ptr<ItemHolder>& holder, std::string_view name,
@@ -243,8 +241,7 @@ bool InventoryController::TryChange_State(const InventoryState& state) {
   if (!(now - m_LastTimeToggledInventory > STATE_CHANGE_INTERVAL)) return false;
   m_LastTimeToggledInventory = now;
   State.Set(state);
-  if (World* world = World::Current())
-    if (IInventorySelection* screen = world->FindObjectOfType<IInventorySelection>(true)) screen->ClearSelection();
+  if (IInventorySelection* screen = LocateService<IInventorySelection>(true)) screen->ClearSelection();
   return true;
 }
 

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "entities/Attempt.h"
-#include "entities/ListenerList.h"
-#include "entities/Message.h"
-#include "entities/Value.h"
+#include "core/hub/Attempt.h"
+#include "core/hub/ListenerList.h"
+#include "core/hub/Message.h"
+#include "core/hub/Value.h"
 #include "items/CraftData.h"
 #include "items/IItemDatabaseSource.h"
 #include "items/InventoryState.h"
@@ -135,7 +135,6 @@ class InventoryController : public Component, public IItemDatabaseSource {
   Ref<PlayerEventHandler> m_ConnectedPlayer;
   ListenerId m_HealthListener = 0;
   ListenerId m_DeathListener = 0;
-  static inline Ref<InventoryController> s_Instance;
 };
 
 }  // namespace drovanel

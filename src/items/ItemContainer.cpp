@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/log/LogManager.h"
+#include "core/log/LogManager.h"
 #include "items/ContainerLog.h"
 #include "items/CollectionUtils.h"
 #include "items/IItemDatabaseSource.h"
@@ -10,6 +10,7 @@
 #include "items/ItemDatabase.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
+#include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/World.h"
 #include "platform/ui/UIWindow.h"
@@ -25,6 +26,7 @@ ILog& ContainerLogger() {
   return log;
 }
 
+DROVANEL_COMPONENT(ItemContainer);
 void ItemContainer::Register(ComponentRegistry& registry) {
   registry.Register<ItemContainer>("ItemContainer")
       .Field("_Name", &ItemContainer::_Name)

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "entities/Message.h"
+#include "core/hub/Message.h"
 #include "items/IContainerSlotView.h"
 #include "items/ItemProperty.h"
 #include "platform/scene/Component.h"

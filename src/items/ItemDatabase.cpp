@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/config/ItemRecords.h"
+#include "config/ItemRecords.h"
 #include "items/CollectionUtils.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"

@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "app/log/LogManager.h"
+#include "core/log/LogManager.h"
 #include "items/ItemCategory.h"
 #include "items/ItemData.h"
 #include "items/ItemDatabase.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/config/ItemRecords.h"
+#include "config/ItemRecords.h"
 
 namespace drovanel {
 

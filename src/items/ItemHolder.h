@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "entities/ListenerList.h"
-#include "entities/Message.h"
+#include "core/hub/ListenerList.h"
+#include "core/hub/Message.h"
 #include "items/ItemProperty.h"
 
 namespace drovanel {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "entities/Message.h"
+#include "core/hub/Message.h"
 
 namespace drovanel::ItemProperty {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/log/LogManager.h"
+#include "core/log/LogManager.h"
 #include "items/ItemData.h"
 #include "items/ItemDatabase.h"
 #include "platform/log/Console.h"

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "entities/ListenerList.h"
-#include "entities/Message.h"
+#include "core/hub/ListenerList.h"
+#include "core/hub/Message.h"
 #include "items/ItemData.h"
 #include "items/ItemProperty.h"
 

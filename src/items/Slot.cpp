@@ -4,13 +4,15 @@
 #include <cmath>
 #include <utility>
 
-#include "app/log/LogManager.h"
+#include "core/log/LogManager.h"
 #include "items/DurabilityBar.h"
-#include "items/InventoryUIController.h"
+#include "core/IInventoryScreens.h"
+#include "core/Services.h"
 #include "items/ItemData.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
 #include "platform/log/Console.h"
+#include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
@@ -38,6 +40,7 @@ ILog& Logger() {
 
 }  // namespace
 
+DROVANEL_COMPONENT(Slot);
 void Slot::Register(ComponentRegistry& registry) {
   auto type = registry.Register<Slot>("Slot");
   AddSelectableFields(type);
@@ -137,7 +140,7 @@ void Slot::Consume() {
   }
   const auto result = item->FindPropertyValue("ConsumeResult");
   if (!result || result->String().empty()) return;
-  InventoryUIController* inventory = InventoryUIController::I();
+  IPlayerInventory* inventory = FindService<IPlayerInventory>();
   int32_t added = 0;
   if (inventory) inventory->AddItem(result->String(), 1, added);
   if (added < 1) Logger().ErrF("No room for the {0} left over from {1}", result->String(), item->Name());

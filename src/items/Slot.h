@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "entities/ListenerList.h"
-#include "entities/Message.h"
+#include "core/hub/ListenerList.h"
+#include "core/hub/Message.h"
 #include "items/ItemContainer.h"
 #include "platform/math/Math.h"
 #include "platform/routine/Routine.h"

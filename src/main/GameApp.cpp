@@ -12,9 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "app/GameComponents.h"
-#include "app/config/AppModel.h"
-#include "app/config/NetworkUtils.h"
+#include "core/RandomBits.h"
+#include "game/GameComponents.h"
+#include "app/AppModel.h"
+#include "app/NetworkUtils.h"
 #include "platform/graphics/Screen.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
@@ -129,10 +130,15 @@ int RunGame(const GameOptions& options) {
   }
 
   ComponentRegistry registry;
-  RegisterGameComponents(registry);
+  if (const std::vector<std::string> problems = RegisterGameComponents(registry); !problems.empty()) {
+    for (const std::string& problem : problems)
+      Console::Write(Console::Level::Error, "The game can't start: " + problem);
+    return 1;
+  }
   int exitCode = 0;
   {
     World world(&registry);
+    SeedGameRandom(world, options.seed);
     // The world's input reads its bindings when first asked for, so the type set here stays.
     if (!options.inputType.empty()) InputSystem::Of(world).SetType(InputTypeNamed(options.inputType));
     if (options.autoplay) StartAutoplay(world);

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/log/LogManager.h"
+#include "core/log/LogManager.h"
 
 namespace drovanel {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "app/config/AdConfigDto.h"
+#include "config/AdConfigDto.h"
 #include "services/AdTags.h"
 
 namespace drovanel {

@@ -1,6 +1,6 @@
 #include "services/AnController.h"
 
-#include "app/log/LogManager.h"
+#include "core/log/LogManager.h"
 
 namespace drovanel {
 namespace {

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/config/AnalyticsConfigDto.h"
+#include "config/AnalyticsConfigDto.h"
 
 namespace drovanel {
 

@@ -1,12 +1,12 @@
 #include "storage/LocalStorage.h"
 
-#include <cxxabi.h>
 
 #include <cstdlib>
 #include <memory>
 
-#include "app/log/LogManager.h"
+#include "core/log/LogManager.h"
 #include "storage/PrefsStorage.h"
+#include "platform/system/TypeName.h"
 
 namespace drovanel {
 
@@ -67,11 +67,7 @@ bool LocalStorage::Save() {
 }
 void LocalStorage::DeleteAll() { Backend().DeleteAll(); }
 
-std::string LocalStorage::TypeName(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
-}
+std::string LocalStorage::TypeName(const std::type_info& type) { return ::drovanel::TypeName(type); }
 
 void LocalStorage::ReportNotPod(const std::type_info& type, const char* instead) {
   Logger().ErrF(std::string("Type: {0} is not POD use ") + instead + " instead", TypeName(type));

@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "entities/Value.h"
+#include "core/hub/Value.h"
 #include "storage/LocalStorage.h"
 
 namespace drovanel {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <variant>
 
-#include "app/log/LogManager.h"
+#include "core/log/LogManager.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace drovanel {

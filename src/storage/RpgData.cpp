@@ -2,26 +2,16 @@
 
 #include <memory>
 #include <optional>
-#include <pcg_random.hpp>
 #include <random>
 
 #include "platform/scene/World.h"
 #include "platform/time/Clock.h"
 #include "storage/LocalStorage.h"
+#include "platform/math/Random.h"
 
 namespace drovanel {
 
 namespace {
-
-// A number in [0, bound), every one equally likely: draws below the threshold would favour
-// the low results and are drawn again.
-uint32_t UniformBelow(pcg32& rng, uint32_t bound) {
-  const uint32_t threshold = (0u - bound) % bound;
-  for (;;) {
-    const uint32_t r = rng();
-    if (r >= threshold) return r % bound;
-  }
-}
 
 struct RecordState {
   std::optional<uint64_t> seed;
@@ -149,9 +139,9 @@ void RpgData::ResetForTests() {
 }
 
 std::string RpgData::GeneratedName(uint64_t seed) {
-  pcg32 rng(seed);
+  Random rng(seed);
   const uint32_t span = static_cast<uint32_t>(NAME_NUMBER_END - NAME_NUMBER_MIN);
-  return "player" + std::to_string(NAME_NUMBER_MIN + static_cast<int32_t>(UniformBelow(rng, span)));
+  return "player" + std::to_string(NAME_NUMBER_MIN + static_cast<int32_t>(rng.Below(span)));
 }
 
 }  // namespace drovanel

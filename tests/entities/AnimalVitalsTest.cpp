@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/config/AnimalsConfigDto.h"
+#include "config/AnimalsConfigDto.h"
 #include "entities/AnimalVitals.h"
 #include "entities/EntityEventHandler.h"
 #include "testkit/TestWorld.h"

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "app/config/MineableConfigDto.h"
+#include "config/MineableConfigDto.h"
 #include "entities/EntityEventHandler.h"
 #include "entities/GenericVitals.h"
 #include "testkit/TestWorld.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/config/AppModel.h"
+#include "app/AppModel.h"
 #include "storage/LocalStorage.h"
 #include "storage/PrefsStorage.h"
 #include "storage/RpgData.h"

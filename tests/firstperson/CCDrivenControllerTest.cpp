@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "PlayerOnIsland.h"
+#include "firstperson/PlayerOnIsland.h"
 #include "firstperson/CCDrivenController.h"
-#include "firstperson/IGameActionsScreen.h"
+#include "core/IGameActionsScreen.h"
 #include "items/InventoryController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -596,7 +596,6 @@ TEST_F(WithInventory, OpenInventoryDampsToAStopAndStopsClimbing) {
 
 TEST(CCDrivenControllerFields, SceneDataSetsTheTuning) {
   testing::TestWorld world;
-  testing::RegisterIslandComponents(world.Registry());
   const auto roots = world->Scenes().BuildFromText(R"({"objects": [{"name": "Mover", "components": [
       {"type": "CCDrivenController", "fields": {"m_JumpHeight": 2.5, "m_EnableSliding": false,
                                                 "m_SlopeMultiplier": [[0, 1], [1, 0.5]]}}]}]})",

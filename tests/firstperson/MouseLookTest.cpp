@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "PlayerOnIsland.h"
+#include "firstperson/PlayerOnIsland.h"
 #include "entities/PlayerEventHandler.h"
 #include "firstperson/IOverlappedObject.h"
 #include "firstperson/MouseLook.h"

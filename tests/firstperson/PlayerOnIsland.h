@@ -4,7 +4,6 @@
 
 #include "entities/PlayerEventHandler.h"
 #include "firstperson/CCDrivenController.h"
-#include "firstperson/FirstPersonComponents.h"
 #include "firstperson/MouseLook.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/CharacterController.h"
@@ -14,17 +13,10 @@
 
 namespace drovanel::testing {
 
-// Makes sure the registry knows the movement and look components, in case the game's
-// registration does not list them (yet).
-inline void RegisterIslandComponents(ComponentRegistry& registry) {
-  if (!registry.Find("CCDrivenController")) RegisterFirstPersonComponents(registry);
-}
-
 // The island loaded and its player standing at the spawn point, at rest.
 class PlayerOnIsland : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterIslandComponents(world.Registry());
     ASSERT_TRUE(world->Scenes().LoadScene("TestIsland"));
     GameObject* go = world->Find("Player");
     ASSERT_NE(go, nullptr);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RaycastTestScene.h"
+#include "firstperson/RaycastTestScene.h"
 #include "firstperson/RaycastData.h"
 
 namespace drovanel {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "PlayerOnIsland.h"
-#include "RaycastTestScene.h"
+#include "firstperson/PlayerOnIsland.h"
+#include "firstperson/RaycastTestScene.h"
 #include "firstperson/RaycastData.h"
 #include "firstperson/RaycastManager.h"
 #include "firstperson/RaycastStrategies.h"

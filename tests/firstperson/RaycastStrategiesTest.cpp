@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "RaycastTestScene.h"
+#include "firstperson/RaycastTestScene.h"
 #include "firstperson/RaycastStrategies.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemDatabaseLoader.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "TestItems.h"
+#include "items/TestItems.h"
 #include "items/ItemData.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "InventoryScene.h"
+#include "items/InventoryScene.h"
 #include "testkit/LogCapture.h"
 
 namespace drovanel {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestItems.h"
+#include "items/TestItems.h"
 #include "items/InventoryController.h"
 #include "items/ItemDatabase.h"
 #include "testkit/TestWorld.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "InventoryScene.h"
+#include "items/InventoryScene.h"
 #include "entities/HealthEventData.h"
 #include "items/GameController.h"
 #include "items/ItemData.h"

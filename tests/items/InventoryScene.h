@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "TestItems.h"
+#include "items/TestItems.h"
 #include "entities/PlayerEventHandler.h"
 #include "items/GUIController.h"
-#include "items/IInventoryScreens.h"
+#include "core/IInventoryScreens.h"
 #include "items/InventoryController.h"
 #include "items/ItemContainer.h"
 #include "items/ItemHolder.h"
@@ -20,6 +20,10 @@ class FakeCharacter : public Component, public ICharacterEquipment {
   FakeCharacter() : cloth(InventoryController::CreateListOfHolders(4)), tools(InventoryController::CreateListOfHolders(4)) {}
   const std::vector<std::shared_ptr<ItemHolder>>& ClothHolders() const override { return cloth; }
   const std::vector<std::shared_ptr<ItemHolder>>& ToolsHolders() const override { return tools; }
+  bool UpdateMainTool(const std::shared_ptr<SavableItem>& tool, bool) override {
+    tools[0]->SetItem(tool);
+    return true;
+  }
   std::vector<std::shared_ptr<ItemHolder>> cloth, tools;
 };
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "InventoryScene.h"
+#include "items/InventoryScene.h"
 #include "items/ItemData.h"
 #include "items/SavableItem.h"
 #include "platform/ui/UIWindow.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/config/GameStateDto.h"
-#include "app/config/GameStateJson.h"
+#include "config/GameStateDto.h"
+#include "config/GameStateJson.h"
 #include "items/ItemData.h"
 #include "items/ItemDatabase.h"
 #include "platform/system/AppInfo.h"

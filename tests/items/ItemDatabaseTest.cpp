@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/config/ItemRecords.h"
+#include "config/ItemRecords.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
-#include "TestItems.h"
+#include "items/TestItems.h"
 
 namespace drovanel {
 namespace {

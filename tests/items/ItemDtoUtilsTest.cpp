@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestItems.h"
+#include "items/TestItems.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TestItems.h"
+#include "items/TestItems.h"
 #include "items/ItemData.h"
 #include "testkit/LogCapture.h"
 

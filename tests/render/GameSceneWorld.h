@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/config/NetworkUtils.h"
+#include "app/NetworkUtils.h"
 #include "platform/graphics/Screen.h"
 #include "platform/math/Math.h"
 #include "platform/scene/SceneManager.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "CountingStorage.h"
+#include "storage/CountingStorage.h"
 #include "storage/LocalStorage.h"
 
 namespace drovanel {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "CountingStorage.h"
+#include "storage/CountingStorage.h"
 #include "platform/math/Math.h"
 #include "storage/PrefsStorage.h"
-#include "app/log/LogManager.h"
+#include "core/log/LogManager.h"
 #include "testkit/LogCapture.h"
 
 namespace drovanel {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "CountingStorage.h"
+#include "storage/CountingStorage.h"
 #include "storage/LocalStorage.h"
 #include "testkit/TestWorld.h"
 

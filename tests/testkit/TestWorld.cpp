@@ -1,8 +1,10 @@
 #include "testkit/TestWorld.h"
 
-#include "app/GameComponents.h"
-#include "app/config/AppModel.h"
-#include "app/start/RoutineLauncher.h"
+#include <gtest/gtest.h>
+
+#include "app/AppModel.h"
+#include "core/RoutineLauncher.h"
+#include "platform/scene/ComponentCatalog.h"
 #include "platform/system/AppInfo.h"
 #include "storage/LocalStorage.h"
 #include "storage/RpgData.h"
@@ -10,7 +12,9 @@
 namespace drovanel::testing {
 
 ComponentRegistry& TestWorld::Prepare(ComponentRegistry& registry) {
-  RegisterGameComponents(registry);
+  // The components of the libraries this test program links (a player test knows no screens).
+  RegisterLinkedComponents(registry);
+  for (const std::string& name : registry.Duplicates()) ADD_FAILURE() << "component type registered twice: " << name;
   return registry;
 }
 

@@ -7,7 +7,7 @@
 
 namespace drovanel::testing {
 
-// A headless world for tests: every game component registered, a data folder of its own,
+// A headless world for tests: the components of every library the test program links registered, a data folder of its own,
 // content from `contentDir` (the test pack by default), and a clock stepped by hand.
 class TestWorld {
  public:

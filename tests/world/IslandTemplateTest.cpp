@@ -1,8 +1,8 @@
 // The island as it ships: it builds without a complaint and holds what the game expects.
 #include <gtest/gtest.h>
 
-#include "app/config/AppModel.h"
-#include "app/config/ConfigUtils.h"
+#include "app/AppModel.h"
+#include "config/ConfigUtils.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneManager.h"
 #include "testkit/LogCapture.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/config/AppModel.h"
+#include "app/AppModel.h"
 #include "platform/system/Files.h"
 
 int main(int argc, char** argv) {

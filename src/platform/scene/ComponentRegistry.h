@@ -168,11 +168,18 @@ class ComponentTypeBuilder {
 };
 
 // Type name -> factory and fields, for every component that scenes and templates may hold.
-// Each subsystem registers its components in one function called at start-up.
+// Components register themselves beside their class (ComponentCatalog.h). A name registered
+// twice keeps its first type and is listed in Duplicates(): the game refuses to start then.
 class ComponentRegistry {
  public:
   template <class T>
   ComponentTypeBuilder<T> Register(const std::string& name) {
+    if (_types.count(name)) {
+      _duplicates.push_back(name);
+      // The second registration's fields go to a scratch type, so the first stays whole.
+      _scratch = ComponentType{};
+      return ComponentTypeBuilder<T>(_scratch);
+    }
     ComponentType& type = _types[name];
     type.name = name;
     type.factory = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
@@ -183,6 +190,8 @@ class ComponentRegistry {
     auto it = _types.find(name);
     return it == _types.end() ? nullptr : &it->second;
   }
+  // Type names registered more than once, in the order the repeats came.
+  const std::vector<std::string>& Duplicates() const { return _duplicates; }
   std::vector<std::string> Names() const {
     std::vector<std::string> out;
     for (const auto& [k, v] : _types) out.push_back(k);
@@ -191,6 +200,8 @@ class ComponentRegistry {
 
  private:
   std::map<std::string, ComponentType> _types;
+  std::vector<std::string> _duplicates;
+  ComponentType _scratch;
 };
 
 }  // namespace drovanel

@@ -8,6 +8,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/ObjectId.h"
+#include "platform/scene/ServiceRegistry.h"
 #include "platform/time/Clock.h"
 
 namespace drovanel {
@@ -34,6 +35,9 @@ class World {
   RoutineScheduler& Routines() { return *_routines; }
   SceneManager& Scenes() { return *_scenes; }
   const ComponentRegistry* Registry() const { return _registry; }
+  // The game's services of this world (see ServiceRegistry).
+  ServiceRegistry& Services() { return _services; }
+  const ServiceRegistry& Services() const { return _services; }
 
   // Creates an object in the active scene (or under `parent`), active, with no components.
   GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -136,6 +140,8 @@ class World {
   void RunStep(std::vector<ObjectId>& list, uint8_t skipFlag, const char* what, F&& step);
 
   Clock _clock;
+  // Declared before the objects so that services outlive the components that provide them.
+  ServiceRegistry _services{*this};
   std::unique_ptr<RoutineScheduler> _routines;
   std::unique_ptr<SceneManager> _scenes;
   const ComponentRegistry* _registry;

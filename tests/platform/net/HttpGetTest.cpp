@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "LocalHttpServer.h"
+#include "platform/net/LocalHttpServer.h"
 #include "platform/net/HttpGet.h"
 
 namespace drovanel {

@@ -1,0 +1,246 @@
+#include "app/AppModel.h"
+
+#include <exception>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "config/ConfigUtils.h"
+#include "config/DefaultGameState.h"
+#include "config/FileUtils.h"
+#include "config/GameStateJson.h"
+#include "app/NetworkUtils.h"
+#include "config/ResourceManager.h"
+#include "core/log/LogManager.h"
+#include "core/RoutineLauncher.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/World.h"
+#include "platform/math/Math.h"
+#include "platform/net/HttpGet.h"
+#include "platform/system/AppInfo.h"
+#include "services/AdController.h"
+#include "services/AnController.h"
+#include "services/StoreController.h"
+
+namespace drovanel {
+namespace {
+
+// A received body is quoted in the log up to this length.
+constexpr size_t LOGGED_BODY_CHARS = 256;
+
+struct State {
+  ILog& log = LogManager::GetLogger("AppModel");
+  std::unique_ptr<::drovanel::ResourceManager> resourceManager;
+  GameStateDto gameState;
+  std::unique_ptr<StoreController> store;
+  std::unique_ptr<::drovanel::AdController> adController;
+  std::unique_ptr<::drovanel::AnController> anController;
+  bool modelUpdated = false;
+  // Engaged once the download routine was started; cleared when a download was applied.
+  std::optional<RoutineHandle> updateModelRoutine;
+  std::map<AppModel::ListenerId, std::function<void()>> listeners;
+  AppModel::ListenerId nextListenerId = 1;
+  // The download under way, until its answer was handled.
+  std::shared_ptr<HttpGet> pendingRequest;
+  std::string pendingUrl;
+  // The world whose scene loads are followed (OnLevelFinishedLoading).
+  World* followedWorld = nullptr;
+};
+
+// Every scene load of the running world retries the download and asks for an interstitial.
+void FollowSceneLoads(State& s) {
+  World* world = World::Current();
+  if (!world || world == s.followedWorld) return;
+  s.followedWorld = world;
+  world->Scenes().AddSceneLoadedListener([](const std::string& name) { AppModel::OnLevelFinishedLoading(name); });
+}
+
+std::unique_ptr<State>& Holder() {
+  static std::unique_ptr<State> state;
+  return state;
+}
+
+void Initialise(State& s) {
+  s.log.SetColor(Color{1, 1, 1, 1});
+  s.resourceManager = std::make_unique<::drovanel::ResourceManager>();
+  s.gameState = GameStateDto{};
+  AppModel::LoadGameState();
+  s.store = std::make_unique<StoreController>(s.gameState);
+  s.adController = std::make_unique<::drovanel::AdController>(s.gameState.adConfig);
+  s.anController = std::make_unique<::drovanel::AnController>(s.gameState.analyticsConfig);
+  FollowSceneLoads(s);
+}
+
+// The class initialisation runs on first use. The state is in place before it loads, so the
+// loading code may use AppModel itself.
+State& S() {
+  std::unique_ptr<State>& holder = Holder();
+  if (!holder) {
+    holder = std::make_unique<State>();
+    Initialise(*holder);
+  }
+  return *holder;
+}
+
+std::string Excerpt(const std::string& body) {
+  if (body.size() <= LOGGED_BODY_CHARS) return body;
+  return body.substr(0, LOGGED_BODY_CHARS) + "... (" + std::to_string(body.size()) + " bytes)";
+}
+
+void RaiseModelUpdated(State& s) {
+  // A listener may subscribe or unsubscribe while being called.
+  std::vector<std::function<void()>> listeners;
+  listeners.reserve(s.listeners.size());
+  for (const auto& [id, listener] : s.listeners) listeners.push_back(listener);
+  for (const auto& listener : listeners) {
+    try {
+      listener();
+    } catch (const std::exception& e) {
+      s.log.ErrF("Exception: {0}", e.what());
+    }
+  }
+}
+
+}  // namespace
+
+void AppModel::Init() {
+  FollowSceneLoads(S());
+  TryUpdateModel();
+}
+
+GameStateDto& AppModel::GameState() { return S().gameState; }
+ResourceManager& AppModel::ResourceManager() { return *S().resourceManager; }
+StoreController& AppModel::Store() { return *S().store; }
+AdController& AppModel::AdController() { return *S().adController; }
+AnController& AppModel::AnController() { return *S().anController; }
+
+bool AppModel::ModelUpdated() { return S().modelUpdated; }
+bool AppModel::UpdateRoutineStarted() { return S().updateModelRoutine.has_value(); }
+
+std::string AppModel::CachePath() { return AppInfo::PersistentDataPath() + "/model"; }
+
+void AppModel::LoadGameState() {
+  State& s = S();
+  s.log.Info("LoadGameState");
+  const std::string cachePath = CachePath();
+
+  // The built-in document is the base; the cache only replaces what it holds.
+  GameStateDto builtIn;
+  std::string error;
+  if (!ConfigUtils::FillFromBuiltIn(builtIn, *s.resourceManager, &error)) {
+    s.log.ErrF("Exception: {0}", error);
+  }
+
+  if (FileUtils::FileExists(cachePath)) {
+    const std::optional<std::string> text = FileUtils::EncryptedFileToString(cachePath, &error);
+    if (!text) {
+      s.log.ErrF("Exception: {0}", error);
+    } else if (!text->empty()) {
+      s.log.InfoF("Load from {0}", cachePath);
+      GameStateDto layered = builtIn;
+      if (TryFillFromJsonText(layered, *text, &error)) {
+        s.gameState = std::move(layered);
+        return;
+      }
+      s.log.ErrF("Exception: {0}", cachePath + ": " + error);
+    }
+  }
+  // No cross-promotion in this build, so there is no run-time term source to rebuild.
+  s.gameState = std::move(builtIn);
+}
+
+void AppModel::TryUpdateModel() {
+  State& s = S();
+  if (s.modelUpdated || s.updateModelRoutine) return;
+  // Recorded before starting, so that the routine can never be started twice.
+  s.updateModelRoutine = RoutineHandle{};
+  const RoutineHandle handle = RoutineLauncher::Start(UpdateModel());
+  if (s.updateModelRoutine && !s.modelUpdated) s.updateModelRoutine = handle;
+}
+
+void AppModel::OnLevelFinishedLoading(const std::string& /*sceneName*/) {
+  TryUpdateModel();
+  AdController().ShowInterstitial(AdTags::SceneLoaded);
+}
+
+AppModel::ListenerId AppModel::SubscribeModelUpdated(std::function<void()> listener) {
+  State& s = S();
+  const ListenerId id = s.nextListenerId++;
+  s.listeners.emplace(id, std::move(listener));
+  return id;
+}
+
+void AppModel::UnsubscribeModelUpdated(ListenerId id) { S().listeners.erase(id); }
+
+std::string AppModel::GenerateJson() { return ToJsonText(BuildDefaultGameState(DEFAULT_GAMESTATE_SEED)); }
+
+Routine AppModel::UpdateModel() {
+  const std::string url = NetworkUtils::GetConfigUrl();
+  const std::shared_ptr<HttpGet> request = HttpGet::Start(url);
+  S().pendingRequest = request;
+  S().pendingUrl = url;
+  co_await WaitFor(request);
+  if (S().pendingRequest != request) co_return;  // handled on the quit path already
+  S().pendingRequest.reset();
+  HandleDownloadResponse(url, request->Response());
+}
+
+void AppModel::FinishPendingDownload(std::chrono::milliseconds limit) {
+  State& s = S();
+  std::shared_ptr<HttpGet> request = std::move(s.pendingRequest);
+  s.pendingRequest.reset();
+  if (!request) return;
+  if (!request->WaitFor(limit)) {
+    s.log.ErrF("Server [{0}] error: {1}", s.pendingUrl, "no answer before the game quit");
+    return;
+  }
+  HandleDownloadResponse(s.pendingUrl, request->Response());
+}
+
+void AppModel::HandleDownloadResponse(const std::string& url, const HttpResponse& response) {
+  State& s = S();
+  if (!response.Ok()) {
+    // Nothing is reset: the recorded routine keeps this run from asking again.
+    const std::string error =
+        !response.error.empty() ? response.error : "HTTP status " + std::to_string(response.status);
+    s.log.ErrF("Server [{0}] error: {1}", url, error);
+    return;
+  }
+  ApplyDownloadedBody(url, response.body);
+}
+
+bool AppModel::ApplyDownloadedBody(const std::string& url, const std::string& body) {
+  State& s = S();
+  if (body.empty() || !FileUtils::IsValidJson(body)) {
+    s.log.ErrF("Server [{0}] sent no configuration document: {1}", url, Excerpt(body));
+    return false;
+  }
+
+  // The body must fill the records before it may replace the cache or the document in force.
+  GameStateDto fresh;
+  std::string error;
+  if (!ConfigUtils::FillFromBuiltIn(fresh, *s.resourceManager, &error)) {
+    s.log.ErrF("Exception: {0}", error);
+  }
+  if (!TryFillFromJsonText(fresh, body, &error)) {
+    s.log.ErrF("Exception: {0}", url + ": " + error);
+    return false;
+  }
+
+  s.log.InfoF("Path: {0}", AppInfo::PersistentDataPath());
+  if (!FileUtils::EncryptStringToFile(body, CachePath(), &error)) {
+    // The document still applies for this run; the next start uses the previous cache.
+    s.log.ErrF("Exception: {0}", error);
+  }
+  s.gameState = std::move(fresh);
+  s.modelUpdated = true;
+  s.updateModelRoutine.reset();
+  RaiseModelUpdated(s);
+  return true;
+}
+
+void AppModel::ResetForTests() { Holder().reset(); }
+
+}  // namespace drovanel

@@ -1,0 +1,24 @@
+#include "config/PackConfigDto.h"
+
+#include "config/NamedLookup.h"
+#include "core/log/LogManager.h"
+
+namespace drovanel {
+namespace {
+ILog& Logger() {
+  static ILog& log = LogManager::GetLogger("PackConfigDto");
+  return log;
+}
+}  // namespace
+
+bool PackConfigDto::IsPack(std::string_view name) const {
+  return detail::FindByName(packs, &PackDto::Name, name) != nullptr;
+}
+
+const PackDto* PackConfigDto::GetPack(std::string_view name) const {
+  const PackDto* pack = detail::FindByName(packs, &PackDto::Name, name);
+  if (!pack) Logger().ErrF("No pack with such name: {0}", name);
+  return pack;
+}
+
+}  // namespace drovanel

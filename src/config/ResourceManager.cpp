@@ -1,0 +1,28 @@
+#include "config/ResourceManager.h"
+
+#include "core/log/LogManager.h"
+#include "platform/system/Resources.h"
+
+namespace drovanel {
+namespace {
+ILog& Logger() {
+  static ILog& log = LogManager::GetLogger("ResourceManager");
+  return log;
+}
+}  // namespace
+
+std::optional<std::string> ResourceLoader<std::string>::Load(const std::string& path) {
+  return Resources::LoadText(path);
+}
+
+std::optional<std::string> ResourceManager::LoadTextAsset(const std::string& path) {
+  std::optional<std::string> text = Resources::LoadText(path);
+  if (!text) Logger().ErrF("Text asset not found: {0}", path);
+  return text;
+}
+
+void ResourceManager::LogLoadFailure(const std::string& path) {
+  Logger().ErrF("Failed to load resousrce {0}", path);
+}
+
+}  // namespace drovanel

@@ -1,0 +1,87 @@
+#include "core/RoutineLauncher.h"
+
+#include <deque>
+#include <mutex>
+
+#include "core/Services.h"
+#include "core/CoreUtils.h"
+#include "platform/scene/ComponentCatalog.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace drovanel {
+
+DROVANEL_COMPONENT_TYPE(RoutineLauncher);
+
+namespace {
+// The queue outlives every world; one lock guards it.
+std::mutex& QueueLock() {
+  static std::mutex m;
+  return m;
+}
+std::deque<Routine>& ExecutionQueue() {
+  static std::deque<Routine> q;
+  return q;
+}
+Routine RunAction(std::function<void()> action) {
+  action();
+  co_return;
+}
+}  // namespace
+
+RoutineHandle RoutineLauncher::Start(Routine routine) {
+  RoutineLauncher* launcher = Instance();
+  if (!launcher) return {};
+  return launcher->StartRoutine(std::move(routine));
+}
+
+void RoutineLauncher::Stop(RoutineHandle handle) {
+  if (RoutineLauncher* launcher = ExistingInstance()) launcher->StopRoutine(handle);
+}
+
+void RoutineLauncher::StopAll() {
+  if (RoutineLauncher* launcher = ExistingInstance()) launcher->StopAllRoutines();
+}
+
+void RoutineLauncher::EnqueueToMainThread(Routine routine) {
+  std::lock_guard lock(QueueLock());
+  ExecutionQueue().push_back(std::move(routine));
+}
+
+void RoutineLauncher::EnqueueToMainThread(std::function<void()> action) {
+  EnqueueToMainThread(RunAction(std::move(action)));
+}
+
+size_t RoutineLauncher::QueuedCount() {
+  std::lock_guard lock(QueueLock());
+  return ExecutionQueue().size();
+}
+
+void RoutineLauncher::ClearQueueForTests() {
+  std::lock_guard lock(QueueLock());
+  ExecutionQueue().clear();
+}
+
+void RoutineLauncher::Awake() {
+  RoutineLauncher* current = ExistingInstance();
+  if (current && current != this) {
+    Object().Destroy();
+    return;
+  }
+  ProvideService<RoutineLauncher>(*this);
+  CoreUtils::KeepAcrossScenes(Object());
+}
+
+void RoutineLauncher::Update() {
+  // Taken out under the lock, started outside it, so a routine may enqueue more.
+  std::deque<Routine> due;
+  {
+    std::lock_guard lock(QueueLock());
+    due.swap(ExecutionQueue());
+  }
+  while (!due.empty()) {
+    StartRoutine(std::move(due.front()));
+    due.pop_front();
+  }
+}
+
+}  // namespace drovanel

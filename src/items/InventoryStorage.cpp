@@ -1,0 +1,229 @@
+#include "items/InventoryStorage.h"
+
+#include "core/Services.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "config/RecordJson.h"
+#include "core/log/LogManager.h"
+#include "items/InventoryController.h"
+#include "items/ItemContainer.h"
+#include "items/ItemData.h"
+#include "items/ItemDatabase.h"
+#include "core/IInventoryScreens.h"
+#include "items/ItemDtoUtils.h"
+#include "items/ItemHolder.h"
+#include "items/SavableItem.h"
+#include "items/Slot.h"
+#include "platform/json/Json.h"
+#include "platform/scene/ComponentCatalog.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/EventSystem.h"
+#include "storage/LocalStorage.h"
+
+namespace drovanel {
+namespace {
+
+ILog& Logger() {
+  static ILog& log = []() -> ILog& {
+    ILog& l = LogManager::GetLogger("InventoryStorage");
+    l.SetColor(Color{1, 0, 1, 1});
+    l.SetLevel(LogLevel::Error);
+    return l;
+  }();
+  return log;
+}
+
+// Problems listed in the one error of a text; the rest are counted.
+constexpr size_t LISTED_PROBLEMS = 8;
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+void Report(std::string_view key, const InventoryStorage::LoadReport& report) {
+  if (report.Problems.empty()) return;
+  if (!report.Readable) {
+    Logger().ErrF("The saved inventory \"{0}\" can't be read ({1}); nothing of it was restored", key,
+                  report.Problems.front());
+    return;
+  }
+  std::string list;
+  for (size_t i = 0; i < report.Problems.size() && i < LISTED_PROBLEMS; ++i)
+    list += (i ? "; " : "") + report.Problems[i];
+  if (report.Problems.size() > LISTED_PROBLEMS)
+    list += "; and " + std::to_string(report.Problems.size() - LISTED_PROBLEMS) + " more";
+  Logger().ErrF("The saved inventory \"{0}\" is not sound: {1} record(s) restored, {2} skipped ({3})", key,
+                report.Restored, report.Skipped, list);
+}
+
+}  // namespace
+
+DROVANEL_COMPONENT(InventoryStorage);
+void InventoryStorage::Register(ComponentRegistry& registry) {
+  registry.Register<InventoryStorage>("InventoryStorage");
+}
+
+InventoryStorage* InventoryStorage::I() { return FindService<InventoryStorage>(); }
+
+void InventoryStorage::Awake() {
+  if (InventoryStorage* existing = FindService<InventoryStorage>(); existing && existing != this) {
+    Logger().Err("A second inventory storage was created; it removes itself");
+    Destroy();
+    return;
+  }
+  ProvideService<InventoryStorage>(*this);
+  _isInstance = true;
+}
+
+void InventoryStorage::Start() {
+  if (_isInstance) Load();
+}
+
+void InventoryStorage::OnDestroy() {
+  if (FindService<InventoryStorage>() == this) GetWorld().Services().Withdraw<InventoryStorage>(this);
+  _isInstance = false;
+}
+
+std::vector<ItemDto> InventoryStorage::GetItemDtos(const std::vector<std::shared_ptr<ItemHolder>>& holders) {
+  std::vector<ItemDto> records;
+  for (const auto& holder : holders)
+    if (holder && holder->HasItem()) records.push_back(ItemDtoUtils::CreateFromItemHolder(*holder));
+  return records;
+}
+
+std::string InventoryStorage::ToText(const std::vector<ItemDto>& records) {
+  json::OrderedJson array = json::OrderedJson::array();
+  for (const ItemDto& record : records) array.push_back(config_json::ToJson(record));
+  return array.dump();
+}
+
+void InventoryStorage::EndDrags() {
+  IItemDrag* drag = FindService<IItemDrag>();
+  if (!drag || !drag->IsDragging()) return;
+  // Letting go of every pointer ends the drag the ordinary way (over nothing: the item goes
+  // back); a drag that no pointer holds is put back directly.
+  if (EventSystem* events = EventSystem::Current()) events->CancelAllPointers();
+  drag->CancelDrag();
+}
+
+void InventoryStorage::Save() {
+  if (!_loaded) return;
+  EndDrags();
+  const IPlayerInventory* inventory = FindService<IPlayerInventory>();
+  const ItemContainer* pocket = inventory ? inventory->PocketContainer() : nullptr;
+  const ItemContainer* bag = inventory ? inventory->BagContainer() : nullptr;
+  const ICharacterEquipment* character = FindService<ICharacterEquipment>();
+  if (pocket) LocalStorage::SetString(POCKET_KEY, ToText(GetItemDtos(pocket->ItemHolders())));
+  if (bag) LocalStorage::SetString(BAG_KEY, ToText(GetItemDtos(bag->ItemHolders())));
+  if (character) {
+    LocalStorage::SetString(CLOTH_KEY, ToText(GetItemDtos(character->ClothHolders())));
+    LocalStorage::SetString(TOOLS_KEY, ToText(GetItemDtos(character->ToolsHolders())));
+  }
+  if (!pocket || !bag || !character)
+    Logger().Err("The inventory screens are missing from the scene; what they keep was not saved");
+}
+
+void InventoryStorage::Load() {
+  for (const char* key : {POCKET_KEY, BAG_KEY, CLOTH_KEY, TOOLS_KEY})
+    LoadAndPopulate(LocalStorage::GetString(key), key);
+  _loaded = true;
+  StartRoutine(C_EquipMainTool());
+}
+
+Routine InventoryStorage::C_EquipMainTool() {
+  co_await EndOfFrame();
+  co_await EndOfFrame();
+  if (ICharacterEquipment* character = FindService<ICharacterEquipment>())
+    if (!character->ToolsHolders().empty() && character->ToolsHolders().front())
+      character->UpdateMainTool(character->ToolsHolders().front()->CurrentItem(), true);
+}
+
+InventoryStorage::LoadReport InventoryStorage::LoadAndPopulate(const std::string& text, std::string_view key) {
+  LoadReport report;
+  if (text.empty()) return report;
+  std::string error;
+  const std::optional<json::Json> document = json::Parse(text, &error);
+  if (!document || !document->is_array()) {
+    report.Readable = false;
+    report.Problems.push_back(document ? "expected a JSON array, got " + std::string(json::KindName(*document))
+                                       : "not JSON: " + error);
+    Report(key, report);
+    return report;
+  }
+  if (document->empty()) return report;
+  InventoryController* controller = InventoryController::Instance();
+  const ItemDatabase* database = controller ? controller->Database() : nullptr;
+  if (!database) {
+    report.Readable = false;
+    report.Skipped = static_cast<int32_t>(document->size());
+    report.Problems.push_back("no item database to restore it with");
+    Report(key, report);
+    return report;
+  }
+  for (size_t i = 0; i < document->size(); ++i) {
+    const std::string where = "[" + std::to_string(i) + "] ";
+    auto skip = [&](const std::string& why) {
+      ++report.Skipped;
+      report.Problems.push_back(where + why);
+    };
+    const json::Json& element = (*document)[i];
+    if (!element.is_object()) {
+      skip("expected an object, got " + std::string(json::KindName(element)));
+      continue;
+    }
+    ItemDto record;
+    try {
+      config_json::Fill(record, element, "");
+    } catch (const json::JsonError& e) {
+      skip(e.what());
+      continue;
+    }
+    const ItemData* data = database->FindItemByName(record.itemName);
+    if (!data) {
+      skip("unknown item " + Quoted(record.itemName));
+      continue;
+    }
+    ItemContainer* container = controller->FindCollection(record.parentContainer);
+    if (!container) {
+      skip("unknown container " + Quoted(record.parentContainer));
+      continue;
+    }
+    auto item = std::make_shared<SavableItem>(*data, record.itemCount);
+    if (!Slot::Allows(*item, container->RequiredCategories(), container->RequiredProperties())) {
+      skip(Quoted(record.itemName) + " does not belong in " + Quoted(record.parentContainer));
+      continue;
+    }
+    if (item->CurrentInStack() != record.itemCount)
+      report.Problems.push_back(where + "count " + std::to_string(record.itemCount) + " of " + Quoted(record.itemName) +
+                                " kept within 1.." + std::to_string(std::max(1, data->StackSize())));
+    if (record.propertyNames.size() != record.propertyValues.size())
+      report.Problems.push_back(where + std::to_string(record.propertyNames.size()) + " property names but " +
+                                std::to_string(record.propertyValues.size()) + " values");
+    ItemDatabase::RestorePropertyValues(&record, item.get());
+
+    const auto& holders = container->ItemHolders();
+    const bool slotInRange = record.slotId >= 0 && static_cast<size_t>(record.slotId) < holders.size();
+    if (slotInRange && !holders[static_cast<size_t>(record.slotId)]->HasItem()) {
+      holders[static_cast<size_t>(record.slotId)]->SetItem(item);
+      ++report.Restored;
+      continue;
+    }
+    if (!slotInRange)
+      report.Problems.push_back(where + "slot " + std::to_string(record.slotId) + " is not a slot of " +
+                                Quoted(record.parentContainer));
+    int32_t added = 0;
+    container->TryAddItem(*item, added);
+    if (added <= 0) {
+      skip("no room in " + Quoted(record.parentContainer) + " for " + Quoted(record.itemName));
+      continue;
+    }
+    if (added < item->CurrentInStack())
+      report.Problems.push_back(where + std::to_string(item->CurrentInStack() - added) + " of " +
+                                Quoted(record.itemName) + " found no room");
+    ++report.Restored;
+  }
+  Report(key, report);
+  return report;
+}
+
+}  // namespace drovanel
