@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/AppServices.h"
 #include "config/ConfigUtils.h"
 #include "config/DefaultGameState.h"
 #include "config/FileUtils.h"
@@ -57,10 +58,11 @@ void FollowSceneLoads(State& s) {
   world->Scenes().AddSceneLoadedListener([](const std::string& name) { AppModel::OnLevelFinishedLoading(name); });
 }
 
-std::unique_ptr<State>& Holder() {
-  static std::unique_ptr<State> state;
-  return state;
-}
+// The state is an app service: a restarted app loads the configuration again.
+struct StateHolder {
+  std::unique_ptr<State> state;
+};
+std::unique_ptr<State>& Holder() { return AppServices::Get<StateHolder>().state; }
 
 void Initialise(State& s) {
   s.log.SetColor(Color{1, 1, 1, 1});

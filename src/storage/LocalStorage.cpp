@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/AppServices.h"
 #include "core/log/LogManager.h"
 #include "storage/PrefsStorage.h"
 #include "platform/system/TypeName.h"
@@ -21,10 +22,11 @@ ILog& Logger() {
   return log;
 }
 
-std::unique_ptr<IStorage>& BackendSlot() {
-  static std::unique_ptr<IStorage> backend;
-  return backend;
-}
+// The backend is an app service, so a restarted app starts from an empty in-memory store.
+struct BackendHolder {
+  std::unique_ptr<IStorage> backend;
+};
+std::unique_ptr<IStorage>& BackendSlot() { return AppServices::Get<BackendHolder>().backend; }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <random>
 
+#include "core/AppServices.h"
 #include "platform/scene/World.h"
 #include "platform/time/Clock.h"
 #include "storage/LocalStorage.h"
@@ -18,10 +19,7 @@ struct RecordState {
   std::optional<bool> isPlayerMale;
 };
 
-RecordState& State() {
-  static RecordState state;
-  return state;
-}
+RecordState& State() { return AppServices::Get<RecordState>(); }
 
 DateTime UtcNow() {
   if (const World* world = World::Current()) return DateTime{world->GetClock().UtcNowTicks()};
@@ -58,10 +56,12 @@ struct RpgData::Values {
   PersistedValue<std::string> name{"ostrik_player_name", NewPlayerName()};
 };
 
-std::unique_ptr<RpgData::Values>& RpgData::Slot() {
-  static std::unique_ptr<Values> values;
-  return values;
-}
+// The cached values, an app service like the record's state.
+struct RpgData::ValuesHolder {
+  std::unique_ptr<Values> values;
+};
+
+std::unique_ptr<RpgData::Values>& RpgData::Slot() { return AppServices::Get<ValuesHolder>().values; }
 
 RpgData::Values& RpgData::Record() {
   std::unique_ptr<Values>& values = Slot();

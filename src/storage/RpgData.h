@@ -78,6 +78,7 @@ class RpgData {
 
  private:
   struct Values;
+  struct ValuesHolder;
   static Values& Record();
   static std::unique_ptr<Values>& Slot();
 };

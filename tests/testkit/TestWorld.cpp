@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppModel.h"
+#include "core/AppServices.h"
 #include "core/RoutineLauncher.h"
 #include "platform/scene/ComponentCatalog.h"
 #include "platform/system/AppInfo.h"
-#include "storage/LocalStorage.h"
-#include "storage/RpgData.h"
 
 namespace drovanel::testing {
 
@@ -21,11 +19,10 @@ ComponentRegistry& TestWorld::Prepare(ComponentRegistry& registry) {
 TestWorld::TestWorld(const std::string& contentDir) : _world(&Prepare(_registry)) {
   AppInfo::SetPersistentDataPath(_data.Path());
   AppInfo::SetContentPath(contentDir);
-  // Every test starts from a fresh device: an empty store and no cached player record.
-  LocalStorage::SetBackend(nullptr);
-  RpgData::ResetForTests();
+  // Every test starts from a fresh app on a fresh device: an empty store, no cached player record,
+  // no configuration loaded yet.
+  AppServices::Restart();
   RoutineLauncher::ClearQueueForTests();
-  AppModel::ResetForTests();
   _world.GetClock().SetUtcSource([] { return 1'800'000'000.0; });
 }
 

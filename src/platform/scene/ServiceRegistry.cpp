@@ -5,7 +5,7 @@
 namespace drovanel {
 
 bool ServiceRegistry::Alive(const Entry& entry) const {
-  return !entry.component || _world.ResolveComponent(entry.component) != nullptr;
+  return !entry.component || (_world && _world->ResolveComponent(entry.component) != nullptr);
 }
 
 }  // namespace drovanel

@@ -20,7 +20,9 @@ class World;
 
 class ServiceRegistry {
  public:
-  explicit ServiceRegistry(const World& world) : _world(world) {}
+  // `world` tells whether a providing component still lives; a registry of no world holds
+  // plain objects only.
+  explicit ServiceRegistry(const World* world = nullptr) : _world(world) {}
   ServiceRegistry(const ServiceRegistry&) = delete;
   ServiceRegistry& operator=(const ServiceRegistry&) = delete;
 
@@ -84,7 +86,7 @@ class ServiceRegistry {
   void Set(const void* key, Entry entry) { _entries[key] = std::move(entry); }
   bool Alive(const Entry& entry) const;
 
-  const World& _world;
+  const World* _world;
 
   std::unordered_map<const void*, Entry> _entries;
 };

@@ -141,7 +141,7 @@ class World {
 
   Clock _clock;
   // Declared before the objects so that services outlive the components that provide them.
-  ServiceRegistry _services{*this};
+  ServiceRegistry _services{this};
   std::unique_ptr<RoutineScheduler> _routines;
   std::unique_ptr<SceneManager> _scenes;
   const ComponentRegistry* _registry;
