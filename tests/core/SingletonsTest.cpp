@@ -28,6 +28,21 @@ TEST(SceneSingletonTest, InstanceIsCreatedOnceAndAgainAfterDestruction) {
   EXPECT_EQ(world->FindObjectsOfType<RoutineLauncher>().size(), 1u);
 }
 
+TEST(SceneSingletonTest, EachWorldHasItsOwnInstance) {
+  testing::TestWorld first;
+  RoutineLauncher* inFirst = RoutineLauncher::Instance();
+  ASSERT_NE(inFirst, nullptr);
+  {
+    // A second world made current answers its own launcher, not the first world's.
+    testing::TestWorld second;
+    RoutineLauncher* inSecond = RoutineLauncher::Instance();
+    ASSERT_NE(inSecond, nullptr);
+    EXPECT_EQ(&inSecond->GetWorld(), &second.GetWorld());
+    EXPECT_TRUE(first->FindObjectsOfType<RoutineLauncher>().size() == 1u);
+  }
+  EXPECT_EQ(RoutineLauncher::Instance(), inFirst);
+}
+
 TEST(SceneSingletonTest, ASecondLauncherRemovesItself) {
   testing::TestWorld world;
   RoutineLauncher* first = RoutineLauncher::Instance();
