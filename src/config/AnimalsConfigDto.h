@@ -17,6 +17,17 @@ struct AnimalDto {
   float maxAttackDistance = 0;  // metres
   std::vector<SimpleItemChanceDto> reward;
 
+  // The JSON members in document order: the reader and the writer visit this one list.
+  template <class R, class V>
+  static void Members(R& r, V& v) {
+    v("name", r.name);
+    v("maxHealth", r.maxHealth);
+    v("resistance", r.resistance);
+    v("hitDamage", r.hitDamage);
+    v("maxAttackDistance", r.maxAttackDistance);
+    v("reward", r.reward);
+  }
+
   bool operator==(const AnimalDto&) const = default;
 };
 
@@ -25,6 +36,13 @@ struct AnimalsConfigDto {
 
   // First entry named exactly `name` (case-sensitive), or null.
   const AnimalDto* GetAnimalDto(std::string_view name) const;
+
+  // The JSON members in document order: the reader and the writer visit this one list.
+  template <class R, class V>
+  static void Members(R& r, V& v) {
+    v("animals", r.animals);
+  }
+
   bool operator==(const AnimalsConfigDto&) const = default;
 };
 

@@ -58,6 +58,24 @@ struct GameStateDto {
   AnalyticsConfigDto& AnalyticsConfig() { return analyticsConfig; }
   const AnalyticsConfigDto& AnalyticsConfig() const { return analyticsConfig; }
 
+  // The JSON members in document order: the reader and the writer visit this one list.
+  template <class R, class V>
+  static void Members(R& r, V& v) {
+    v("store", r.store);
+    v("outGameConfig", r.outGameConfig);
+    v("inGameConfig", r.inGameConfig);
+    v("playerConfig", r.playerConfig);
+    v("meleeConfig", r.meleeConfig);
+    v("spearsConfig", r.spearsConfig);
+    v("hitscanConfig", r.hitscanConfig);
+    v("animalsConfig", r.animalsConfig);
+    v("mineableConfig", r.mineableConfig);
+    v("startConfig", r.startConfig);
+    v("packsConfig", r.packsConfig);
+    v("adConfig", r.adConfig);
+    v("analyticsConfig", r.analyticsConfig);
+  }
+
   bool operator==(const GameStateDto&) const = default;
 };
 

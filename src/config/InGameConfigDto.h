@@ -19,6 +19,18 @@ struct InGameConfigDto {
   int32_t XpForLevel(int32_t level) const { return EntryForLevel(xpPerLevel, level); }
   int32_t LearningPointsForLevel(int32_t level) const { return EntryForLevel(learningPoints, level); }
 
+  // The JSON members in document order: the reader and the writer visit this one list.
+  template <class R, class V>
+  static void Members(R& r, V& v) {
+    v("pointsPerLevel", r.pointsPerLevel);
+    v("xpPerLevel", r.xpPerLevel);
+    v("learningPoints", r.learningPoints);
+    v("priceToSkipCrafting", r.priceToSkipCrafting);
+    v("showMoreApps", r.showMoreApps);
+    v("rateUsFrequency", r.rateUsFrequency);
+    v("magicRespawnPrice", r.magicRespawnPrice);
+  }
+
   bool operator==(const InGameConfigDto&) const = default;
 };
 

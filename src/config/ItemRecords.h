@@ -12,6 +12,14 @@ struct SimpleItemDto {
 
   SimpleItemDto() = default;
   SimpleItemDto(std::string name, int32_t count) : itemName(std::move(name)), itemCount(count) {}
+
+  // The JSON members in document order: the reader and the writer visit this one list.
+  template <class R, class V>
+  static void Members(R& r, V& v) {
+    v("itemName", r.itemName);
+    v("itemCount", r.itemCount);
+  }
+
   bool operator==(const SimpleItemDto&) const = default;
 };
 
@@ -22,6 +30,14 @@ struct SimpleItemChanceDto : SimpleItemDto {
   SimpleItemChanceDto() = default;
   SimpleItemChanceDto(std::string name, int32_t count, float chanceToWin)
       : SimpleItemDto(std::move(name), count), chance(chanceToWin) {}
+
+  // The JSON members in document order: the reader and the writer visit this one list.
+  template <class R, class V>
+  static void Members(R& r, V& v) {
+    SimpleItemDto::Members(r, v);
+    v("chance", r.chance);
+  }
+
   bool operator==(const SimpleItemChanceDto&) const = default;
 };
 
@@ -34,6 +50,17 @@ struct ItemDto : SimpleItemDto {
 
   // The value paired with the first entry of propertyNames equal to `name`, or -1.
   float GetPropertyValueByName(const std::string& name) const;
+
+  // The JSON members in document order: the reader and the writer visit this one list.
+  template <class R, class V>
+  static void Members(R& r, V& v) {
+    SimpleItemDto::Members(r, v);
+    v("slotId", r.slotId);
+    v("parentContainer", r.parentContainer);
+    v("propertyNames", r.propertyNames);
+    v("propertyValues", r.propertyValues);
+  }
+
   bool operator==(const ItemDto&) const = default;
 };
 
@@ -45,6 +72,15 @@ struct FloatPropertyItemDto : SimpleItemDto {
   FloatPropertyItemDto() = default;
   FloatPropertyItemDto(std::string name, int32_t count, std::string property, float value)
       : SimpleItemDto(std::move(name), count), propertyName(std::move(property)), propertyValue(value) {}
+
+  // The JSON members in document order: the reader and the writer visit this one list.
+  template <class R, class V>
+  static void Members(R& r, V& v) {
+    SimpleItemDto::Members(r, v);
+    v("propertyName", r.propertyName);
+    v("propertyValue", r.propertyValue);
+  }
+
   bool operator==(const FloatPropertyItemDto&) const = default;
 };
 

@@ -9,6 +9,14 @@ struct OutGameConfigDto {
   std::string bundleId;   // the application's package identifier
   std::string appleId;    // store identifier on another platform; not read by this build
 
+  // The JSON members in document order: the reader and the writer visit this one list.
+  template <class R, class V>
+  static void Members(R& r, V& v) {
+    v("apiServer", r.apiServer);
+    v("bundleId", r.bundleId);
+    v("appleId", r.appleId);
+  }
+
   bool operator==(const OutGameConfigDto&) const = default;
 };
 

@@ -18,6 +18,19 @@ struct PackDto {
   float veryRareChance = 0;
   float extremelyRareChance = 0;
 
+  // The JSON members in document order: the reader and the writer visit this one list.
+  template <class R, class V>
+  static void Members(R& r, V& v) {
+    v("Name", r.Name);
+    v("commonItems", r.commonItems);
+    v("rareItems", r.rareItems);
+    v("veryRareItems", r.veryRareItems);
+    v("extremelyRareItems", r.extremelyRareItems);
+    v("rareChance", r.rareChance);
+    v("veryRareChance", r.veryRareChance);
+    v("extremelyRareChance", r.extremelyRareChance);
+  }
+
   bool operator==(const PackDto&) const = default;
 };
 
@@ -27,6 +40,13 @@ struct PackConfigDto {
   bool IsPack(std::string_view name) const;
   // First pack whose Name equals `name` exactly; null (and an error logged) when there is none.
   const PackDto* GetPack(std::string_view name) const;
+
+  // The JSON members in document order: the reader and the writer visit this one list.
+  template <class R, class V>
+  static void Members(R& r, V& v) {
+    v("packs", r.packs);
+  }
+
   bool operator==(const PackConfigDto&) const = default;
 };
 

@@ -18,6 +18,18 @@ struct IAPRewardDto {
   bool isResources = false;
   std::vector<SimpleItemDto> rewardItems;
 
+  // The JSON members in document order: the reader and the writer visit this one list.
+  template <class R, class V>
+  static void Members(R& r, V& v) {
+    v("isCoins", r.isCoins);
+    v("coins", r.coins);
+    v("isExperienceBoost", r.isExperienceBoost);
+    v("experienceBoostSeconds", r.experienceBoostSeconds);
+    v("experienceBoostFactor", r.experienceBoostFactor);
+    v("isResources", r.isResources);
+    v("rewardItems", r.rewardItems);
+  }
+
   bool operator==(const IAPRewardDto&) const = default;
 };
 
@@ -34,6 +46,21 @@ struct StoreItemDto {
   std::string descKey;
   std::optional<IAPRewardDto> reward;
 
+  // The JSON members in document order: the reader and the writer visit this one list.
+  template <class R, class V>
+  static void Members(R& r, V& v) {
+    v("gameSku", r.gameSku);
+    v("type", r.type);
+    v("isActive", r.isActive);
+    v("icon", r.icon);
+    v("appStoreSku", r.appStoreSku);
+    v("androidStoreSku", r.androidStoreSku);
+    v("windowsStoreSku", r.windowsStoreSku);
+    v("titleKey", r.titleKey);
+    v("descKey", r.descKey);
+    v("reward", r.reward);
+  }
+
   bool operator==(const StoreItemDto&) const = default;
 };
 
@@ -41,6 +68,13 @@ struct StoreItemDto {
 struct StoreDto {
   std::vector<StoreItemDto> storeProducts;
   int32_t pauseWatchRewardedVideoSeconds = 0;
+
+  // The JSON members in document order: the reader and the writer visit this one list.
+  template <class R, class V>
+  static void Members(R& r, V& v) {
+    v("storeProducts", r.storeProducts);
+    v("pauseWatchRewardedVideoSeconds", r.pauseWatchRewardedVideoSeconds);
+  }
 
   bool operator==(const StoreDto&) const = default;
 };

@@ -13,6 +13,16 @@ struct MeleeSetupDto {
   float damagePerHit = 0;
   float impactForce = 0;
 
+  // The JSON members in document order: the reader and the writer visit this one list.
+  template <class R, class V>
+  static void Members(R& r, V& v) {
+    v("name", r.name);
+    v("maxReach", r.maxReach);
+    v("timeBetweenAttacks", r.timeBetweenAttacks);
+    v("damagePerHit", r.damagePerHit);
+    v("impactForce", r.impactForce);
+  }
+
   bool operator==(const MeleeSetupDto&) const = default;
 };
 
@@ -21,6 +31,13 @@ struct MeleeConfigDto {
 
   // First entry named exactly `name`, or null.
   const MeleeSetupDto* GetItem(std::string_view name) const;
+
+  // The JSON members in document order: the reader and the writer visit this one list.
+  template <class R, class V>
+  static void Members(R& r, V& v) {
+    v("melees", r.melees);
+  }
+
   bool operator==(const MeleeConfigDto&) const = default;
 };
 
@@ -35,6 +52,22 @@ struct SpearSetupDto {
   float masterityPerLaunch = 0;
   float launchSpeed = 0;
 
+  // The JSON members in document order: the reader and the writer visit this one list.
+  template <class R, class V>
+  static void Members(R& r, V& v) {
+    v("name", r.name);
+    v("maxReach", r.maxReach);
+    v("spawnDelay", r.spawnDelay);
+    v("damagePerlaunch", r.damagePerlaunch);
+    v("maxMasterity", r.maxMasterity);
+    v("masterityPerLaunch", r.masterityPerLaunch);
+    v("launchSpeed", r.launchSpeed);
+    // Older readers of the document expect these capitalised duplicates.
+    v.Alias("MaxMasterity", r.maxMasterity);
+    v.Alias("MasterityPerLaunch", r.masterityPerLaunch);
+    v.Alias("LaunchSpeed", r.launchSpeed);
+  }
+
   bool operator==(const SpearSetupDto&) const = default;
 };
 
@@ -42,6 +75,13 @@ struct SpearConfigDto {
   std::vector<SpearSetupDto> spears;
 
   const SpearSetupDto* GetItem(std::string_view name) const;
+
+  // The JSON members in document order: the reader and the writer visit this one list.
+  template <class R, class V>
+  static void Members(R& r, V& v) {
+    v("spears", r.spears);
+  }
+
   bool operator==(const SpearConfigDto&) const = default;
 };
 
@@ -55,6 +95,22 @@ struct HitscanSetupDto {
   float maxMasterity = 0;
   float masterityPerShot = 0;
 
+  // The JSON members in document order: the reader and the writer visit this one list.
+  template <class R, class V>
+  static void Members(R& r, V& v) {
+    v("name", r.name);
+    v("maxReach", r.maxReach);
+    v("normalSpread", r.normalSpread);
+    v("aimSpread", r.aimSpread);
+    v("damagePerShot", r.damagePerShot);
+    v("maxMasterity", r.maxMasterity);
+    v("masterityPerShot", r.masterityPerShot);
+    // Older readers of the document expect these capitalised duplicates.
+    v.Alias("AimSpread", r.aimSpread);
+    v.Alias("MaxMasterity", r.maxMasterity);
+    v.Alias("MasterityPerShot", r.masterityPerShot);
+  }
+
   bool operator==(const HitscanSetupDto&) const = default;
 };
 
@@ -62,6 +118,13 @@ struct HitscanConfigDto {
   std::vector<HitscanSetupDto> hitscans;
 
   const HitscanSetupDto* GetItem(std::string_view name) const;
+
+  // The JSON members in document order: the reader and the writer visit this one list.
+  template <class R, class V>
+  static void Members(R& r, V& v) {
+    v("hitscans", r.hitscans);
+  }
+
   bool operator==(const HitscanConfigDto&) const = default;
 };
 
