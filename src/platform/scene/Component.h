@@ -1,8 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#ifndef NDEBUG
+#include <typeinfo>
+#endif
 
 #include "platform/routine/Routine.h"
+#include "platform/scene/ComponentTypeId.h"
 #include "platform/scene/ObjectId.h"
 
 namespace drovanel {
@@ -18,12 +23,20 @@ class World;
 // An error thrown out of a lifecycle call is logged and contained; it never reaches other components.
 class Component {
  public:
+  using ComponentSelf = Component;
+
   Component() = default;
   virtual ~Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
+  // The lineage of the nearest class at or above this one that declared itself with
+  // DROVANEL_COMPONENT (see ComponentTypeId.h); lookups by type compare against it.
+  virtual const ComponentLineage& DeclaredLineage() const { return ComponentLineageOf<Component>(); }
+
   GameObject& Object() const { return *_object; }
+  // False until the component is added to an object.
+  bool IsAttached() const { return _object != nullptr; }
   Transform& GetTransform() const;
   World& GetWorld() const;
   ObjectId Id() const { return _id; }
@@ -62,11 +75,19 @@ class Component {
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
+  // The object's parent changed: it, or an object above it, was re-parented.
+  virtual void OnTransformParentChanged() {}
+  // The object's children changed: one was added, taken away, destroyed or moved among its
+  // siblings.
+  virtual void OnTransformChildrenChanged() {}
 
  private:
   friend class World;
   friend class GameObject;
+  template <class T>
+  friend class component_type_detail::Match;
   GameObject* _object = nullptr;
+  const ComponentLineage* _lineage = &ComponentLineageOf<Component>();  // set when attached
   ObjectId _id;
   bool _enabled = true;
   bool _awoken = false;
@@ -82,6 +103,44 @@ class Component {
 #include "platform/scene/GameObject.h"
 
 namespace drovanel {
+
+namespace component_type_detail {
+// Debug builds: a type id answer that disagrees with dynamic_cast. Logs both types and stops.
+[[noreturn]] void ReportLineageMismatch(const Component& c, const char* wanted);
+
+// Declared types compare one id at their depth; others ask dynamic_cast.
+template <class T>
+class Match {
+  using Plain = std::remove_cv_t<T>;
+  static constexpr bool BY_ID = Declared<Plain>;
+
+ public:
+  Match() {
+    if constexpr (BY_ID) _id = ComponentTypeIdOf<Plain>();
+  }
+  // `c` as a T, or null.
+  T* operator()(Component* c) const {
+    if constexpr (BY_ID) {
+      T* t = c->_lineage->ids[DepthOf<Plain>()] == _id ? static_cast<T*>(c) : nullptr;
+#ifndef NDEBUG
+      if ((t != nullptr) != (dynamic_cast<T*>(c) != nullptr)) ReportLineageMismatch(*c, typeid(T).name());
+#endif
+      return t;
+    } else {
+      return dynamic_cast<T*>(c);
+    }
+  }
+  // `c` as a T when it is one and not being destroyed.
+  T* Live(Component* c) const {
+    T* t = (*this)(c);
+    return t && !c->_destroyPending ? t : nullptr;
+  }
+
+ private:
+  ComponentTypeId _id = 0;
+};
+}  // namespace component_type_detail
+
 template <class T>
 T* Component::GetComponent() const {
   return _object->GetComponent<T>();

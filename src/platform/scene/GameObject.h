@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/scene/ComponentTypeId.h"
 #include "platform/scene/ObjectId.h"
 #include "platform/scene/Transform.h"
 
@@ -51,17 +52,21 @@ class GameObject {
   }
   Component& AddComponent(std::unique_ptr<Component> component);
 
+  // Lookups skip components being destroyed. A type that declared itself (ComponentTypeId.h) is
+  // matched by its id, any other type by dynamic_cast.
   template <class T>
   T* GetComponent() const {
+    const component_type_detail::Match<T> is;
     for (const auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDestroyed(*c)) return t;
+      if (T* t = is.Live(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
+    const component_type_detail::Match<T> is;
     for (const auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDestroyed(*c)) out.push_back(t);
+      if (T* t = is.Live(c.get())) out.push_back(t);
     return out;
   }
   // Searches this object and then its parents.
@@ -95,12 +100,18 @@ class GameObject {
   friend class World;
   friend class Transform;
   void Attach(std::unique_ptr<Component> component);
-  void OnParentChanged();
-  static bool IsDestroyed(const Component& c);
+  // After a re-parent: tells the old and new parents' components their children changed, this
+  // object's and its descendants' components that their parent changed, and wakes or puts to
+  // sleep what the move activated or deactivated.
+  void OnParentChanged(GameObject* oldParent);
+  void NotifyChildrenChanged();
+  void NotifyParentChanged();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
-    for (T* c : GetComponents<T>()) out.push_back(c);
+    const component_type_detail::Match<T> is;
+    for (const auto& c : _components)
+      if (T* t = is.Live(c.get())) out.push_back(t);
     for (Transform* child : _transform.Children()) child->Object().CollectInChildren<T>(out, includeInactive);
   }
 

@@ -91,6 +91,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vector3 pos = Position();
   Quaternion rot = Rotation();
   Vector3 scale = LossyScale();
+  Transform* oldParent = _parent;
   if (_parent) _parent->DetachChild(this);
   _parent = parent;
   Touch();
@@ -102,7 +103,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _localScale = Vector3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                           ps.z != 0 ? scale.z / ps.z : scale.z);
   }
-  _owner.OnParentChanged();
+  _owner.OnParentChanged(oldParent ? &oldParent->_owner : nullptr);
   return true;
 }
 
@@ -148,8 +149,11 @@ size_t Transform::SiblingIndex() const {
 void Transform::SetSiblingIndex(size_t index) {
   if (!_parent) return;
   auto& list = _parent->_children;
+  const size_t to = std::min(index, list.size() - 1);
+  if (to == SiblingIndex()) return;
   std::erase(list, this);
-  list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), this);
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(to), this);
+  _parent->_owner.NotifyChildrenChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<size_t>(-1)); }

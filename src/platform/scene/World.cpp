@@ -80,14 +80,33 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   component->_object = this;
+  component->_lineage = &component->DeclaredLineage();
   Component& c = *component;
   _components.push_back(std::move(component));
   _world.OnComponentAttached(c);
 }
 
 void GameObject::Destroy() { _world.Destroy(*this); }
-void GameObject::OnParentChanged() { _world.OnActiveChanged(*this); }
-bool GameObject::IsDestroyed(const Component& c) { return c._destroyPending; }
+void GameObject::OnParentChanged(GameObject* oldParent) {
+  if (oldParent) oldParent->NotifyChildrenChanged();
+  if (Transform* parent = _transform.Parent()) parent->Object().NotifyChildrenChanged();
+  NotifyParentChanged();
+  _world.OnActiveChanged(*this);
+}
+
+// Only components that are awake and staying hear of changes; the rest learn the tree when they
+// wake. Indices, not iterators: a receiver may add components or children.
+void GameObject::NotifyChildrenChanged() {
+  if (_destroyPending) return;
+  for (size_t i = 0; i < _components.size(); ++i)
+    if (Component* c = _components[i].get(); c->_awoken && !c->_destroyPending) c->OnTransformChildrenChanged();
+}
+
+void GameObject::NotifyParentChanged() {
+  for (size_t i = 0; i < _components.size(); ++i)
+    if (Component* c = _components[i].get(); c->_awoken && !c->_destroyPending) c->OnTransformParentChanged();
+  for (size_t i = 0; i < _transform.Children().size(); ++i) _transform.Children()[i]->Object().NotifyParentChanged();
+}
 
 // ---- World ----
 World::World(const ComponentRegistry* registry)
@@ -180,6 +199,7 @@ Component* World::ResolveComponent(ObjectId id) const {
 void World::OnComponentAttached(Component& c) {
   const uint32_t index = TakeSlot(_componentSlots, _freeComponentSlots);
   _componentSlots[index].component = &c;
+  _componentSlots[index].runnable = false;
   c._id = ObjectId{index, _componentSlots[index].generation};
   _components.push_back(c._id);
   _fixedList.push_back(c._id);
@@ -201,6 +221,7 @@ void World::EnableComponent(Component& c) {
   if (c._enableCalled || !c._enabled || c._destroyPending || !c._awoken) return;
   if (!c.Object().ActiveInHierarchy()) return;
   c._enableCalled = true;
+  _componentSlots[c._id.index].runnable = c._started;
   Call(c, "OnEnable", [&] { c.OnEnable(); });
   if (!c._started) _startQueue.push_back(c._id);
 }
@@ -208,6 +229,7 @@ void World::EnableComponent(Component& c) {
 void World::DisableComponent(Component& c) {
   if (!c._enableCalled) return;
   c._enableCalled = false;
+  _componentSlots[c._id.index].runnable = false;
   Call(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
@@ -293,6 +315,8 @@ void World::Destroy(GameObject& object) {
     for (Transform* t : go->GetTransform().Children()) stack.push_back(&t->Object());
   }
   _destroyQueue.push_back(object.Id());
+  // The parent loses the child now for everything that looks (layouts, finds), so it hears now.
+  if (Transform* parent = object.GetTransform().Parent()) parent->Object().NotifyChildrenChanged();
 }
 
 void World::Destroy(Component& component) {
@@ -333,7 +357,10 @@ void World::DestroyNow(GameObject& go) {
   for (ObjectId cid : comps)
     if (Component* c = ResolveComponent(cid)) DestroyComponentNow(*c);
   if (!Resolve(id)) return;  // destroyed again from an OnDestroy
-  if (Transform* parent = go.GetTransform().Parent()) parent->DetachChild(&go.GetTransform());
+  if (Transform* parent = go.GetTransform().Parent()) {
+    parent->DetachChild(&go.GetTransform());
+    parent->Object().NotifyChildrenChanged();
+  }
   go.GetTransform()._parent = nullptr;
   go.GetTransform().Touch();
   if (go._orderIndex < _objects.size() && _objects[go._orderIndex] == &go) _objects[go._orderIndex] = nullptr;
@@ -402,6 +429,7 @@ void World::RunStarts() {
     Component* c = ResolveComponent(id);
     if (!c || c->_started || !c->_enableCalled || c->_destroyPending) continue;
     c->_started = true;
+    _componentSlots[id.index].runnable = true;
     Call(*c, "Start", [&] { c->Start(); });
   }
 }
@@ -413,7 +441,9 @@ void World::RunStep(std::vector<ObjectId>& list, uint8_t skipFlag, const char* w
   bool dropped = false;
   for (size_t i = 0; i < n; ++i) {
     const ObjectId id = list[i];
-    Component* c = ResolveComponent(id);
+    const ComponentSlot& slot = _componentSlots[id.index];
+    if (slot.generation != id.generation || !slot.runnable) continue;
+    Component* c = slot.component;
     if (!c || !c->_started || !c->_enableCalled || c->_destroyPending) continue;
     Call(*c, what, [&] { step(c); });
     if ((c->_skipSteps & skipFlag) && ResolveComponent(id) == c) {

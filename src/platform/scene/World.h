@@ -58,10 +58,11 @@ class World {
   std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
+    const component_type_detail::Match<T> is;
     for (GameObject* go : _objects) {
       if (!go || go->IsDestroyPending() || (!includeInactive && !go->ActiveInHierarchy())) continue;
       for (const auto& c : go->Components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyPending && (includeInactive || c->Enabled()))
+        if (T* t = is.Live(c.get()); t && (includeInactive || c->Enabled()))
           return t;
     }
     return nullptr;
@@ -69,10 +70,11 @@ class World {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
+    const component_type_detail::Match<T> is;
     for (GameObject* go : _objects) {
       if (!go || go->IsDestroyPending() || (!includeInactive && !go->ActiveInHierarchy())) continue;
       for (const auto& c : go->Components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyPending && (includeInactive || c->Enabled()))
+        if (T* t = is.Live(c.get()); t && (includeInactive || c->Enabled()))
           out.push_back(t);
     }
     return out;
@@ -120,6 +122,9 @@ class World {
   struct ComponentSlot {
     Component* component = nullptr;
     uint32_t generation = 1;
+    // Started and enabled: the frame's steps may call it. Kept here, beside the pointer, so the
+    // steps pass over sleeping components without reading them.
+    bool runnable = false;
   };
 
   template <class Slot>

@@ -15,7 +15,10 @@ bool PositiveFinite(float v) { return std::isfinite(v) && v > 0; }
 }  // namespace
 
 void Canvas::SetScreenSize(const Vector2& pixels) {
-  if (std::isfinite(pixels.x) && std::isfinite(pixels.y) && pixels.x >= 0 && pixels.y >= 0) _screenSize = pixels;
+  if (!std::isfinite(pixels.x) || !std::isfinite(pixels.y) || pixels.x < 0 || pixels.y < 0 || pixels == _screenSize)
+    return;
+  _screenSize = pixels;
+  ui_detail::MarkLayoutDirty(*this);
 }
 
 void Canvas::SetScaleMode(ScaleMode mode) {
@@ -23,19 +26,27 @@ void Canvas::SetScaleMode(ScaleMode mode) {
     Console::Write(Console::Level::Warning, "Canvas \"" + Name() + "\": unknown scale mode, keeping the current one");
     return;
   }
+  if (mode == _scaleMode) return;
   _scaleMode = mode;
+  ui_detail::MarkLayoutDirty(*this);
 }
 
 void Canvas::SetReferenceResolution(const Vector2& pixels) {
-  if (PositiveFinite(pixels.x) && PositiveFinite(pixels.y)) _referenceResolution = pixels;
+  if (!PositiveFinite(pixels.x) || !PositiveFinite(pixels.y) || pixels == _referenceResolution) return;
+  _referenceResolution = pixels;
+  ui_detail::MarkLayoutDirty(*this);
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {
-  if (std::isfinite(match)) _matchWidthOrHeight = std::clamp(match, 0.f, 1.f);
+  if (!std::isfinite(match) || std::clamp(match, 0.f, 1.f) == _matchWidthOrHeight) return;
+  _matchWidthOrHeight = std::clamp(match, 0.f, 1.f);
+  ui_detail::MarkLayoutDirty(*this);
 }
 
 void Canvas::SetConstantScaleFactor(float factor) {
-  if (PositiveFinite(factor)) _constantScaleFactor = factor;
+  if (!PositiveFinite(factor) || factor == _constantScaleFactor) return;
+  _constantScaleFactor = factor;
+  ui_detail::MarkLayoutDirty(*this);
 }
 
 float Canvas::ScaleFactor() const {
@@ -65,10 +76,15 @@ Vector2 Canvas::CanvasToScreenPoint(const Vector2& canvasPoint) const {
   return canvasPoint * ScaleFactor() + _screenSize * 0.5f;
 }
 
-void Canvas::UpdateLayouts() { ui_detail::UpdateLayoutsBelow(Object()); }
+// What a layout pass changes below the canvas raises the mark again; the pass itself leaves
+// nothing to redo (parents are placed before their children), so the mark is cleared after it.
+void Canvas::UpdateLayouts() {
+  ui_detail::UpdateLayoutsBelow(Object());
+  _layoutDirty = false;
+}
 
 void Canvas::LateUpdate() {
-  if (IsRootCanvas()) UpdateLayouts();
+  if (_layoutDirty && IsRootCanvas()) UpdateLayouts();
 }
 
 void Canvas::SetScreenSizeOfAll(const World& world, const Vector2& pixels) {

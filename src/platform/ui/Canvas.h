@@ -15,6 +15,7 @@ class ComponentRegistry;
 // the centre of the screen. Root canvases draw by sorting order (ties: creation order); a canvas
 // inside another canvas is laid out like any widget and draws with its parent.
 class Canvas : public Component {
+  DROVANEL_COMPONENT(Canvas, Component)
  public:
   enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 
@@ -44,8 +45,15 @@ class Canvas : public Component {
   Vector2 ScreenToCanvasPoint(const Vector2& screenPoint) const;
   Vector2 CanvasToScreenPoint(const Vector2& canvasPoint) const;
 
-  // Lays out every active layout group below this canvas now (it also happens every frame).
+  // Lays out every active layout group below this canvas now, changed or not.
   void UpdateLayouts();
+  // A root canvas is laid out again (after the frame's updates, or when the event system or the
+  // draw list needs its rectangles) only once something that layout reads changed below it:
+  // a widget's rectangle, its object's active state or place among its parent's children, a
+  // layout group's or layout element's settings, a label's text, the screen size or scaling. The
+  // setters that change these raise the mark; an unchanged canvas costs nothing per frame.
+  bool IsLayoutDirty() const { return _layoutDirty; }
+  void MarkLayoutDirty() { _layoutDirty = true; }
   // Sets the screen size of every canvas of the world.
   static void SetScreenSizeOfAll(const World& world, const Vector2& pixels);
 
@@ -61,6 +69,7 @@ class Canvas : public Component {
   float _matchWidthOrHeight = 0;
   float _constantScaleFactor = 1;
   int32_t _sortingOrder = 0;
+  bool _layoutDirty = true;
 };
 
 }  // namespace drovanel

@@ -15,10 +15,10 @@ int32_t CeilDiv(int32_t a, int32_t b) { return b <= 0 ? 0 : (a + b - 1) / b; }
 }  // namespace
 
 void GridLayoutGroup::SetCellSize(const Vector2& size) {
-  if (Finite(size)) _cellSize = glm::max(size, Vector2(0, 0));
+  if (Finite(size)) SetSetting(_cellSize, glm::max(size, Vector2(0, 0)));
 }
 void GridLayoutGroup::SetSpacing(const Vector2& spacing) {
-  if (Finite(spacing)) _spacing = spacing;
+  if (Finite(spacing)) SetSetting(_spacing, spacing);
 }
 void GridLayoutGroup::SetStartCorner(Corner corner) {
   if (static_cast<int>(corner) < 0 || static_cast<int>(corner) > 3) {
@@ -26,7 +26,7 @@ void GridLayoutGroup::SetStartCorner(Corner corner) {
                    "Grid layout on \"" + Name() + "\": unknown start corner, keeping the current one");
     return;
   }
-  _startCorner = corner;
+  SetSetting(_startCorner, corner);
 }
 void GridLayoutGroup::SetStartAxis(StartAxis axis) {
   if (axis != StartAxis::Horizontal && axis != StartAxis::Vertical) {
@@ -34,7 +34,7 @@ void GridLayoutGroup::SetStartAxis(StartAxis axis) {
                    "Grid layout on \"" + Name() + "\": unknown start axis, keeping the current one");
     return;
   }
-  _startAxis = axis;
+  SetSetting(_startAxis, axis);
 }
 void GridLayoutGroup::SetConstraint(Constraint constraint) {
   if (static_cast<int>(constraint) < 0 || static_cast<int>(constraint) > 2) {
@@ -42,9 +42,9 @@ void GridLayoutGroup::SetConstraint(Constraint constraint) {
                    "Grid layout on \"" + Name() + "\": unknown constraint, keeping the current one");
     return;
   }
-  _constraint = constraint;
+  SetSetting(_constraint, constraint);
 }
-void GridLayoutGroup::SetConstraintCount(int32_t count) { _constraintCount = std::max(1, count); }
+void GridLayoutGroup::SetConstraintCount(int32_t count) { SetSetting(_constraintCount, std::max(1, count)); }
 
 void GridLayoutGroup::CellCounts(int32_t n, int32_t& columns, int32_t& rows) const {
   if (_constraint == Constraint::FixedColumnCount) {

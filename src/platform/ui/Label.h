@@ -10,11 +10,12 @@ namespace drovanel {
 class ComponentRegistry;
 
 // Text on the screen, placed in its object's rectangle by its alignment. The font size is in
-// canvas units.
+// canvas units. A new text, font size or alignment marks the canvas for layout.
 class Label : public Graphic {
+  DROVANEL_COMPONENT(Label, Graphic)
  public:
   const std::string& Text() const { return _text; }
-  void SetText(std::string text) { _text = std::move(text); }
+  void SetText(std::string text);
   float FontSize() const { return _fontSize; }
   // Sizes that are not numbers or not above zero are ignored.
   void SetFontSize(float size);

@@ -3,8 +3,15 @@
 #include "platform/log/Console.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTree.h"
 
 namespace drovanel {
+
+void LayoutGroup::SetPadding(const RectOffset& padding) { SetSetting(_padding, padding); }
+
+void LayoutGroup::MarkLayoutDirty() const { ui_detail::MarkLayoutDirty(*this); }
+void LayoutGroup::OnEnable() { MarkLayoutDirty(); }
+void LayoutGroup::OnDisable() { MarkLayoutDirty(); }
 
 void LayoutGroup::SetChildAlignment(TextAnchor alignment) {
   if (static_cast<int>(alignment) < 0 || static_cast<int>(alignment) > static_cast<int>(TextAnchor::LowerRight)) {
@@ -12,7 +19,7 @@ void LayoutGroup::SetChildAlignment(TextAnchor alignment) {
                    "Layout group on \"" + Name() + "\": unknown child alignment, keeping the current one");
     return;
   }
-  _childAlignment = alignment;
+  SetSetting(_childAlignment, alignment);
 }
 
 void LayoutGroup::SetPaddingList(const std::vector<int32_t>& values) {
@@ -22,7 +29,7 @@ void LayoutGroup::SetPaddingList(const std::vector<int32_t>& values) {
         "Layout group on \"" + Name() + "\": padding must be [left, right, top, bottom], keeping the current one");
     return;
   }
-  _padding = {values[0], values[1], values[2], values[3]};
+  SetPadding({values[0], values[1], values[2], values[3]});
 }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {

@@ -20,7 +20,7 @@ LinearLayoutGroup::LinearLayoutGroup(bool vertical) : _vertical(vertical) {
 }
 
 void LinearLayoutGroup::SetSpacing(float spacing) {
-  if (std::isfinite(spacing)) _spacing = spacing;
+  if (std::isfinite(spacing)) SetSetting(_spacing, spacing);
 }
 
 void LinearLayoutGroup::ApplyLayout() {

@@ -11,20 +11,21 @@ class ComponentRegistry;
 // flexible ones share what room is left; on the cross axis a child fills the group when it is
 // flexible or forced to expand. Without control a child keeps its size.
 class LinearLayoutGroup : public LayoutGroup {
+  DROVANEL_COMPONENT(LinearLayoutGroup, LayoutGroup)
  public:
   float Spacing() const { return _spacing; }
   void SetSpacing(float spacing);
   bool ChildControlWidth() const { return _childControl[0]; }
-  void SetChildControlWidth(bool control) { _childControl[0] = control; }
+  void SetChildControlWidth(bool control) { SetSetting(_childControl[0], control); }
   bool ChildControlHeight() const { return _childControl[1]; }
-  void SetChildControlHeight(bool control) { _childControl[1] = control; }
+  void SetChildControlHeight(bool control) { SetSetting(_childControl[1], control); }
   bool ChildForceExpandWidth() const { return _childForceExpand[0]; }
-  void SetChildForceExpandWidth(bool expand) { _childForceExpand[0] = expand; }
+  void SetChildForceExpandWidth(bool expand) { SetSetting(_childForceExpand[0], expand); }
   bool ChildForceExpandHeight() const { return _childForceExpand[1]; }
-  void SetChildForceExpandHeight(bool expand) { _childForceExpand[1] = expand; }
+  void SetChildForceExpandHeight(bool expand) { SetSetting(_childForceExpand[1], expand); }
   // Last child first.
   bool ReverseArrangement() const { return _reverseArrangement; }
-  void SetReverseArrangement(bool reverse) { _reverseArrangement = reverse; }
+  void SetReverseArrangement(bool reverse) { SetSetting(_reverseArrangement, reverse); }
   bool IsVertical() const { return _vertical; }
 
   void ApplyLayout() override;
@@ -53,12 +54,14 @@ class LinearLayoutGroup : public LayoutGroup {
 };
 
 class VerticalLayoutGroup : public LinearLayoutGroup {
+  DROVANEL_COMPONENT(VerticalLayoutGroup, LinearLayoutGroup)
  public:
   VerticalLayoutGroup() : LinearLayoutGroup(true) {}
   static void Register(ComponentRegistry& registry);
 };
 
 class HorizontalLayoutGroup : public LinearLayoutGroup {
+  DROVANEL_COMPONENT(HorizontalLayoutGroup, LinearLayoutGroup)
  public:
   HorizontalLayoutGroup() : LinearLayoutGroup(false) {}
   static void Register(ComponentRegistry& registry);

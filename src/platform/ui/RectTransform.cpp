@@ -13,25 +13,28 @@ namespace {
 bool Finite(const Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 }  // namespace
 
-void RectTransform::SetAnchorMin(const Vector2& v) {
-  if (Finite(v)) _anchorMin = v;
+// Each setter raises the canvas's layout mark only when the value really changes, so a layout
+// pass that puts a widget where it already is leaves the canvas at rest.
+void RectTransform::Set(Vector2& field, const Vector2& v) {
+  if (!Finite(v) || v == field) return;
+  field = v;
+  ui_detail::MarkLayoutDirty(*this);
 }
-void RectTransform::SetAnchorMax(const Vector2& v) {
-  if (Finite(v)) _anchorMax = v;
-}
+void RectTransform::SetAnchorMin(const Vector2& v) { Set(_anchorMin, v); }
+void RectTransform::SetAnchorMax(const Vector2& v) { Set(_anchorMax, v); }
 void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
   SetAnchorMin(min);
   SetAnchorMax(max);
 }
-void RectTransform::SetPivot(const Vector2& v) {
-  if (Finite(v)) _pivot = v;
-}
-void RectTransform::SetAnchoredPosition(const Vector2& v) {
-  if (Finite(v)) _anchoredPosition = v;
-}
-void RectTransform::SetSizeDelta(const Vector2& v) {
-  if (Finite(v)) _sizeDelta = v;
-}
+void RectTransform::SetPivot(const Vector2& v) { Set(_pivot, v); }
+void RectTransform::SetAnchoredPosition(const Vector2& v) { Set(_anchoredPosition, v); }
+void RectTransform::SetSizeDelta(const Vector2& v) { Set(_sizeDelta, v); }
+
+// Shown, hidden, moved to another parent or given other children: the canvas is laid out again.
+void RectTransform::OnEnable() { ui_detail::MarkLayoutDirty(*this); }
+void RectTransform::OnDisable() { ui_detail::MarkLayoutDirty(*this); }
+void RectTransform::OnTransformParentChanged() { ui_detail::MarkLayoutDirty(*this); }
+void RectTransform::OnTransformChildrenChanged() { ui_detail::MarkLayoutDirty(*this); }
 
 Rect RectTransform::GetRect() const {
   ui_detail::Node n = ui_detail::NodeOf(Object());
@@ -43,7 +46,9 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const int i = static_cast<int>(axis);
   Vector2 parentSize(0);
   if (const Transform* p = GetTransform().Parent()) parentSize = ui_detail::NodeOf(p->Object()).Size();
-  _sizeDelta[i] = size - parentSize[i] * (_anchorMax[i] - _anchorMin[i]);
+  Vector2 sizeDelta = _sizeDelta;
+  sizeDelta[i] = size - parentSize[i] * (_anchorMax[i] - _anchorMin[i]);
+  SetSizeDelta(sizeDelta);
 }
 
 void RectTransform::SetSize(const Vector2& size) {

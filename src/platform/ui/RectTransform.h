@@ -23,6 +23,7 @@ class ComponentRegistry;
 // give pixels). Screen positions are pixels from the bottom-left corner of the screen, y up.
 // A widget object without a RectTransform takes its parent's rectangle unchanged.
 class RectTransform : public Component {
+  DROVANEL_COMPONENT(RectTransform, Component)
  public:
   enum class Axis { Horizontal = 0, Vertical = 1 };
 
@@ -69,7 +70,15 @@ class RectTransform : public Component {
   static RectTransform& Ensure(GameObject& object);
   static void Register(ComponentRegistry& registry);
 
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnTransformParentChanged() override;
+  void OnTransformChildrenChanged() override;
+
  private:
+  void Set(Vector2& field, const Vector2& v);
+
   Vector2 _anchorMin{0.5f, 0.5f};
   Vector2 _anchorMax{0.5f, 0.5f};
   Vector2 _pivot{0.5f, 0.5f};

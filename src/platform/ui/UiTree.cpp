@@ -204,7 +204,16 @@ void UpdateLayoutsBelow(GameObject& root) {
 }
 
 void UpdateLayouts(const World& world) {
-  for (Canvas* c : RootCanvasesInDrawOrder(world)) UpdateLayoutsBelow(c->Object());
+  for (Canvas* c : RootCanvasesInDrawOrder(world))
+    if (c->IsLayoutDirty()) c->UpdateLayouts();
+}
+
+void MarkLayoutDirty(const Component& component) {
+  if (!component.IsAttached()) return;
+  Canvas* root = nullptr;
+  for (const Transform* t = &component.GetTransform(); t; t = t->Parent())
+    if (Canvas* c = t->Object().GetComponent<Canvas>()) root = c;
+  if (root) root->MarkLayoutDirty();
 }
 
 }  // namespace drovanel::ui_detail

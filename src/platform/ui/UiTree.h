@@ -10,6 +10,7 @@
 namespace drovanel {
 
 class Canvas;
+class Component;
 class GameObject;
 class World;
 
@@ -60,9 +61,15 @@ Rect ScreenBounds(const Node& node);
 // Whether a screen point lies inside the node's (possibly turned) rectangle.
 bool Contains(const Node& node, const Vector2& screenPoint);
 
-// Runs every active layout group under the world's root canvases, parents before children.
+// Lays out the root canvases of the world whose widgets changed since they were last laid out
+// (Canvas::IsLayoutDirty): every active layout group under them, parents before children.
 void UpdateLayouts(const World& world);
+// Runs every active layout group at or below `root`, parents before children, changed or not.
 void UpdateLayoutsBelow(GameObject& root);
+// Something that layout reads changed on `component`'s object: the outermost canvas above it will
+// be laid out again before it is next drawn or hit. Nothing when the component is under no canvas
+// or not yet on an object.
+void MarkLayoutDirty(const Component& component);
 
 }  // namespace ui_detail
 }  // namespace drovanel

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/scene/World.h"
 
@@ -83,6 +85,55 @@ TEST(TransformTest, TheChangeStampFollowsEveryChangeOnTheWayUp) {
     const uint64_t before = leaf.ChangeStamp();
     c.act();
     EXPECT_EQ(leaf.ChangeStamp() != before, c.leafChanges) << c.change;
+  }
+}
+
+// Writes "<object>.parent" and "<object>.children" as the hierarchy calls arrive.
+class HierarchyListener : public Component {
+ public:
+  std::vector<std::string>* heard = nullptr;
+
+ protected:
+  void OnTransformParentChanged() override { heard->push_back(Name() + ".parent"); }
+  void OnTransformChildrenChanged() override { heard->push_back(Name() + ".children"); }
+};
+
+// A has the children B and E, B has the child C; D stands alone. Everyone listens.
+TEST(TransformTest, ParentsHearOfTheirChildrenAndMovedObjectsOfTheirParents) {
+  using Heard = std::vector<std::string>;
+  const struct {
+    const char* change;
+    std::function<void(World&)> act;
+    Heard expected;
+  } cases[] = {
+      {"B moved under D",
+       [](World& w) { w.Find("B")->GetTransform().SetParent(&w.Find("D")->GetTransform()); },
+       {"A.children", "D.children", "B.parent", "C.parent"}},
+      {"B given its own parent again",
+       [](World& w) { w.Find("B")->GetTransform().SetParent(&w.Find("A")->GetTransform()); },
+       {}},
+      {"E moved to the front", [](World& w) { w.Find("E")->GetTransform().SetAsFirstSibling(); }, {"A.children"}},
+      {"E moved to where it already is", [](World& w) { w.Find("E")->GetTransform().SetAsLastSibling(); }, {}},
+      {"C taken out to the top", [](World& w) { w.Find("C")->GetTransform().SetParent(nullptr); },
+       {"B.children", "C.parent"}},
+      {"a new object made under B", [](World& w) { w.CreateObject("F", w.Find("B")); }, {"B.children"}},
+      {"C destroyed: B hears before the frame ends", [](World& w) { w.Find("C")->Destroy(); }, {"B.children"}},
+      {"C destroyed at once", [](World& w) { w.DestroyImmediate(*w.Find("C")); }, {"B.children"}},
+      {"A destroyed: nobody inside hears of the children it loses", [](World& w) { w.DestroyImmediate(*w.Find("A")); },
+       {}},
+      {"D moved: nothing else changes", [](World& w) { w.Find("D")->GetTransform().SetPosition({1, 2, 3}); }, {}},
+  };
+  for (const auto& c : cases) {
+    World world;
+    Heard heard;
+    GameObject& a = world.CreateObject("A");
+    GameObject& b = world.CreateObject("B", &a);
+    world.CreateObject("E", &a);
+    world.CreateObject("C", &b);
+    world.CreateObject("D");
+    for (GameObject* go : world.Objects()) go->AddComponent<HierarchyListener>().heard = &heard;
+    c.act(world);
+    EXPECT_EQ(heard, c.expected) << c.change;
   }
 }
 

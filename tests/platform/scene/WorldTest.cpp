@@ -185,6 +185,43 @@ TEST_F(WorldTest, FindsByNameTagAndType) {
   EXPECT_NE(world.FindObjectOfType<Recorder>(true), nullptr);
 }
 
+// Switches another component off or on from its own Update.
+class Switcher : public Component {
+ public:
+  Component* target = nullptr;
+  bool enable = false;
+
+ protected:
+  void Update() override {
+    if (target) target->SetEnabled(enable);
+  }
+};
+
+// The frame's steps pass over sleeping components by a mark kept beside each component's slot;
+// the mark must follow every switch, made at any point of the frame.
+TEST_F(WorldTest, AComponentSwitchedInTheFrameIsUpdatedOrNotFromItsTurnOn) {
+  world.GetClock().SetFixedDeltaTime(1000.f);
+  GameObject& go = world.CreateObject("A");
+  Switcher& first = go.AddComponent<Switcher>();
+  Recorder& r = AddRecorder(go, "r");
+  world.Tick(0.01f);  // Start
+  first.target = &r;
+  g_calls.clear();
+  world.Tick(0.01f);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable"})) << "switched off before its turn: no Update";
+  first.enable = true;
+  g_calls.clear();
+  world.Tick(0.01f);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnEnable", "r.Update", "r.LateUpdate"}))
+      << "switched back on before its turn: updated in the same frame";
+  first.target = nullptr;
+  go.SetActive(false);
+  go.SetActive(true);
+  g_calls.clear();
+  world.Tick(0.01f);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Update", "r.LateUpdate"})) << "the object switched off and on";
+}
+
 TEST_F(WorldTest, FixedStepsFollowGameTimeNotFrames) {
   world.GetClock().SetFixedDeltaTime(0.02f);
   AddRecorder(world.CreateObject("A"), "a");

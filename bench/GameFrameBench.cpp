@@ -1,0 +1,115 @@
+// One headless frame of the game scene (reached from the loading scene as in the game, then
+// settled for a few seconds), with the player standing still and with the player walking (back and forth), beside
+// the same frames with every canvas laid out again each frame (what the widgets cost when layout
+// does not wait for a change).
+// Run pinned to one core: taskset -c 3 ... --benchmark_repetitions=7
+// --benchmark_report_aggregates_only=true, and compare medians.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/GameComponents.h"
+#include "app/config/AppModel.h"
+#include "app/config/NetworkUtils.h"
+#include "app/start/LoadSceneController.h"
+#include "entities/PlayerEventHandler.h"
+#include "platform/log/Console.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/World.h"
+#include "platform/system/AppInfo.h"
+#include "platform/ui/Canvas.h"
+#include "storage/LocalStorage.h"
+#include "storage/RpgData.h"
+
+namespace {
+
+using namespace drovanel;
+
+constexpr float FRAME = 1.f / 60.f;
+constexpr int SETTLE_FRAMES = 300;
+
+ComponentRegistry& Registry() {
+  static ComponentRegistry registry = [] {
+    ComponentRegistry r;
+    RegisterGameComponents(r);
+    return r;
+  }();
+  return registry;
+}
+
+struct GameScene {
+  std::unique_ptr<World> world;
+  PlayerEventHandler* player = nullptr;
+  bool ready = false;
+
+  GameScene() {
+    const std::string data = (std::filesystem::temp_directory_path() / "drovanel-bench-game-frame").string();
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    AppInfo::SetPersistentDataPath(data);
+    AppInfo::SetContentPath(DROVANEL_BENCH_CONTENT_DIR);
+    Console::SetMinimumLevel("off");
+    LocalStorage::SetBackend(nullptr);
+    RpgData::ResetForTests();
+    AppModel::ResetForTests();
+    LoadSceneController::SetShowIntro(false);
+    NetworkUtils::SetServerOverride("http://127.0.0.1:9");
+    world = std::make_unique<World>(&Registry());
+    world->Scenes().LoadScene("LoadScene");
+    while (world->Scenes().ActiveSceneName() != LoadSceneController::GAME_SCENE &&
+           world->GetClock().FrameCount() < 1000)
+      world->Tick(FRAME);
+    if (world->Scenes().ActiveSceneName() != LoadSceneController::GAME_SCENE) return;
+    for (int i = 0; i < SETTLE_FRAMES; ++i) world->Tick(FRAME);
+    player = world->FindObjectOfType<PlayerEventHandler>();
+    ready = player != nullptr;
+  }
+};
+
+GameScene& TheScene() {
+  static GameScene scene;
+  return scene;
+}
+
+// Lays out every root canvas at the end of each frame, whether anything changed or not.
+int LayoutEveryCanvasEachFrame(World& world) {
+  return world.AddFrameHook(World::FramePhase::EndFrame, [&world] {
+    for (Canvas* c : world.FindObjectsOfType<Canvas>())
+      if (c->IsRootCanvas()) c->UpdateLayouts();
+  });
+}
+
+void RunFrames(benchmark::State& st, Vector2 movement, bool layoutEveryFrame) {
+  GameScene& scene = TheScene();
+  if (!scene.ready) return st.SkipWithError("the game scene did not load");
+  World& world = *scene.world;
+  scene.player->MovementInput.Set(movement);
+  const int hook = layoutEveryFrame ? LayoutEveryCanvasEachFrame(world) : 0;
+  for (int i = 0; i < 10; ++i) world.Tick(FRAME);
+  // A walking player turns back every two seconds, so the walk stays on the same ground.
+  int frame = 0;
+  for (auto _ : st) {
+    if (++frame % 120 == 0) {
+      movement = -movement;
+      scene.player->MovementInput.Set(movement);
+    }
+    world.Tick(FRAME);
+  }
+  if (hook) world.RemoveFrameHook(hook);
+  scene.player->MovementInput.Set({0, 0});
+}
+
+void BM_GameFrame_Idle(benchmark::State& st) { RunFrames(st, {0, 0}, false); }
+BENCHMARK(BM_GameFrame_Idle)->Unit(benchmark::kMicrosecond);
+
+void BM_GameFrame_Idle_LayoutEveryFrame(benchmark::State& st) { RunFrames(st, {0, 0}, true); }
+BENCHMARK(BM_GameFrame_Idle_LayoutEveryFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_GameFrame_Walking(benchmark::State& st) { RunFrames(st, {0, 1}, false); }
+BENCHMARK(BM_GameFrame_Walking)->Unit(benchmark::kMicrosecond);
+
+void BM_GameFrame_Walking_LayoutEveryFrame(benchmark::State& st) { RunFrames(st, {0, 1}, true); }
+BENCHMARK(BM_GameFrame_Walking_LayoutEveryFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
