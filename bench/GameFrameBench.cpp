@@ -8,10 +8,11 @@
 
 #include <filesystem>
 
-#include "app/GameComponents.h"
-#include "app/config/AppModel.h"
-#include "app/config/NetworkUtils.h"
-#include "app/start/LoadSceneController.h"
+#include "game/GameComponents.h"
+#include "app/AppModel.h"
+#include "core/AppServices.h"
+#include "app/NetworkUtils.h"
+#include "game/LoadSceneController.h"
 #include "entities/PlayerEventHandler.h"
 #include "platform/log/Console.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -19,8 +20,6 @@
 #include "platform/scene/World.h"
 #include "platform/system/AppInfo.h"
 #include "platform/ui/Canvas.h"
-#include "storage/LocalStorage.h"
-#include "storage/RpgData.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ constexpr int SETTLE_FRAMES = 300;
 ComponentRegistry& Registry() {
   static ComponentRegistry registry = [] {
     ComponentRegistry r;
-    RegisterGameComponents(r);
+    (void)RegisterGameComponents(r);
     return r;
   }();
   return registry;
@@ -50,9 +49,7 @@ struct GameScene {
     AppInfo::SetPersistentDataPath(data);
     AppInfo::SetContentPath(DROVANEL_BENCH_CONTENT_DIR);
     Console::SetMinimumLevel("off");
-    LocalStorage::SetBackend(nullptr);
-    RpgData::ResetForTests();
-    AppModel::ResetForTests();
+    AppServices::Restart();
     LoadSceneController::SetShowIntro(false);
     NetworkUtils::SetServerOverride("http://127.0.0.1:9");
     world = std::make_unique<World>(&Registry());

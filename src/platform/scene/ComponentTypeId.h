@@ -4,7 +4,7 @@
 // A component class declares its place in the class tree with one line at the top of its body:
 //
 //   class Label : public Graphic {
-//     DROVANEL_COMPONENT(Label, Graphic)
+//     DROVANEL_COMPONENT_CLASS(Label, Graphic)
 //    public:
 //     ...
 //
@@ -63,13 +63,13 @@ class Match;
 // The lineage of a declared class, made the first time it is asked for.
 template <class T>
 const ComponentLineage& ComponentLineageOf() {
-  static_assert(component_type_detail::Declared<T>, "the class does not declare itself with DROVANEL_COMPONENT");
+  static_assert(component_type_detail::Declared<T>, "the class does not declare itself with DROVANEL_COMPONENT_CLASS");
   static const ComponentLineage lineage = [] {
     ComponentLineage l;
     if constexpr (!std::is_same_v<T, Component>) {
       using Base = typename T::ComponentBase;
       static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>,
-                    "DROVANEL_COMPONENT names a class this one does not derive from");
+                    "DROVANEL_COMPONENT_CLASS names a class this one does not derive from");
       static_assert(component_type_detail::DepthOf<T>() < ComponentLineage::MAX_DEPTH,
                     "component classes nest deeper than lineages hold");
       l = ComponentLineageOf<Base>();
@@ -91,7 +91,7 @@ ComponentTypeId ComponentTypeIdOf() {
 // Declares a component class and the class it derives from (see the top of this file). The base
 // recorded is the nearest declared class at or above `Parent`, so a class in between that
 // declares nothing is simply skipped.
-#define DROVANEL_COMPONENT(Self, Parent)                                                 \
+#define DROVANEL_COMPONENT_CLASS(Self, Parent)                                                 \
  public:                                                                                 \
   using ComponentSelf = Self;                                                            \
   using ComponentBase = typename Parent::ComponentSelf;                                  \

@@ -10,7 +10,7 @@ class ComponentRegistry;
 // A selectable widget that is clicked when the left pointer goes down and comes up on it (without
 // a drag in between) while it is interactable. Click listeners are added at run time.
 class Button : public Selectable, public IPointerClickHandler {
-  DROVANEL_COMPONENT(Button, Selectable)
+  DROVANEL_COMPONENT_CLASS(Button, Selectable)
  public:
   UiEvent<>& OnClick() { return _onClick; }
 

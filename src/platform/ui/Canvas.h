@@ -15,7 +15,7 @@ class ComponentRegistry;
 // the centre of the screen. Root canvases draw by sorting order (ties: creation order); a canvas
 // inside another canvas is laid out like any widget and draws with its parent.
 class Canvas : public Component {
-  DROVANEL_COMPONENT(Canvas, Component)
+  DROVANEL_COMPONENT_CLASS(Canvas, Component)
  public:
   enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 

@@ -9,7 +9,7 @@ class ComponentRegistry;
 // alphas multiply, and a group that is not interactable (or does not block hits) makes every
 // widget below it so, up to a group that ignores its parent groups.
 class CanvasGroup : public Component {
-  DROVANEL_COMPONENT(CanvasGroup, Component)
+  DROVANEL_COMPONENT_CLASS(CanvasGroup, Component)
  public:
   float Alpha() const { return _alpha; }
   // Kept within 0..1.

@@ -26,7 +26,7 @@ class ComponentRegistry;
 // object, click when it was released over the object that took the press and no drag began, drop to
 // the object under the pointer when a drag was under way, and end-drag to the drag handler.
 class EventSystem : public Component {
-  DROVANEL_COMPONENT(EventSystem, Component)
+  DROVANEL_COMPONENT_CLASS(EventSystem, Component)
  public:
   // The enabled event system of the running world, null when there is none.
   static EventSystem* Current();

@@ -11,7 +11,7 @@ class ComponentTypeBuilder;
 // its colour times the state tint of the button that owns it, and catches pointer hits while it
 // is a raycast target.
 class Graphic : public Component {
-  DROVANEL_COMPONENT(Graphic, Component)
+  DROVANEL_COMPONENT_CLASS(Graphic, Component)
  public:
   const Color& GetColor() const { return _color; }
   void SetColor(const Color& c) { _color = c; }

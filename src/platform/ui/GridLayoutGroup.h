@@ -13,7 +13,7 @@ class ComponentRegistry;
 // fixed by the constraint, or otherwise as many as fit. The block of cells sits in the widget by
 // the child alignment.
 class GridLayoutGroup : public LayoutGroup {
-  DROVANEL_COMPONENT(GridLayoutGroup, LayoutGroup)
+  DROVANEL_COMPONENT_CLASS(GridLayoutGroup, LayoutGroup)
  public:
   enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
   enum class StartAxis { Horizontal = 0, Vertical = 1 };

@@ -15,7 +15,7 @@ class ComponentRegistry;
 // the canvas's scale) and stretch only the middle, so rounded windows and buttons stay round at
 // any size.
 class Image : public Graphic {
-  DROVANEL_COMPONENT(Image, Graphic)
+  DROVANEL_COMPONENT_CLASS(Image, Graphic)
  public:
   enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
   enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };

@@ -19,7 +19,7 @@ class ComponentRegistry;
 //
 // Scene field: "inputType" (0 Standalone, 1 Mobile; Mobile unless set).
 class InputTypeFilter : public Component {
-  DROVANEL_COMPONENT(InputTypeFilter, Component)
+  DROVANEL_COMPONENT_CLASS(InputTypeFilter, Component)
  public:
   InputType GetInputType() const { return _inputType; }
   // A value that is not an input type is refused (logged) and the current one kept.

@@ -12,7 +12,7 @@ class ComponentRegistry;
 // Text on the screen, placed in its object's rectangle by its alignment. The font size is in
 // canvas units. A new text, font size or alignment marks the canvas for layout.
 class Label : public Graphic {
-  DROVANEL_COMPONENT(Label, Graphic)
+  DROVANEL_COMPONENT_CLASS(Label, Graphic)
  public:
   const std::string& Text() const { return _text; }
   void SetText(std::string text);

@@ -11,7 +11,7 @@ class ComponentRegistry;
 // given". Flexible sizes share out the space left once every widget has its preferred size.
 // Changing a size, ignoring layout or switching the element on or off marks its canvas for layout.
 class LayoutElement : public Component {
-  DROVANEL_COMPONENT(LayoutElement, Component)
+  DROVANEL_COMPONENT_CLASS(LayoutElement, Component)
  public:
   float MinWidth() const { return _minWidth; }
   void SetMinWidth(float v) { Set(_minWidth, Checked(v)); }

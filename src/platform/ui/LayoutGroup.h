@@ -18,7 +18,7 @@ class ComponentTypeBuilder;
 // system or the draw list needs fresh rectangles; a laid-out child is anchored to its parent's
 // top-left corner. Setters of a group's settings raise its canvas's layout mark.
 class LayoutGroup : public Component {
-  DROVANEL_COMPONENT(LayoutGroup, Component)
+  DROVANEL_COMPONENT_CLASS(LayoutGroup, Component)
  public:
   const RectOffset& Padding() const { return _padding; }
   void SetPadding(const RectOffset& padding);

@@ -11,7 +11,7 @@ class ComponentRegistry;
 // flexible ones share what room is left; on the cross axis a child fills the group when it is
 // flexible or forced to expand. Without control a child keeps its size.
 class LinearLayoutGroup : public LayoutGroup {
-  DROVANEL_COMPONENT(LinearLayoutGroup, LayoutGroup)
+  DROVANEL_COMPONENT_CLASS(LinearLayoutGroup, LayoutGroup)
  public:
   float Spacing() const { return _spacing; }
   void SetSpacing(float spacing);
@@ -54,14 +54,14 @@ class LinearLayoutGroup : public LayoutGroup {
 };
 
 class VerticalLayoutGroup : public LinearLayoutGroup {
-  DROVANEL_COMPONENT(VerticalLayoutGroup, LinearLayoutGroup)
+  DROVANEL_COMPONENT_CLASS(VerticalLayoutGroup, LinearLayoutGroup)
  public:
   VerticalLayoutGroup() : LinearLayoutGroup(true) {}
   static void Register(ComponentRegistry& registry);
 };
 
 class HorizontalLayoutGroup : public LinearLayoutGroup {
-  DROVANEL_COMPONENT(HorizontalLayoutGroup, LinearLayoutGroup)
+  DROVANEL_COMPONENT_CLASS(HorizontalLayoutGroup, LinearLayoutGroup)
  public:
   HorizontalLayoutGroup() : LinearLayoutGroup(false) {}
   static void Register(ComponentRegistry& registry);

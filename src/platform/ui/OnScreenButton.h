@@ -21,7 +21,7 @@ class OnScreenButton : public Component,
                        public IPointerDownHandler,
                        public IPointerUpHandler,
                        public IPointerExitHandler {
-  DROVANEL_COMPONENT(OnScreenButton, Component)
+  DROVANEL_COMPONENT_CLASS(OnScreenButton, Component)
  public:
   const std::string& ButtonName() const { return _buttonName; }
   // Lets go of the button under the old name.

@@ -33,7 +33,7 @@ class OnScreenJoystick : public Component,
                          public IBeginDragHandler,
                          public IDragHandler,
                          public IEndDragHandler {
-  DROVANEL_COMPONENT(OnScreenJoystick, Component)
+  DROVANEL_COMPONENT_CLASS(OnScreenJoystick, Component)
  public:
   const std::string& JoystickName() const { return _joystickName; }
   // Lets go of the stick under the old name.

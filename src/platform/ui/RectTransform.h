@@ -23,7 +23,7 @@ class ComponentRegistry;
 // give pixels). Screen positions are pixels from the bottom-left corner of the screen, y up.
 // A widget object without a RectTransform takes its parent's rectangle unchanged.
 class RectTransform : public Component {
-  DROVANEL_COMPONENT(RectTransform, Component)
+  DROVANEL_COMPONENT_CLASS(RectTransform, Component)
  public:
   enum class Axis { Horizontal = 0, Vertical = 1 };
 

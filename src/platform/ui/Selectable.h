@@ -23,7 +23,7 @@ class Selectable : public Component,
                    public IPointerExitHandler,
                    public ISelectHandler,
                    public IDeselectHandler {
-  DROVANEL_COMPONENT(Selectable, Component)
+  DROVANEL_COMPONENT_CLASS(Selectable, Component)
  public:
   enum class SelectionState { Normal = 0, Highlighted = 1, Pressed = 2, Selected = 3, Disabled = 4 };
   enum class Transition { None = 0, ColorTint = 1 };

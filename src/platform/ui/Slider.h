@@ -14,7 +14,7 @@ class RectTransform;
 // listeners hear every change of it. The fill rectangle stretches from the start to the value (a
 // filled picture on it takes the value as its fill amount instead), the handle sits at the value.
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
-  DROVANEL_COMPONENT(Slider, Selectable)
+  DROVANEL_COMPONENT_CLASS(Slider, Selectable)
  public:
   enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 

@@ -13,7 +13,7 @@ class ComponentRegistry;
 // deactivated its object meanwhile). The start state comes
 // from "isOpen" and is applied without telling anyone.
 class UIWindow : public Component {
-  DROVANEL_COMPONENT(UIWindow, Component)
+  DROVANEL_COMPONENT_CLASS(UIWindow, Component)
  public:
   bool IsOpen() const { return _isOpen; }
   void Open();

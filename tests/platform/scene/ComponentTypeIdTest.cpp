@@ -20,20 +20,20 @@ class ITurns {
   virtual ~ITurns() = default;
 };
 class Part : public Component {
-  DROVANEL_COMPONENT(Part, Component)
+  DROVANEL_COMPONENT_CLASS(Part, Component)
 };
 class Wheel : public Part {
-  DROVANEL_COMPONENT(Wheel, Part)
+  DROVANEL_COMPONENT_CLASS(Wheel, Part)
 };
 class Spoke : public Wheel {};
 class Rim : public Spoke {
-  DROVANEL_COMPONENT(Rim, Spoke)
+  DROVANEL_COMPONENT_CLASS(Rim, Spoke)
 };
 class Pedal : public Part, public ITurns {
-  DROVANEL_COMPONENT(Pedal, Part)
+  DROVANEL_COMPONENT_CLASS(Pedal, Part)
 };
 class Horn : public Part {
-  DROVANEL_COMPONENT(Horn, Part)
+  DROVANEL_COMPONENT_CLASS(Horn, Part)
 };
 class Bell : public Component {};
 
@@ -151,10 +151,10 @@ TEST(ComponentTypeIdOfTest, IdsAreDistinctAndLineagesListTheDeclaredClassesAbove
 // A declaration naming a grandparent skips the parent: a lookup of the parent would miss. Debug
 // builds compare every id answer with dynamic_cast and stop at the first that disagrees.
 class Frame : public Part {
-  DROVANEL_COMPONENT(Frame, Part)
+  DROVANEL_COMPONENT_CLASS(Frame, Part)
 };
 class Fork : public Frame {
-  DROVANEL_COMPONENT(Fork, Part)  // wrong: Fork derives from Frame
+  DROVANEL_COMPONENT_CLASS(Fork, Part)  // wrong: Fork derives from Frame
 };
 
 TEST(ComponentTypeIdDeathTest, AWrongDeclarationStopsADebugBuildAtTheFirstLookup) {
