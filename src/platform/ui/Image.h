@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/math/Math.h"
+#include "platform/scene/EnumNames.h"
 #include "platform/ui/Graphic.h"
 
 namespace drovanel {
@@ -17,7 +18,9 @@ class ComponentRegistry;
 class Image : public Graphic {
  public:
   enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+  friend DROVANEL_ENUM_NAMES(ImageType, Simple, Sliced, Tiled, Filled)
   enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+  friend DROVANEL_ENUM_NAMES(FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360)
 
   const std::string& Sprite() const { return _sprite; }
   void SetSprite(std::string sprite) { _sprite = std::move(sprite); }
