@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/scene/EnumNames.h"
+
 namespace drovanel {
 
 // Which vital is hurting the player, for the HUD's warning.
@@ -8,5 +10,6 @@ enum class StatMessageType : int32_t {
   Hunger = 0,
   Thirst = 1,
 };
+DROVANEL_ENUM_NAMES(StatMessageType, Hunger, Thirst)
 
 }  // namespace drovanel

@@ -3,7 +3,7 @@
 //
 //   "m_StaminaRegeneration": {"m_Enabled": true, "m_Pause": 2, "m_Speed": 10}
 //   "m_ThirstDepletion": {"m_DepletionRate": 1, "m_Damage": 3, "m_DamagePeriod": 3,
-//                         "m_MessageFrequency": 3, "m_Type": 1}
+//                         "m_MessageFrequency": 3, "m_Type": "Thirst"}
 #include <string>
 
 #include "entities/EntityVitals.h"
@@ -52,12 +52,7 @@ struct FieldConvert<StatDepleter> {
       if (name == "m_Damage") return FieldConvert<float>::From(m, ctx, d.m_Damage);
       if (name == "m_DamagePeriod") return FieldConvert<float>::From(m, ctx, d.m_DamagePeriod);
       if (name == "m_MessageFrequency") return FieldConvert<int32_t>::From(m, ctx, d.m_MessageFrequency);
-      if (name == "m_Type") {
-        int32_t type = 0;
-        if (!FieldConvert<int32_t>::From(m, ctx, type) || type < 0 || type > 1) return false;
-        d.m_Type = static_cast<StatMessageType>(type);
-        return true;
-      }
+      if (name == "m_Type") return FieldConvert<StatMessageType>::From(m, ctx, d.m_Type);
       return false;
     });
   }

@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
   objects.push_back({{"name", "Sun"},
                      {"rotation", Vec(48, -35, 0)},
                      {"components",
-                      {{{"type", "Light"}, {"fields", {{"type", 0}, {"color", {1.0, 0.96, 0.88, 1}}, {"intensity", 1.1}, {"shadows", 1}}}},
+                      {{{"type", "Light"}, {"fields", {{"type", "Directional"}, {"color", {1.0, 0.96, 0.88, 1}}, {"intensity", 1.1}, {"shadows", "Hard"}}}},
                        {{"type", "RenderSettings"},
                         {"fields",
                          {{"ambientSkyColor", {0.55, 0.65, 0.8, 1}}, {"ambientEquatorColor", {0.5, 0.55, 0.5, 1}},
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
   // The land and the sea around it.
   objects.push_back(
       {{"name", "Terrain"},
-       {"layer", 9},
+       {"layer", "TerrainLayer"},
        {"position", Vec(-HALF, 0, -HALF)},
        {"components",
         {{{"type", "Terrain"},
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
          {{"type", "TerrainCollider"},
           {"fields", {{"samplesX", SAMPLES}, {"samplesZ", SAMPLES}, {"size", {SIZE, SIZE}}, {"heights", heights}}}}}}});
   objects.push_back({{"name", "Sea"},
-                     {"layer", 4},
+                     {"layer", "Water"},
                      {"position", Vec(0, 0, 0)},
                      {"scale", Vec(900, 1, 900)},
                      {"components", Drawn("Plane", "Water")}});
@@ -256,7 +256,7 @@ int main(int argc, char** argv) {
   ladder.push_back({{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}, {"isTrigger", true}}}});
   objects.push_back({{"name", "Ladder"},
                      {"tag", "Ladder"},
-                     {"layer", 13},
+                     {"layer", "Ladder"},
                      {"position", Vec(lx, lg + 2.1f, lz - 1.7f)},
                      {"scale", Vec(0.8f, 4.4f, 0.25f)},
                      {"components", ladder}});

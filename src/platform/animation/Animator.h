@@ -9,6 +9,7 @@
 
 #include "platform/animation/AnimatorController.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/EnumNames.h"
 
 namespace drovanel {
 
@@ -25,6 +26,7 @@ struct AnimatorStateInfo {
 };
 
 enum class AnimatorUpdateMode { Normal = 0, UnscaledTime = 1 };
+DROVANEL_ENUM_NAMES(AnimatorUpdateMode, Normal, UnscaledTime)
 
 // Plays an animator controller on its object: keeps the parameters, runs each layer's states
 // and transitions with the frame time, writes the clips' curves into the properties they name

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/math/Math.h"
+#include "platform/scene/EnumNames.h"
 
 namespace drovanel {
 
@@ -13,6 +14,7 @@ class AudioListener;
 
 // How a positional sound fades between its source's minimum and maximum distance.
 enum class AudioRolloffMode { Logarithmic = 0, Linear = 1 };
+DROVANEL_ENUM_NAMES(AudioRolloffMode, Logarithmic, Linear)
 
 // One sound that started, as the log of AudioSystem keeps it.
 struct PlayedSound {

@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/math/Math.h"
+#include "platform/scene/EnumNames.h"
 
 namespace drovanel {
 
@@ -12,6 +13,7 @@ class AudioSource;
 
 // How a sound set picks its next clip.
 enum class ItemSelectionMethod { Randomly = 0, RandomlyButExcludeLast = 1, InSequence = 2 };
+DROVANEL_ENUM_NAMES(ItemSelectionMethod, Randomly, RandomlyButExcludeLast, InSequence)
 
 // A set of interchangeable sounds (footsteps, swings, screams) played with a little variety:
 // each play picks a clip, a pitch and a volume within the set's ranges (both ends included).

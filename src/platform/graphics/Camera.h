@@ -6,6 +6,7 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/EnumNames.h"
 #include "platform/ui/Rect.h"
 
 namespace drovanel {
@@ -26,6 +27,7 @@ class Camera : public Component {
   // What is drawn behind everything: the sky, a plain colour, nothing (keeping the colours of a
   // camera drawn before, only the depth cleared), or nothing at all.
   enum class ClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+  friend DROVANEL_ENUM_NAMES(ClearFlags, Skybox, SolidColor, Depth, Nothing)
 
   // Vertical angle of view in degrees, kept within 1..179; a value that is not a number is ignored.
   float FieldOfView() const { return _fieldOfView; }

@@ -3,6 +3,7 @@
 
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/EnumNames.h"
 
 namespace drovanel {
 
@@ -17,7 +18,9 @@ class Light : public Component {
   ~Light() override;
 
   enum class LightType { Directional = 0, Point = 1 };
+  friend DROVANEL_ENUM_NAMES(LightType, Directional, Point)
   enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
+  friend DROVANEL_ENUM_NAMES(LightShadows, None, Hard, Soft)
 
   LightType Type() const { return _type; }
   void SetType(LightType type);

@@ -6,6 +6,7 @@
 #include "platform/graphics/Material.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/EnumNames.h"
 #include "platform/scene/Ref.h"
 
 namespace drovanel {
@@ -25,6 +26,7 @@ class RenderSettings : public Component {
   ~RenderSettings() override;
 
   enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
+  friend DROVANEL_ENUM_NAMES(FogMode, Linear, Exponential, ExponentialSquared)
   struct SkyGradient {
     Color top, horizon, bottom;
   };

@@ -4,6 +4,7 @@
 #include "platform/math/Math.h"
 #include "platform/navigation/NavMeshBuildSettings.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/EnumNames.h"
 
 namespace drovanel {
 
@@ -18,6 +19,7 @@ class NavMeshBuilder;
 class NavMeshGeometry : public Component {
  public:
   enum class Shape { Box = 0, Ground = 1 };
+  friend DROVANEL_ENUM_NAMES(Shape, Box, Ground)
 
   Shape GetShape() const { return _shape; }
   void SetShape(Shape shape);

@@ -149,12 +149,15 @@ bool FieldConvert<LayerMask, void>::From(const FieldValue& v, const FieldContext
     return true;
   }
   if (v.kind == FieldValue::Kind::Array) {
-    std::vector<std::string> names;
+    // A name no layer has refuses the whole mask, so scene data can't lose a layer to a typo.
+    int32_t mask = 0;
     for (const FieldValue& item : v.items) {
       if (item.kind != FieldValue::Kind::String) return false;
-      names.push_back(item.text);
+      const int32_t layer = LayerMask::NameToLayer(item.text);
+      if (layer < 0) return false;
+      mask |= LayerMask::Bit(layer);
     }
-    out = LayerMask(LayerMask::GetMask(names));
+    out = LayerMask(mask);
     return true;
   }
   return false;

@@ -4,22 +4,27 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/EnumNames.h"
 #include "platform/scene/FieldValue.h"
 #include "platform/scene/Ref.h"
 
 namespace drovanel {
 
-// Resolves the object ids that scene data uses to refer to other objects of the same scene.
+// Resolves the object ids that scene data uses to refer to other objects of the same build.
 class FieldContext {
  public:
   virtual ~FieldContext() = default;
   virtual GameObject* ResolveObject(const std::string& sceneId) const = 0;
+  // True for an id that a template takes from the document placing it, when the template is
+  // built on its own: a reference to it is left empty instead of failing.
+  virtual bool LeftUnbound(const std::string&) const { return false; }
 };
 
 // Conversion of a scene value into a field of type T. Answers false when the value does not fit.
@@ -45,11 +50,17 @@ struct FieldConvert<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v
     return true;
   }
 };
+// An enumeration by the name its table gives a value ("ScaleWithScreenSize"), or by the number of
+// a declared value (1), as older data writes it.
 template <class T>
 struct FieldConvert<T, std::enable_if_t<std::is_enum_v<T>>> {
+  static_assert(NamedEnum<T>, "a field of an enumeration needs its names: declare EnumNames beside the enum");
   static bool From(const FieldValue& v, const FieldContext&, T& out) {
-    if (v.kind != FieldValue::Kind::Integer) return false;
-    out = static_cast<T>(v.integer);
+    std::optional<T> value;
+    if (v.kind == FieldValue::Kind::String) value = EnumFromName<T>(v.text);
+    if (v.kind == FieldValue::Kind::Integer) value = EnumFromNumber<T>(v.integer);
+    if (!value) return false;
+    out = *value;
     return true;
   }
 };
@@ -108,7 +119,11 @@ struct FieldConvert<Ref<T>> {
     }
     if (v.kind != FieldValue::Kind::Reference) return false;
     GameObject* go = ctx.ResolveObject(v.text);
-    if (!go) return false;
+    if (!go) {
+      if (!ctx.LeftUnbound(v.text)) return false;
+      out = nullptr;
+      return true;
+    }
     if constexpr (std::is_same_v<T, GameObject>) {
       out = Ref<GameObject>(go);
     } else {

@@ -1,12 +1,16 @@
 #include "platform/scene/SceneManager.h"
 
+#include <deque>
 #include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 
 #include "platform/log/Console.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/World.h"
 #include "platform/system/AppInfo.h"
@@ -31,6 +35,10 @@ bool IsSafeName(const std::string& name) {
 std::string ScenePath(const std::string& folder, const std::string& name) {
   return AppInfo::ContentPath() + "/" + folder + "/" + name + ".json";
 }
+
+// How problems name the documents.
+std::string SceneSource(const std::string& name) { return "scenes/" + name + ".json"; }
+std::string TemplateSource(const std::string& name) { return "templates/" + name + ".json"; }
 
 std::pair<bool, json> ReadDocument(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -105,88 +113,259 @@ bool ReadVector(const json& desc, const char* key, Vector3& out) {
   return true;
 }
 
-// Builds scene documents in two passes: every object first, then components and their fields,
-// so fields can refer to any object of the document.
-class Builder final : public FieldContext {
+// The keys each part of a document may have.
+constexpr const char* DOCUMENT_KEYS[] = {"name", "objects", "outside"};
+constexpr const char* OBJECT_KEYS[] = {"id",       "name",     "tag",   "layer",      "active",
+                                       "position", "rotation", "scale", "components", "children"};
+constexpr const char* PLACEMENT_KEYS[] = {"id", "template", "name", "position", "rotation", "scale"};
+constexpr const char* COMPONENT_KEYS[] = {"type", "enabled", "fields"};
+
+template <size_t N>
+bool Listed(const std::string& key, const char* const (&keys)[N]) {
+  for (const char* k : keys)
+    if (key == k) return true;
+  return false;
+}
+
+// The ids of one document of a build: the scene, or one placed template. A reference resolves
+// against the ids of its own document; an id the document lists under "outside" resolves, when
+// its own objects lack it, in the document that placed it (and so on outward).
+class Scope final : public FieldContext {
  public:
-  Builder(World& world, std::string source) : _world(world), _source(std::move(source)) {}
+  Scope(World& world, std::string source, std::string templateName, const Scope* outer)
+      : source(std::move(source)), templateName(std::move(templateName)), outer(outer), _world(world) {}
 
   GameObject* ResolveObject(const std::string& sceneId) const override {
-    auto it = _ids.find(sceneId);
-    return it == _ids.end() ? nullptr : _world.Resolve(it->second);
+    GameObject* go = Find(sceneId);
+    if (!go && !LeftUnbound(sceneId)) misses.push_back(sceneId);
+    return go;
   }
+  bool LeftUnbound(const std::string& sceneId) const override {
+    return outside.count(sceneId) && (!outer || outer->LeftUnbound(sceneId)) && !Find(sceneId);
+  }
+  // True when this document or one that placed it is the template `name`.
+  bool Within(const std::string& name) const { return templateName == name || (outer && outer->Within(name)); }
 
-  std::vector<GameObject*> Build(const json& doc, GameObject* parent) {
-    std::vector<GameObject*> roots;
-    auto objects = doc.find("objects");
-    if (objects == doc.end()) return roots;
-    if (!objects->is_array()) {
-      Error("", "\"objects\" must be an array");
-      return roots;
-    }
+  const std::string source;
+  const std::string templateName;  // empty for a scene or a text
+  const Scope* const outer;
+  std::unordered_map<std::string, ObjectId> ids;
+  std::set<std::string> outside;
+  mutable std::vector<std::string> misses;  // ids that did not resolve since last cleared
+
+ private:
+  GameObject* Find(const std::string& sceneId) const {
+    if (auto it = ids.find(sceneId); it != ids.end())
+      if (GameObject* go = _world.Resolve(it->second)) return go;
+    return outer && outside.count(sceneId) ? outer->Find(sceneId) : nullptr;
+  }
+  World& _world;
+};
+
+bool HoldsReferencesOnly(const FieldValue& v) {
+  if (v.kind == FieldValue::Kind::Reference) return true;
+  if (v.kind != FieldValue::Kind::Array || v.items.empty()) return false;
+  for (const FieldValue& item : v.items)
+    if (item.kind != FieldValue::Kind::Reference && item.kind != FieldValue::Kind::Null) return false;
+  return true;
+}
+
+// Builds a document and every template it places as one build, in three passes over all their
+// objects: the objects first (a placed template's objects where it stands), then their components,
+// then the fields. So a field can refer to any object of its document, later ones and children
+// included, and every object wakes in document order, as if each template were written in place.
+class Builder {
+ public:
+  Builder(World& world, std::vector<SceneProblem>& problems) : _world(world), _problems(problems) {}
+
+  std::vector<GameObject*> Build(const json& doc, const std::string& source, const std::string& templateName,
+                                 GameObject* parent) {
     _world.BeginBuild();
-    for (const auto& desc : *objects)
-      if (GameObject* go = CreateObjects(desc, parent)) roots.push_back(go);
-    for (auto& [go, desc] : _created) AddComponents(*go, *desc);
+    Scope& scope = OpenScope(doc, source, templateName, nullptr);
+    std::vector<GameObject*> roots = CreateRoots(doc, scope, parent);
+    for (const Created& c : _created) AddComponents(c);
     ApplyFields();
+    ApplyPlacements();
     std::vector<GameObject*> built;
-    for (auto& [go, desc] : _created) built.push_back(go);
-    built.insert(built.end(), _fromTemplates.begin(), _fromTemplates.end());
+    for (const Created& c : _created)
+      if (GameObject* go = _world.Resolve(c.object)) built.push_back(go);
     _world.EndBuild(built);
     return roots;
   }
 
  private:
-  void Error(const std::string& where, const std::string& what) {
-    Console::Write(Console::Level::Error, "Scene data " + _source + (where.empty() ? "" : ": " + where) + ": " + what);
+  struct Created {
+    ObjectId object;
+    const json* desc;
+    Scope* scope;
+    std::string path;
+  };
+  struct PendingFields {
+    ObjectId component;
+    const ComponentType* type;
+    const json* fields;
+    Scope* scope;
+    std::string path;
+  };
+  struct Placement {
+    ObjectId root;
+    const json* desc;
+    Scope* scope;
+    std::string path;
+  };
+
+  void Report(SceneProblem::Kind kind, const Scope& scope, const std::string& object, const std::string& component,
+              const std::string& field, const std::string& message) {
+    SceneProblem p{kind, scope.source, object, component, field, message};
+    Console::Write(Console::Level::Error, "Scene data " + p.ToString());
+    _problems.push_back(std::move(p));
+  }
+  void Report(const Scope& scope, const std::string& object, const std::string& key, const std::string& message) {
+    Report(SceneProblem::Kind::Document, scope, object, "", key, message);
   }
 
-  GameObject* CreateObjects(const json& desc, GameObject* parent) {
-    if (!desc.is_object()) {
-      Error("", "every object must be a JSON object");
-      return nullptr;
-    }
-    std::string name = desc.value("name", std::string("GameObject"));
-    if (auto t = desc.find("template"); t != desc.end() && t->is_string()) {
-      GameObject* go = _world.Scenes().Instantiate(t->get<std::string>(), parent);
-      if (!go) return nullptr;
-      // Built inside this document's build, the template wakes with it.
-      std::vector<GameObject*> stack{go};
-      while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        _fromTemplates.push_back(o);
-        for (Transform* c : o->GetTransform().Children()) stack.push_back(&c->Object());
+  Scope& OpenScope(const json& doc, const std::string& source, const std::string& templateName, const Scope* outer) {
+    Scope& scope = _scopes.emplace_back(_world, source, templateName, outer);
+    for (const auto& [key, value] : doc.items())
+      if (!Listed(key, DOCUMENT_KEYS)) Report(scope, "", key, "unknown key \"" + key + "\"");
+    if (auto name = doc.find("name"); name != doc.end() && !name->is_string())
+      Report(scope, "", "name", "\"name\" must be a string");
+    if (auto outside = doc.find("outside"); outside != doc.end()) {
+      if (!outside->is_array()) Report(scope, "", "outside", "\"outside\" must be an array of ids");
+      for (const auto& id : *outside) {
+        if (id.is_string())
+          scope.outside.insert(id.get<std::string>());
+        else
+          Report(scope, "", "outside", "\"outside\" must be an array of ids");
       }
-      if (desc.contains("name")) go->SetName(name);
-      ApplyTransform(*go, desc, name);
-      if (auto id = desc.find("id"); id != desc.end() && id->is_string()) _ids[id->get<std::string>()] = go->Id();
-      return go;
     }
-    GameObject& go = _world.CreateObject(name, parent);
-    if (auto id = desc.find("id"); id != desc.end() && id->is_string()) _ids[id->get<std::string>()] = go.Id();
-    if (auto tag = desc.find("tag"); tag != desc.end() && tag->is_string()) go.SetTag(tag->get<std::string>());
-    if (auto layer = desc.find("layer"); layer != desc.end() && layer->is_number_integer())
-      go.SetLayer(layer->get<int>());
-    if (auto active = desc.find("active"); active != desc.end() && active->is_boolean())
-      go.SetActive(active->get<bool>());
-    ApplyTransform(go, desc, name);
-    _created.emplace_back(&go, &desc);
+    return scope;
+  }
+
+  std::vector<GameObject*> CreateRoots(const json& doc, Scope& scope, GameObject* parent) {
+    std::vector<GameObject*> roots;
+    auto objects = doc.find("objects");
+    if (objects == doc.end()) return roots;
+    if (!objects->is_array()) {
+      Report(scope, "", "objects", "\"objects\" must be an array");
+      return roots;
+    }
+    for (const auto& desc : *objects)
+      if (GameObject* go = CreateObject(desc, scope, parent, "")) roots.push_back(go);
+    return roots;
+  }
+
+  // The object's name, or null (reported) when the description is not an object or its name not text.
+  std::optional<std::string> NameOf(const json& desc, Scope& scope, const std::string& parentPath) {
+    if (!desc.is_object()) {
+      Report(scope, parentPath, "", "every object must be a JSON object");
+      return std::nullopt;
+    }
+    auto name = desc.find("name");
+    if (name == desc.end()) return std::string("GameObject");
+    if (name->is_string()) return name->get<std::string>();
+    Report(scope, parentPath, "name", "an object's \"name\" must be a string");
+    return std::nullopt;
+  }
+
+  void RecordId(const json& desc, Scope& scope, const std::string& path, GameObject& go) {
+    auto id = desc.find("id");
+    if (id == desc.end()) return;
+    if (!id->is_string()) {
+      Report(scope, path, "id", "\"id\" must be a string");
+      return;
+    }
+    const std::string key = id->get<std::string>();
+    if (!scope.ids.emplace(key, go.Id()).second) Report(scope, path, "id", "id \"" + key + "\" is used twice");
+  }
+
+  GameObject* CreateObject(const json& desc, Scope& scope, GameObject* parent, const std::string& parentPath) {
+    std::optional<std::string> name = NameOf(desc, scope, parentPath);
+    if (!name) return nullptr;
+    auto t = desc.find("template");
+    // A placement without a name of its own is shown by its template's name.
+    if (t != desc.end() && !desc.contains("name") && t->is_string()) name = t->get<std::string>();
+    const std::string path = parentPath.empty() ? *name : parentPath + "/" + *name;
+    if (t != desc.end()) return PlaceTemplate(desc, *t, scope, parent, path);
+    for (const auto& [key, value] : desc.items())
+      if (!Listed(key, OBJECT_KEYS)) Report(scope, path, key, "unknown key \"" + key + "\"");
+
+    GameObject& go = _world.CreateObject(*name, parent);
+    RecordId(desc, scope, path, go);
+    if (auto tag = desc.find("tag"); tag != desc.end()) {
+      if (tag->is_string())
+        go.SetTag(tag->get<std::string>());
+      else
+        Report(scope, path, "tag", "\"tag\" must be a string");
+    }
+    if (auto layer = desc.find("layer"); layer != desc.end()) SetLayer(go, *layer, scope, path);
+    if (auto active = desc.find("active"); active != desc.end()) {
+      if (active->is_boolean())
+        go.SetActive(active->get<bool>());
+      else
+        Report(scope, path, "active", "\"active\" must be true or false");
+    }
+    ApplyTransform(go, desc, scope, path);
+    _created.push_back({go.Id(), &desc, &scope, path});
     if (auto children = desc.find("children"); children != desc.end()) {
       if (!children->is_array()) {
-        Error(name, "\"children\" must be an array");
+        Report(scope, path, "children", "\"children\" must be an array");
       } else {
-        for (const auto& child : *children) CreateObjects(child, &go);
+        for (const auto& child : *children) CreateObject(child, scope, &go, path);
       }
     }
     return &go;
   }
 
-  void ApplyTransform(GameObject& go, const json& desc, const std::string& name) {
+  // A layer by its name ("UI") or its number (5).
+  void SetLayer(GameObject& go, const json& layer, Scope& scope, const std::string& path) {
+    int32_t index = -1;
+    if (layer.is_string()) {
+      index = LayerMask::NameToLayer(layer.get<std::string>());
+    } else if (layer.is_number_integer() && layer.get<int64_t>() >= 0 && layer.get<int64_t>() < LayerMask::LAYER_COUNT) {
+      index = layer.get<int32_t>();
+    }
+    if (index < 0) {
+      Report(scope, path, "layer", "\"layer\" can't take " + layer.dump() + ": give a layer's name or number (0 to 31)");
+      return;
+    }
+    go.SetLayer(index);
+  }
+
+  GameObject* PlaceTemplate(const json& desc, const json& t, Scope& outer, GameObject* parent, const std::string& path) {
+    for (const auto& [key, value] : desc.items())
+      if (!Listed(key, PLACEMENT_KEYS)) Report(outer, path, key, "a placed template can't take \"" + key + "\"");
+    const std::string name = t.is_string() ? t.get<std::string>() : std::string();
+    if (!IsSafeName(name)) {
+      Report(outer, path, "template", "bad template name " + t.dump());
+      return nullptr;
+    }
+    if (outer.Within(name)) {
+      Report(outer, path, "template", "template \"" + name + "\" would place itself");
+      return nullptr;
+    }
+    auto [ok, doc] = ReadDocument(ScenePath("templates", name));
+    if (!ok) {
+      Report(outer, path, "template", "template \"" + name + "\" can't be read: " + doc.get<std::string>());
+      return nullptr;
+    }
+    const json& kept = _documents.emplace_back(std::move(doc));
+    Scope& scope = OpenScope(kept, TemplateSource(name), name, &outer);
+    std::vector<GameObject*> roots = CreateRoots(kept, scope, parent);
+    if (roots.empty()) {
+      Report(outer, path, "template", "template \"" + name + "\" has no objects");
+      return nullptr;
+    }
+    RecordId(desc, outer, path, *roots.front());
+    _placements.push_back({roots.front()->Id(), &desc, &outer, path});
+    return roots.front();
+  }
+
+  void ApplyTransform(GameObject& go, const json& desc, Scope& scope, const std::string& path) {
     Vector3 pos = go.GetTransform().LocalPosition(), rot(0), scale = go.GetTransform().LocalScale();
     bool hasRot = desc.contains("rotation");
     if (!ReadVector(desc, "position", pos) || !ReadVector(desc, "rotation", rot) || !ReadVector(desc, "scale", scale)) {
-      Error(name, "position, rotation and scale must be arrays of three finite numbers");
+      Report(scope, path, "", "position, rotation and scale must be arrays of three finite numbers");
       return;
     }
     go.GetTransform().SetLocalPosition(pos);
@@ -194,32 +373,58 @@ class Builder final : public FieldContext {
     go.GetTransform().SetLocalScale(scale);
   }
 
-  // Adds the components of one object; their fields wait until every component of the document
+  // A placement's name and transform go on the template's root once the template is whole.
+  void ApplyPlacements() {
+    for (const Placement& p : _placements) {
+      GameObject* root = _world.Resolve(p.root);
+      if (!root) continue;
+      if (auto name = p.desc->find("name"); name != p.desc->end()) root->SetName(name->get<std::string>());
+      ApplyTransform(*root, *p.desc, *p.scope, p.path);
+    }
+  }
+
+  // Adds the components of one object; their fields wait until every component of the build
   // exists, so a field may refer to a component on any object, later ones and children included.
-  void AddComponents(GameObject& go, const json& desc) {
-    auto comps = desc.find("components");
-    if (comps == desc.end()) return;
+  void AddComponents(const Created& created) {
+    GameObject* go = _world.Resolve(created.object);
+    auto comps = created.desc->find("components");
+    if (!go || comps == created.desc->end()) return;
+    Scope& scope = *created.scope;
     if (!comps->is_array()) {
-      Error(go.Name(), "\"components\" must be an array");
+      Report(scope, created.path, "components", "\"components\" must be an array");
       return;
     }
     const ComponentRegistry* registry = _world.Registry();
     for (const auto& cdesc : *comps) {
-      std::string type = cdesc.is_object() ? cdesc.value("type", std::string()) : std::string();
-      const ComponentType* ct = registry ? registry->Find(type) : nullptr;
-      if (!ct) {
-        Error(go.Name(), "unknown component type \"" + type + "\"");
+      auto typeKey = cdesc.is_object() ? cdesc.find("type") : cdesc.end();
+      if (!cdesc.is_object() || typeKey == cdesc.end() || !typeKey->is_string()) {
+        Report(scope, created.path, "components", "every component must be an object with a \"type\"");
         continue;
       }
-      Component& c = go.AddComponent(ct->factory());
-      if (auto en = cdesc.find("enabled"); en != cdesc.end() && en->is_boolean()) c.SetEnabled(en->get<bool>());
+      const std::string type = typeKey->get<std::string>();
+      const ComponentType* ct = registry ? registry->Find(type) : nullptr;
+      if (!ct) {
+        Report(SceneProblem::Kind::UnknownComponent, scope, created.path, type, "",
+               "unknown component type \"" + type + "\"");
+        continue;
+      }
+      for (const auto& [key, value] : cdesc.items())
+        if (!Listed(key, COMPONENT_KEYS))
+          Report(SceneProblem::Kind::Document, scope, created.path, type, key, "unknown key \"" + key + "\"");
+      Component& c = go->AddComponent(ct->factory());
+      if (auto en = cdesc.find("enabled"); en != cdesc.end()) {
+        if (en->is_boolean())
+          c.SetEnabled(en->get<bool>());
+        else
+          Report(SceneProblem::Kind::Document, scope, created.path, type, "enabled", "\"enabled\" must be true or false");
+      }
       auto fields = cdesc.find("fields");
       if (fields == cdesc.end()) continue;
       if (!fields->is_object()) {
-        Error(go.Name() + "/" + type, "\"fields\" must be an object");
+        Report(SceneProblem::Kind::Document, scope, created.path, type, "fields", "\"fields\" must be an object");
         continue;
       }
-      _pendingFields.push_back({c.Id(), ct, &*fields});
+      _pendingFields.push_back({c.Id(), ct, &*fields, &scope, created.path});
     }
   }
 
@@ -227,31 +432,37 @@ class Builder final : public FieldContext {
     for (const PendingFields& p : _pendingFields) {
       Component* c = _world.ResolveComponent(p.component);
       if (!c) continue;
-      const std::string where = c->Object().Name() + "/" + p.type->name;
+      const Scope& scope = *p.scope;
       for (const auto& [key, value] : p.fields->items()) {
         auto setter = p.type->fields.find(key);
         if (setter == p.type->fields.end()) {
-          Error(where, "unknown field \"" + key + "\"");
+          Report(SceneProblem::Kind::UnknownField, scope, p.path, p.type->name, key, "unknown field \"" + key + "\"");
           continue;
         }
-        if (!setter->second(*c, ToFieldValue(value), *this))
-          Error(where, "field \"" + key + "\" can't take " + value.dump());
+        const FieldValue v = ToFieldValue(value);
+        scope.misses.clear();
+        if (setter->second(*c, v, scope)) continue;
+        if (!scope.misses.empty()) {
+          Report(SceneProblem::Kind::UnresolvedReference, scope, p.path, p.type->name, key,
+                 "field \"" + key + "\" refers to \"" + scope.misses.front() + "\", which no object has as its id");
+        } else if (HoldsReferencesOnly(v)) {
+          Report(SceneProblem::Kind::UnresolvedReference, scope, p.path, p.type->name, key,
+                 "field \"" + key + "\" refers to an object without the component it needs: " + value.dump());
+        } else {
+          Report(SceneProblem::Kind::BadValue, scope, p.path, p.type->name, key,
+                 "field \"" + key + "\" can't take " + value.dump());
+        }
       }
     }
   }
 
-  struct PendingFields {
-    ObjectId component;
-    const ComponentType* type;
-    const json* fields;
-  };
-  std::vector<PendingFields> _pendingFields;
-  std::vector<GameObject*> _fromTemplates;  // objects of templates placed by this document
-
   World& _world;
-  std::string _source;
-  std::unordered_map<std::string, ObjectId> _ids;
-  std::vector<std::pair<GameObject*, const json*>> _created;
+  std::vector<SceneProblem>& _problems;
+  std::deque<Scope> _scopes;     // stable addresses: objects and fields point at their scope
+  std::deque<json> _documents;   // the placed templates' documents, read while building
+  std::vector<Created> _created;  // every object of the build, in document order
+  std::vector<PendingFields> _pendingFields;
+  std::vector<Placement> _placements;
 };
 
 }  // namespace
@@ -315,6 +526,7 @@ void SceneManager::Activate(SceneLoadOperation& op) {
   op._pending.reset();
   if (!ok) {
     Console::Write(Console::Level::Error, "Scene \"" + op._name + "\" can't be read: " + doc.get<std::string>());
+    op._problems.push_back({SceneProblem::Kind::Document, SceneSource(op._name), "", "", "", doc.get<std::string>()});
     op._succeeded = false;
     op._progress = 1;
     op._done = true;
@@ -322,8 +534,7 @@ void SceneManager::Activate(SceneLoadOperation& op) {
   }
   _world.DestroySceneObjects();
   _world.SetCurrentSceneIndex(++_sceneCounter);
-  Builder builder(_world, "scene \"" + op._name + "\"");
-  builder.Build(doc, nullptr);
+  Builder(_world, op._problems).Build(doc, SceneSource(op._name), "", nullptr);
   _activeScene = op._name;
   op._progress = 1;
   op._done = true;
@@ -348,30 +559,36 @@ void SceneManager::RemoveSceneLoadedListener(int token) {
   std::erase_if(_listeners, [token](const auto& p) { return p.first == token; });
 }
 
-GameObject* SceneManager::Instantiate(const std::string& templateName, GameObject* parent) {
+GameObject* SceneManager::Instantiate(const std::string& templateName, GameObject* parent,
+                                      std::vector<SceneProblem>* problems) {
+  std::vector<SceneProblem> found;
+  std::vector<SceneProblem>& out = problems ? *problems : found;
   if (!IsSafeName(templateName)) {
     Console::Write(Console::Level::Error, "Bad template name \"" + templateName + "\"");
+    out.push_back({SceneProblem::Kind::Document, templateName, "", "", "", "bad template name"});
     return nullptr;
   }
   auto [ok, doc] = ReadDocument(ScenePath("templates", templateName));
   if (!ok) {
     Console::Write(Console::Level::Error, "Template \"" + templateName + "\" can't be read: " + doc.get<std::string>());
+    out.push_back({SceneProblem::Kind::Document, TemplateSource(templateName), "", "", "", doc.get<std::string>()});
     return nullptr;
   }
-  Builder builder(_world, "template \"" + templateName + "\"");
-  auto roots = builder.Build(doc, parent);
+  auto roots = Builder(_world, out).Build(doc, TemplateSource(templateName), templateName, parent);
   return roots.empty() ? nullptr : roots.front();
 }
 
 std::vector<GameObject*> SceneManager::BuildFromText(const std::string& text, const std::string& sourceName,
-                                                     GameObject* parent) {
+                                                     GameObject* parent, std::vector<SceneProblem>* problems) {
+  std::vector<SceneProblem> found;
+  std::vector<SceneProblem>& out = problems ? *problems : found;
   json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     Console::Write(Console::Level::Error, "Scene data " + sourceName + " is not a JSON object");
+    out.push_back({SceneProblem::Kind::Document, sourceName, "", "", "", "not a JSON object"});
     return {};
   }
-  Builder builder(_world, sourceName);
-  return builder.Build(doc, parent);
+  return Builder(_world, out).Build(doc, sourceName, "", parent);
 }
 
 }  // namespace drovanel

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/routine/AsyncOperation.h"
+#include "platform/scene/SceneProblem.h"
 
 namespace drovanel {
 
@@ -22,6 +23,8 @@ class SceneLoadOperation final : public AsyncOperation {
   const std::string& SceneName() const { return _name; }
   // False when the scene's file could not be read or parsed (the operation is then done).
   bool Succeeded() const { return _succeeded; }
+  // What was wrong with the scene's data and the templates it places, once it is done.
+  const std::vector<SceneProblem>& Problems() const { return _problems; }
 
   struct Pending;
 
@@ -32,12 +35,19 @@ class SceneLoadOperation final : public AsyncOperation {
   bool _done = false;
   bool _allowActivation = true;
   bool _succeeded = true;
+  std::vector<SceneProblem> _problems;
   std::shared_ptr<Pending> _pending;
 };
 
 // Scenes are data: content/scenes/NAME.json lists objects with their transforms, components and
 // field values; content/templates/NAME.json describes reusable object trees the same way.
 // Loading a scene replaces every loaded scene object except those kept across scenes.
+//
+// A document and the templates it places are built as one: every object first, then every
+// component, then every field, and the objects wake in document order, as if each template were
+// written where it is placed. Bad data (an unknown key, component type or field, a value that does
+// not fit, a reference that does not resolve) is logged, reported as a SceneProblem and left out;
+// the rest is built. docs/content.md describes the format.
 class SceneManager {
  public:
   explicit SceneManager(World& world);
@@ -57,10 +67,12 @@ class SceneManager {
   void RemoveSceneLoadedListener(int token);
 
   // Builds the template content/templates/NAME.json under `parent`; the root object, or null.
-  GameObject* Instantiate(const std::string& templateName, GameObject* parent = nullptr);
+  // The build's problems are added to `problems` when given.
+  GameObject* Instantiate(const std::string& templateName, GameObject* parent = nullptr,
+                          std::vector<SceneProblem>* problems = nullptr);
   // Builds the objects of a scene document given as text (tests and tools). Answers the roots.
   std::vector<GameObject*> BuildFromText(const std::string& text, const std::string& sourceName,
-                                         GameObject* parent = nullptr);
+                                         GameObject* parent = nullptr, std::vector<SceneProblem>* problems = nullptr);
 
   // Frame loop: moves pending loads on and activates a ready scene.
   void Update();

@@ -3,6 +3,7 @@
 
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/EnumNames.h"
 
 namespace drovanel {
 
@@ -18,6 +19,7 @@ class Canvas : public Component {
   DROVANEL_COMPONENT_CLASS(Canvas, Component)
  public:
   enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+  friend DROVANEL_ENUM_NAMES(ScaleMode, ConstantPixelSize, ScaleWithScreenSize)
 
   // The screen in pixels. The windowed build sets it every frame; tests set it by hand.
   const Vector2& ScreenSize() const { return _screenSize; }

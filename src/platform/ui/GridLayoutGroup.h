@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/math/Math.h"
+#include "platform/scene/EnumNames.h"
 #include "platform/ui/LayoutGroup.h"
 
 namespace drovanel {
@@ -16,8 +17,11 @@ class GridLayoutGroup : public LayoutGroup {
   DROVANEL_COMPONENT_CLASS(GridLayoutGroup, LayoutGroup)
  public:
   enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
+  friend DROVANEL_ENUM_NAMES(Corner, UpperLeft, UpperRight, LowerLeft, LowerRight)
   enum class StartAxis { Horizontal = 0, Vertical = 1 };
+  friend DROVANEL_ENUM_NAMES(StartAxis, Horizontal, Vertical)
   enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
+  friend DROVANEL_ENUM_NAMES(Constraint, Flexible, FixedColumnCount, FixedRowCount)
 
   const Vector2& CellSize() const { return _cellSize; }
   void SetCellSize(const Vector2& size);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/math/Math.h"
+#include "platform/scene/EnumNames.h"
 #include "platform/ui/Graphic.h"
 
 namespace drovanel {
@@ -18,7 +19,9 @@ class Image : public Graphic {
   DROVANEL_COMPONENT_CLASS(Image, Graphic)
  public:
   enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+  friend DROVANEL_ENUM_NAMES(ImageType, Simple, Sliced, Tiled, Filled)
   enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+  friend DROVANEL_ENUM_NAMES(FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360)
 
   const std::string& Sprite() const { return _sprite; }
   void SetSprite(std::string sprite) { _sprite = std::move(sprite); }

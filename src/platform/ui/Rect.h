@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/math/Math.h"
+#include "platform/scene/EnumNames.h"
 
 namespace drovanel {
 
@@ -41,5 +42,7 @@ enum class TextAnchor {
   LowerCenter = 7,
   LowerRight = 8,
 };
+DROVANEL_ENUM_NAMES(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
+                    LowerCenter, LowerRight)
 
 }  // namespace drovanel

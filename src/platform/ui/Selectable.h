@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/EnumNames.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/EventHandlers.h"
 
@@ -27,6 +28,7 @@ class Selectable : public Component,
  public:
   enum class SelectionState { Normal = 0, Highlighted = 1, Pressed = 2, Selected = 3, Disabled = 4 };
   enum class Transition { None = 0, ColorTint = 1 };
+  friend DROVANEL_ENUM_NAMES(Transition, None, ColorTint)
   struct ColorBlock {
     Color normal{1, 1, 1, 1};
     Color highlighted{0.95f, 0.95f, 0.95f, 1};

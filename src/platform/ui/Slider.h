@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/scene/EnumNames.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/Selectable.h"
@@ -17,6 +18,7 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   DROVANEL_COMPONENT_CLASS(Slider, Selectable)
  public:
   enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
+  friend DROVANEL_ENUM_NAMES(Direction, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
 
   float MinValue() const { return _minValue; }
   void SetMinValue(float v);

@@ -111,6 +111,9 @@ TEST(LayerMask, SceneDataWritesAMaskAsBitsOrNames) {
   }
   ASSERT_TRUE(FieldConvert<LayerMask>::From(names, context, mask));
   EXPECT_EQ(mask, (1 << 8) | (1 << 4));
+  names.items[1].text = "Watr";
+  EXPECT_FALSE(FieldConvert<LayerMask>::From(names, context, mask)) << "a misspelt layer refuses the mask";
+  EXPECT_EQ(mask, (1 << 8) | (1 << 4)) << "and leaves the field as it was";
   FieldValue wrong;
   wrong.kind = FieldValue::Kind::String;
   wrong.text = "Player";

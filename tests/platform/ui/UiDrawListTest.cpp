@@ -211,7 +211,7 @@ TEST(UiSceneDataTest, ScreensAreBuiltFromSceneData) {
   EXPECT_EQ(bad->GetFillMethod(), Image::FillMethod::Horizontal);
   EXPECT_EQ(bad->GetColor(), (Color{1, 1, 1, 1}));
   EXPECT_TRUE(log.Contains(Console::Level::Error, "\"color\""));
-  EXPECT_TRUE(log.Contains(Console::Level::Warning, "fill method"));
+  EXPECT_TRUE(log.Contains(Console::Level::Error, "field \"fillMethod\" can't take 42")) << "no such fill method";
   EXPECT_TRUE(log.Contains(Console::Level::Warning, "padding"));
 }
 
