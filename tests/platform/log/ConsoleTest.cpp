@@ -165,7 +165,8 @@ TEST_F(ConsoleTest, LogFileGetsStampedLinesAndIsAppendedOnReopen) {
 
   const auto lines = Lines(testing::ReadBytes(file));
   ASSERT_EQ(lines.size(), 3u);
-  const std::regex stamped(R"(\[\d\d:\d\d:\d\d\.\d{3}\] \[(\w+)\] (.*))");
+  // Each line carries the date and the time: a log kept over many days still says when.
+  const std::regex stamped(R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\] \[(\w+)\] (.*))");
   const std::pair<const char*, const char*> expected[] = {
       {"info", "hello"}, {"error", "broken"}, {"warning", "again"}};
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -208,7 +209,7 @@ TEST_F(ConsoleTest, EntriesFromManyThreadsStayWhole) {
   EXPECT_EQ(log.Entries().size(), static_cast<size_t>(THREADS * ENTRIES));
   const auto lines = Lines(testing::ReadBytes(file));
   ASSERT_EQ(lines.size(), static_cast<size_t>(THREADS * ENTRIES));
-  const std::regex whole(R"(\[[\d:.]+\] \[info\] thread \d entry \d+ end)");
+  const std::regex whole(R"(\[[\d:. -]+\] \[info\] thread \d entry \d+ end)");
   std::vector<int> perThread(THREADS, 0);
   for (const std::string& line : lines) {
     ASSERT_TRUE(std::regex_match(line, whole)) << line;
