@@ -107,7 +107,8 @@ void ReportNoAnswer(const State& s, const std::string& url, const std::string& r
 }
 
 // `document` may name another configuration server than `previous` only with an http or https
-// address; any other is logged and replaced by `previous`. An accepted change is logged.
+// address; any other is logged and replaced by `previous`. An accepted change is logged (a
+// download's is used from the next start on, since one download is tried per run).
 void CheckServer(const State& s, GameStateDto& document, const std::string& previous, const std::string& source) {
   std::string& server = document.OutGameConfig().apiServer;
   if (server == previous) return;
@@ -117,8 +118,8 @@ void CheckServer(const State& s, GameStateDto& document, const std::string& prev
     server = previous;
     return;
   }
-  s.log.InfoF("{0} moves the configuration server from {1} to {2}", source, address::Redacted(previous),
-              address::Redacted(server));
+  s.log.InfoF("{0} names the configuration server {1} in place of {2}", source, address::Redacted(server),
+              address::Redacted(previous));
 }
 
 void RaiseModelUpdated(State& s) {
