@@ -56,10 +56,14 @@ bool LimitReached(const GameOptions& o, const World& world) {
   return false;
 }
 
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
 // "mobile" in any letter case; anything else (the command line allows only "standalone") is standalone.
-InputType InputTypeNamed(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return name == "mobile" ? InputType::Mobile : InputType::Standalone;
+InputType InputTypeNamed(const std::string& name) {
+  return Lower(name) == "mobile" ? InputType::Mobile : InputType::Standalone;
 }
 
 // With a limit (or --fast) every headless frame is a fixed step taken as fast as the machine
@@ -89,7 +93,7 @@ std::string DescribeOptions(const GameOptions& o) {
   if (o.seconds) add("--seconds " + Console::Format("{0}", std::array<LogArg, 1>{*o.seconds}));
   if (!o.contentDir.empty()) add("--content-dir " + quoted(o.contentDir));
   if (!o.configServer.empty()) add("--config-server " + quoted(address::Redacted(o.configServer)));
-  if (o.logLevel != "info") add("--log-level " + o.logLevel);
+  if (Lower(o.logLevel) != "info") add("--log-level " + o.logLevel);
   if (!o.inputType.empty()) add("--input-type " + o.inputType);
   if (!o.inputScript.empty()) add("--input-script " + quoted(o.inputScript));
   if (!o.screenshot.empty()) add("--screenshot " + quoted(o.screenshot));
@@ -145,11 +149,14 @@ int RunGame(const GameOptions& options) {
   }
   AppInfo::SetPersistentDataPath(dataDir);
   if (!options.contentDir.empty()) AppInfo::SetContentPath(options.contentDir);
-  Console::SetMinimumLevel(options.logLevel);
   Console::Open(AppInfo::PersistentDataPath() + "/drovanel.log");
-  Console::Write(Console::Level::Info, "Drovanel " + AppInfo::Version() + ", seed " + std::to_string(options.seed) +
-                                           ", data folder " + AppInfo::PersistentDataPath() +
-                                           ", options: " + DescribeOptions(options));
+  // Every run in the log begins with what it was, whatever level it logs at (unless nothing).
+  if (Lower(options.logLevel) != "off") {
+    Console::Write(Console::Level::Info, "Drovanel " + AppInfo::Version() + ", seed " + std::to_string(options.seed) +
+                                             ", data folder " + AppInfo::PersistentDataPath() +
+                                             ", options: " + DescribeOptions(options));
+  }
+  Console::SetMinimumLevel(options.logLevel);
   // A script that can't be played stops the start before a window opens or anything is touched.
   ScriptedInput script;
   if (!options.inputScript.empty() && !LoadCheckedInputScript(options.inputScript, script)) {

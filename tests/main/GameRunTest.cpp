@@ -364,6 +364,17 @@ TEST_F(GameRunTest, EachRunsLogStartsWithItsVersionSeedFolderAndOptions) {
       << lines[starts[1]];
   EXPECT_NE(lines[starts[1]].find("--config-server \"http://***@127.0.0.1:9/?***\""), std::string::npos)
       << lines[starts[1]];
+
+  // A run that logs only errors still says what it was.
+  ASSERT_EQ(Drovanel(Game("--frames 3 --log-level error")).exitCode, 0);
+  std::ifstream again(data.File("drovanel.log"));
+  std::stringstream all;
+  all << again.rdbuf();
+  const std::vector<std::string> after = Lines(all.str());
+  ASSERT_GT(after.size(), lines.size());
+  EXPECT_NE(after[lines.size()].find("[info] Drovanel 0.1.0, seed 1, data folder "), std::string::npos)
+      << after[lines.size()];
+  EXPECT_NE(after[lines.size()].find("--log-level error"), std::string::npos) << after[lines.size()];
 }
 
 // A script naming inputs that don't exist would play nothing: the start stops and says which step

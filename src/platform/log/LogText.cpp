@@ -47,8 +47,8 @@ size_t Sequence(std::string_view text, uint32_t& codePoint) {
 
 // Characters that end a line or change the direction or meaning of what follows on a terminal.
 bool IsControl(uint32_t c) {
-  return c < 0x20 || c == 0x7f || (c >= 0x80 && c <= 0x9f) || c == 0x200e || c == 0x200f ||
-         c == 0x2028 || c == 0x2029 || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+  return c < 0x20 || c == 0x7f || (c >= 0x80 && c <= 0x9f) || c == 0x200e || c == 0x200f || c == 0x2028 ||
+         c == 0x2029 || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
 }
 
 void AppendByteEscape(std::string& out, uint8_t b) {

@@ -26,10 +26,12 @@ TEST_P(FramePacerTest, FramesFollowTheWallClockAndNeverComeFasterThanTheMinimum)
   const PaceCase& c = GetParam();
   double now = 1000;
   int sleeps = 0;
-  FramePacer pacer(FRAME, [&] { return now; }, [&](double seconds) {
-    ++sleeps;
-    now += seconds * c.wake;
-  });
+  FramePacer pacer(
+      FRAME, [&] { return now; },
+      [&](double seconds) {
+        ++sleeps;
+        now += seconds * c.wake;
+      });
   const double start = now;
   double gameTime = pacer.NextFrameSeconds();
   EXPECT_FLOAT_EQ(static_cast<float>(gameTime), static_cast<float>(FRAME));
@@ -45,14 +47,14 @@ TEST_P(FramePacerTest, FramesFollowTheWallClockAndNeverComeFasterThanTheMinimum)
   EXPECT_EQ(sleeps > 0, c.sleeps);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loops, FramePacerTest,
-    ::testing::Values(PaceCase{"QuickFramesWaitForTheMinimum", 0.002, 1.0, FRAME, true},
-                      PaceCase{"IdleFramesWaitForTheMinimum", 0.0, 1.0, FRAME, true},
-                      PaceCase{"ASleepThatWakesEarlyIsResumed", 0.001, 0.5, FRAME, true},
-                      PaceCase{"ASleepThatOversleepsIsCounted", 0.001, 1.5, 0.001 + (FRAME - 0.001) * 1.5, true},
-                      PaceCase{"SlowFramesTakeTheirRealLength", 0.05, 1.0, 0.05, false}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Loops, FramePacerTest,
+                         ::testing::Values(PaceCase{"QuickFramesWaitForTheMinimum", 0.002, 1.0, FRAME, true},
+                                           PaceCase{"IdleFramesWaitForTheMinimum", 0.0, 1.0, FRAME, true},
+                                           PaceCase{"ASleepThatWakesEarlyIsResumed", 0.001, 0.5, FRAME, true},
+                                           PaceCase{"ASleepThatOversleepsIsCounted", 0.001, 1.5,
+                                                    0.001 + (FRAME - 0.001) * 1.5, true},
+                                           PaceCase{"SlowFramesTakeTheirRealLength", 0.05, 1.0, 0.05, false}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace drovanel
