@@ -57,7 +57,10 @@ function(drovanel_test_folder name)
     drovanel_link_components(test_${name} TOP ${ARG_LAYER})
   endif()
   drovanel_warnings(test_${name})
+  # Every parameterised suite names its cases, so a test is called by that name; the parameter's
+  # printed value (raw bytes for a struct) stays out of it.
   gtest_discover_tests(test_${name}
+    NO_PRETTY_VALUES
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
     # scripts/test sets SDL_VIDEODRIVER=offscreen and SDL_AUDIODRIVER=dummy for the whole run.
     PROPERTIES ENVIRONMENT "DROVANEL_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content"

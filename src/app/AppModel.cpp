@@ -19,6 +19,8 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
 #include "platform/math/Math.h"
+#include "platform/log/LogText.h"
+#include "platform/net/Address.h"
 #include "platform/net/HttpGet.h"
 #include "platform/system/AppInfo.h"
 #include "services/AdController.h"
@@ -27,9 +29,6 @@
 
 namespace drovanel {
 namespace {
-
-// A received body is quoted in the log up to this length.
-constexpr size_t LOGGED_BODY_CHARS = 256;
 
 struct State {
   ILog& log = LogManager::GetLogger("AppModel");
@@ -48,6 +47,9 @@ struct State {
   std::string pendingUrl;
   // The world whose scene loads are followed (OnLevelFinishedLoading).
   World* followedWorld = nullptr;
+  // The built-in document's server: one nobody named, so a failure to reach it is no error.
+  std::string builtInServer;
+  bool cacheInForce = false;
 };
 
 // Every scene load of the running world retries the download and asks for an interstitial.
@@ -86,9 +88,38 @@ State& S() {
   return *holder;
 }
 
-std::string Excerpt(const std::string& body) {
-  if (body.size() <= LOGGED_BODY_CHARS) return body;
-  return body.substr(0, LOGGED_BODY_CHARS) + "... (" + std::to_string(body.size()) + " bytes)";
+// A server was named when the command line gave one or the document in force moved it away
+// from the built-in one (a download did); the built-in address is a placeholder a new player has
+// no server at.
+bool ServerNamed(const State& s) {
+  return !NetworkUtils::ServerOverride().empty() || s.gameState.OutGameConfig().apiServer != s.builtInServer;
+}
+
+// A download that got no answer: an error when someone named the server, otherwise the game
+// simply has none and says once what it uses instead.
+void ReportNoAnswer(const State& s, const std::string& url, const std::string& reason) {
+  if (ServerNamed(s)) {
+    s.log.ErrF("Server [{0}] error: {1}", address::Redacted(url), reason);
+    return;
+  }
+  s.log.InfoF("No configuration server answered at {0} ({1}): using the {2} configuration", address::Redacted(url),
+              reason, s.cacheInForce ? "last downloaded" : "built-in");
+}
+
+// `document` may name another configuration server than `previous` only with an http or https
+// address; any other is logged and replaced by `previous`. An accepted change is logged (a
+// download's is used from the next start on, since one download is tried per run).
+void CheckServer(const State& s, GameStateDto& document, const std::string& previous, const std::string& source) {
+  std::string& server = document.OutGameConfig().apiServer;
+  if (server == previous) return;
+  if (!address::IsWeb(server)) {
+    s.log.ErrF("{0} names the configuration server \"{1}\", which is not an http or https address: keeping {2}",
+               source, logtext::Quote(address::Redacted(server)), address::Redacted(previous));
+    server = previous;
+    return;
+  }
+  s.log.InfoF("{0} names the configuration server {1} in place of {2}", source, address::Redacted(server),
+              address::Redacted(previous));
 }
 
 void RaiseModelUpdated(State& s) {
@@ -134,19 +165,23 @@ void AppModel::LoadGameState() {
   if (!ConfigUtils::FillFromBuiltIn(builtIn, *s.resourceManager, &error)) {
     s.log.ErrF("Exception: {0}", error);
   }
+  s.builtInServer = builtIn.OutGameConfig().apiServer;
+  s.cacheInForce = false;
 
   if (FileUtils::FileExists(cachePath)) {
     const std::optional<std::string> text = FileUtils::EncryptedFileToString(cachePath, &error);
     if (!text) {
-      s.log.ErrF("Exception: {0}", error);
+      s.log.ErrF("Exception: {0}", logtext::Quote(error));
     } else if (!text->empty()) {
       s.log.InfoF("Load from {0}", cachePath);
       GameStateDto layered = builtIn;
       if (TryFillFromJsonText(layered, *text, &error)) {
+        CheckServer(s, layered, s.builtInServer, "The cached configuration");
         s.gameState = std::move(layered);
+        s.cacheInForce = true;
         return;
       }
-      s.log.ErrF("Exception: {0}", cachePath + ": " + error);
+      s.log.ErrF("Exception: {0}", cachePath + ": " + logtext::Quote(error));
     }
   }
   // No cross-promotion in this build, so there is no run-time term source to rebuild.
@@ -195,7 +230,7 @@ void AppModel::FinishPendingDownload(std::chrono::milliseconds limit) {
   s.pendingRequest.reset();
   if (!request) return;
   if (!request->WaitFor(limit)) {
-    s.log.ErrF("Server [{0}] error: {1}", s.pendingUrl, "no answer before the game quit");
+    ReportNoAnswer(s, s.pendingUrl, "no answer before the game quit");
     return;
   }
   HandleDownloadResponse(s.pendingUrl, request->Response());
@@ -205,9 +240,13 @@ void AppModel::HandleDownloadResponse(const std::string& url, const HttpResponse
   State& s = S();
   if (!response.Ok()) {
     // Nothing is reset: the recorded routine keeps this run from asking again.
-    const std::string error =
-        !response.error.empty() ? response.error : "HTTP status " + std::to_string(response.status);
-    s.log.ErrF("Server [{0}] error: {1}", url, error);
+    const std::string error = logtext::Quote(
+        !response.error.empty() ? response.error : "HTTP status " + std::to_string(response.status));
+    if (response.networkError) {
+      ReportNoAnswer(s, url, error);
+    } else {
+      s.log.ErrF("Server [{0}] error: {1}", address::Redacted(url), error);
+    }
     return;
   }
   ApplyDownloadedBody(url, response.body);
@@ -216,7 +255,7 @@ void AppModel::HandleDownloadResponse(const std::string& url, const HttpResponse
 bool AppModel::ApplyDownloadedBody(const std::string& url, const std::string& body) {
   State& s = S();
   if (body.empty() || !FileUtils::IsValidJson(body)) {
-    s.log.ErrF("Server [{0}] sent no configuration document: {1}", url, Excerpt(body));
+    s.log.ErrF("Server [{0}] sent no configuration document: \"{1}\"", address::Redacted(url), logtext::Quote(body));
     return false;
   }
 
@@ -227,9 +266,10 @@ bool AppModel::ApplyDownloadedBody(const std::string& url, const std::string& bo
     s.log.ErrF("Exception: {0}", error);
   }
   if (!TryFillFromJsonText(fresh, body, &error)) {
-    s.log.ErrF("Exception: {0}", url + ": " + error);
+    s.log.ErrF("Exception: {0}", address::Redacted(url) + ": " + logtext::Quote(error));
     return false;
   }
+  CheckServer(s, fresh, s.gameState.OutGameConfig().apiServer, "Server [" + address::Redacted(url) + "]");
 
   s.log.InfoF("Path: {0}", AppInfo::PersistentDataPath());
   if (!FileUtils::EncryptStringToFile(body, CachePath(), &error)) {

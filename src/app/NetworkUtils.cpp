@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/AppModel.h"
+#include "platform/net/Address.h"
 #include "platform/system/AppInfo.h"
 
 namespace drovanel {
@@ -16,16 +17,12 @@ std::string& Override() {
 std::string NetworkUtils::GetConfigUrl() {
   const std::string& server =
       Override().empty() ? AppModel::GameState().OutGameConfig().apiServer : Override();
-  return server + "/api/config/" + BundleId();
+  return address::WithPath(server, "api/config/" + BundleId());
 }
 
 const std::string& NetworkUtils::BundleId() { return AppInfo::Identifier(); }
 
-void NetworkUtils::SetServerOverride(std::string server) {
-  // The base address carries no trailing slash.
-  while (!server.empty() && server.back() == '/') server.pop_back();
-  Override() = std::move(server);
-}
+void NetworkUtils::SetServerOverride(std::string server) { Override() = std::move(server); }
 
 const std::string& NetworkUtils::ServerOverride() { return Override(); }
 

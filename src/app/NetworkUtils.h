@@ -7,7 +7,8 @@ namespace drovanel {
 class NetworkUtils {
  public:
   // "{apiServer}/api/config/{package identifier}", with apiServer from the configuration in
-  // force unless a server override is set.
+  // force unless a server override is set; the path goes before the server address's query
+  // ("https://host/?key=1" -> "https://host/api/config/{id}?key=1").
   static std::string GetConfigUrl();
   // The application's package identifier as the platform reports it.
   static const std::string& BundleId();

@@ -4,29 +4,36 @@
 #include "main/InputScript.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/RandomBits.h"
+#include "game/DataFolder.h"
 #include "game/GameComponents.h"
 #include "app/AppModel.h"
 #include "app/NetworkUtils.h"
 #include "platform/graphics/Screen.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/input/InputBindings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
 #include "platform/log/Console.h"
+#include "platform/net/Address.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/system/AppInfo.h"
+#include "platform/time/FramePacer.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowInput.h"
 #include "storage/LocalStorage.h"
@@ -49,14 +56,57 @@ bool LimitReached(const GameOptions& o, const World& world) {
   return false;
 }
 
-// "mobile" in any letter case; anything else (the command line allows only "standalone") is standalone.
-InputType InputTypeNamed(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return name == "mobile" ? InputType::Mobile : InputType::Standalone;
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
 }
 
+// "mobile" in any letter case; anything else (the command line allows only "standalone") is standalone.
+InputType InputTypeNamed(const std::string& name) {
+  return Lower(name) == "mobile" ? InputType::Mobile : InputType::Standalone;
+}
+
+// With a limit (or --fast) every headless frame is a fixed step taken as fast as the machine
+// goes, so a limited run is the same on every machine and a test of minutes takes seconds.
+// Without one the game is being played or watched: its time keeps pace with the wall clock.
+bool FastForward(const GameOptions& o) { return o.fast || o.frames || o.seconds; }
+
 void RunHeadless(const GameOptions& o, World& world) {
-  while (!LimitReached(o, world)) world.Tick(HEADLESS_FRAME_SECONDS);
+  if (FastForward(o)) {
+    while (!LimitReached(o, world)) world.Tick(HEADLESS_FRAME_SECONDS);
+    return;
+  }
+  FramePacer pacer(HEADLESS_FRAME_SECONDS);
+  while (!LimitReached(o, world)) world.Tick(pacer.NextFrameSeconds());
+}
+
+// The options of this run as a command line would give them (the server's credentials and
+// query hidden), for the first line of the run's log.
+std::string DescribeOptions(const GameOptions& o) {
+  std::string text;
+  const auto add = [&text](const std::string& option) { text.append(text.empty() ? "" : " ").append(option); };
+  const auto quoted = [](const std::string& value) { return "\"" + value + "\""; };
+  if (o.headless) add("--headless");
+  if (o.fast) add("--fast");
+  if (o.autoplay) add("--autoplay");
+  if (o.frames) add("--frames " + std::to_string(*o.frames));
+  if (o.seconds) add("--seconds " + Console::Format("{0}", std::array<LogArg, 1>{*o.seconds}));
+  if (!o.contentDir.empty()) add("--content-dir " + quoted(o.contentDir));
+  if (!o.configServer.empty()) add("--config-server " + quoted(address::Redacted(o.configServer)));
+  if (Lower(o.logLevel) != "info") add("--log-level " + o.logLevel);
+  if (!o.inputType.empty()) add("--input-type " + o.inputType);
+  if (!o.inputScript.empty()) add("--input-script " + quoted(o.inputScript));
+  if (!o.screenshot.empty()) add("--screenshot " + quoted(o.screenshot));
+  return text.empty() ? std::string("none") : text;
+}
+
+// Reads the input script and checks every name it uses against the input bindings.
+bool LoadCheckedInputScript(const std::string& file, ScriptedInput& script) {
+  if (!LoadInputScript(file, script)) return false;
+  const std::vector<std::string> unknown = script.UnknownNames(InputBindings::Load(InputBindings::DefaultPath()));
+  for (const std::string& problem : unknown)
+    Console::Write(Console::Level::Error, "The input script " + file + ": " + problem);
+  return unknown.empty();
 }
 
 // Answers false when a screenshot was asked for and could not be written.
@@ -91,13 +141,25 @@ bool RunWindowed(const GameOptions& o, World& world, Window& window) {
 }  // namespace
 
 int RunGame(const GameOptions& options) {
-  if (!options.dataDir.empty()) AppInfo::SetPersistentDataPath(options.dataDir);
+  // A folder the game can't write would lose every save: refuse before anything else happens.
+  const std::string dataDir = options.dataDir.empty() ? AppInfo::ChosenPersistentDataPath() : options.dataDir;
+  if (std::optional<std::string> problem = DataFolderProblem(dataDir)) {
+    Console::Write(Console::Level::Error, DataFolderRefusal(dataDir, *problem));
+    return 1;
+  }
+  AppInfo::SetPersistentDataPath(dataDir);
   if (!options.contentDir.empty()) AppInfo::SetContentPath(options.contentDir);
-  Console::SetMinimumLevel(options.logLevel);
   Console::Open(AppInfo::PersistentDataPath() + "/drovanel.log");
+  // Every run in the log begins with what it was, whatever level it logs at (unless nothing).
+  if (Lower(options.logLevel) != "off") {
+    Console::Write(Console::Level::Info, "Drovanel " + AppInfo::Version() + ", seed " + std::to_string(options.seed) +
+                                             ", data folder " + AppInfo::PersistentDataPath() +
+                                             ", options: " + DescribeOptions(options));
+  }
+  Console::SetMinimumLevel(options.logLevel);
   // A script that can't be played stops the start before a window opens or anything is touched.
   ScriptedInput script;
-  if (!options.inputScript.empty() && !LoadInputScript(options.inputScript, script)) {
+  if (!options.inputScript.empty() && !LoadCheckedInputScript(options.inputScript, script)) {
     Console::Close();
     return 1;
   }

@@ -9,6 +9,7 @@ namespace drovanel {
 struct GameOptions {
   bool headless = false;
   bool autoplay = false;           // the scripted walk of the demo, with a line a second
+  bool fast = false;               // headless: fixed steps as fast as possible even without a limit
   std::optional<int64_t> frames;    // stop after this many frames
   std::optional<double> seconds;    // stop after this much game time
   std::string dataDir;              // empty: the default data folder

@@ -5,15 +5,20 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <variant>
 
+#include "game/DataFolder.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/system/Files.h"
 #include "platform/system/AppInfo.h"
 #include "storage/PrefsStorage.h"
 
 namespace drovanel {
 
 namespace {
+
+constexpr const char* STORE_FILE = "prefs.db";
 
 template <class T>
 std::string Shortest(T value) {
@@ -48,6 +53,31 @@ int Usage() {
   std::cerr << "usage: drovanel prefs [--data-dir DIR] list | get KEY | set KEY TYPE VALUE | delete KEY\n"
                "       TYPE is one of int, long, float, double, bool, string\n";
   return 2;
+}
+
+// The stored type a "set" of `type` writes; nullopt for an unknown type name.
+std::optional<StoredType> StoredTypeOf(const std::string& type) {
+  if (type == "int" || type == "bool") return StoredType::Int;
+  if (type == "long") return StoredType::Long;
+  if (type == "float") return StoredType::Float;
+  if (type == "double") return StoredType::Double;
+  if (type == "string") return StoredType::String;
+  return std::nullopt;
+}
+
+const char* Article(const std::string& typeName) { return typeName == "int" ? "an " : "a "; }
+
+// A value of another type in place of the stored one would be read back by the game as missing
+// (and reset), so a change of type must be asked for.
+bool TypeChangeAllowed(const PrefsStorage& prefs, const std::string& key, const std::string& type, bool force) {
+  const std::optional<StoredValue> stored = prefs.Store().Get(key);
+  const std::optional<StoredType> wanted = StoredTypeOf(type);
+  if (!stored || !wanted || TypeOf(*stored) == *wanted || force) return true;
+  const std::string held = TypeName(TypeOf(*stored));
+  std::cerr << "The key \"" << key << "\" holds " << Article(held) << held << " (" << Show(*stored) << "), not "
+            << Article(type) << type << ": set it as " << Article(held) << held << ", or add --force to store "
+            << Article(type) << type << " in its place\n";
+  return false;
 }
 
 int Set(PrefsStorage& prefs, const std::string& key, const std::string& type, const std::string& text) {
@@ -88,10 +118,20 @@ int Set(PrefsStorage& prefs, const std::string& key, const std::string& type, co
 
 }  // namespace
 
-int RunPrefsCommand(const std::string& dataDir, const std::vector<std::string>& args) {
+int RunPrefsCommand(const std::string& dataDir, const std::vector<std::string>& args, bool force) {
   if (args.empty()) return Usage();
-  if (!dataDir.empty()) AppInfo::SetPersistentDataPath(dataDir);
-  const std::string path = AppInfo::PersistentDataPath() + "/prefs.db";
+  const std::string folder = dataDir.empty() ? AppInfo::ChosenPersistentDataPath() : dataDir;
+  const std::string path = folder + "/" + STORE_FILE;
+  // Looking at a store that isn't there must not leave an empty one (or its folder) behind.
+  if (args[0] != "set" && !files::Exists(path)) {
+    std::cerr << "There is no store in " << folder << " (no " << STORE_FILE << "): nothing has been saved there\n";
+    return 1;
+  }
+  if (std::optional<std::string> problem = DataFolderProblem(folder)) {
+    std::cerr << "The folder " << folder << " " << *problem << "\n";
+    return 1;
+  }
+  AppInfo::SetPersistentDataPath(folder);
   PrefsStorage prefs(KeyValueStore::Open(path));
   if (!prefs.Store().IsPersistent()) {
     std::cerr << "The store " << path << " can't be used now (see the log above)\n";
@@ -112,6 +152,7 @@ int RunPrefsCommand(const std::string& dataDir, const std::vector<std::string>& 
     }
     std::cout << Show(*v) << "\n";
   } else if (verb == "set" && args.size() == 4) {
+    if (!TypeChangeAllowed(prefs, args[1], args[2], force)) return 2;
     code = Set(prefs, args[1], args[2], args[3]);
   } else if (verb == "delete" && args.size() == 2) {
     if (!prefs.HasKey(args[1])) {

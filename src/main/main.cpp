@@ -1,10 +1,36 @@
 // The game's executable: the command line, then the game or the prefs tool.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <iostream>
+#include <string>
+#include <type_traits>
 
 #include "main/GameApp.h"
 #include "main/PrefsCommand.h"
+
+namespace {
+
+// A limit of frames or seconds: a number of zero or more (a whole one for frames). CLI11's own
+// range check would print the whole range of the type instead.
+template <class T>
+CLI::Validator ZeroOrMore() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        T value{};
+        const char* end = text.data() + text.size();
+        const auto [at, ec] = std::from_chars(text.data(), end, value);
+        bool ok = ec == std::errc() && at == end && !text.empty() && value >= 0;
+        if constexpr (std::is_floating_point_v<T>) ok = ok && std::isfinite(value);
+        if (ok) return {};
+        return std::string("must be ") + (std::is_floating_point_v<T> ? "a number of " : "a whole number of ") +
+               "0 or more, not \"" + text + "\"";
+      },
+      std::is_floating_point_v<T> ? "SECONDS >= 0" : "N >= 0");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Drovanel: survive an island of dinosaurs and hostile tribesmen."};
@@ -14,15 +40,20 @@ int main(int argc, char** argv) {
   double seconds = -1;
   app.add_flag("--headless", options.headless, "Run without a window (also the default when there is no display)");
   app.add_flag("--autoplay", options.autoplay, "A scripted player walks the island and reports once a second");
-  app.add_option("--frames", frames, "Stop after N frames, then save and quit")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", frames, "Stop after N frames, then save and quit")->check(ZeroOrMore<int64_t>());
   app.add_option("--seconds", seconds, "Stop after S seconds of game time, then save and quit")
-      ->check(CLI::NonNegativeNumber);
+      ->check(ZeroOrMore<double>());
+  app.add_flag("--fast", options.fast,
+               "Headless: advance a fixed 1/60 s a frame as fast as the machine goes (the default with --frames "
+               "or --seconds); without it and without a limit the game keeps pace with the wall clock");
   app.add_option("--data-dir", options.dataDir, "Folder of saves, configuration cache and log");
   app.add_option("--content-dir", options.contentDir, "Folder of the built-in content");
   app.add_option("--seed", options.seed, "Seed of the game's random numbers");
   app.add_option("--config-server", options.configServer, "Base address of the configuration service");
-  app.add_option("--log-level", options.logLevel, "info, warning, error or off")
-      ->check(CLI::IsMember({"info", "warning", "error", "off"}, CLI::ignore_case));
+  app.add_option("--log-level", options.logLevel,
+                 "debug (adds each call to the advertising and analytics services), info (the default), "
+                 "warning, error or off")
+      ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}, CLI::ignore_case));
   app.add_option("--input-type", options.inputType,
                  "standalone (keyboard, mouse, gamepad) or mobile (on-screen joysticks and buttons); "
                  "default: as the input bindings say")
@@ -39,7 +70,9 @@ int main(int argc, char** argv) {
   CLI::App* prefs = app.add_subcommand("prefs", "Inspect or edit the stored progress: list | get KEY | "
                                                 "set KEY TYPE VALUE | delete KEY (TYPE: int, long, float, double, "
                                                 "bool, string)");
+  bool prefsForce = false;
   prefs->add_option("--data-dir", prefsDataDir, "Folder of saves");
+  prefs->add_flag("--force", prefsForce, "set: store the value even when the key holds another type");
   prefs->add_option("args", prefsArgs, "list | get KEY | set KEY TYPE VALUE | delete KEY")->required();
 
   try {
@@ -50,6 +83,8 @@ int main(int argc, char** argv) {
   if (frames >= 0) options.frames = frames;
   if (seconds >= 0) options.seconds = seconds;
 
-  if (*prefs) return drovanel::RunPrefsCommand(prefsDataDir.empty() ? options.dataDir : prefsDataDir, prefsArgs);
+  if (*prefs) {
+    return drovanel::RunPrefsCommand(prefsDataDir.empty() ? options.dataDir : prefsDataDir, prefsArgs, prefsForce);
+  }
   return drovanel::RunGame(options);
 }

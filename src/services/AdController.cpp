@@ -16,7 +16,7 @@ AdController::AdController(AdConfigDto config) : _config(std::move(config)) {}
 
 void AdController::ShowInterstitial(AdTags tag) {
   _interstitialRequests.push_back(tag);
-  Logger().InfoF("ShowInterstitial {0}", AdTagName(tag));
+  Logger().DebugF("ShowInterstitial {0}", AdTagName(tag));
 }
 
 }  // namespace drovanel

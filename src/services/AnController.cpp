@@ -13,7 +13,7 @@ ILog& Logger() {
 AnController::AnController(AnalyticsConfigDto config) : _config(std::move(config)) {}
 
 void AnController::LogEvent(const std::string& name, Params params) {
-  Logger().InfoF("LogEvent {0} ({1} parameters)", name, params.size());
+  Logger().DebugF("LogEvent {0} ({1} parameters)", name, params.size());
   _events.push_back({name, std::move(params)});
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "testkit/LogCapture.h"
 #include "testkit/TempDir.h"
 #include "testkit/TestWorld.h"
+#include "testkit/CaseName.h"
 
 namespace drovanel {
 namespace {
@@ -138,6 +140,19 @@ TEST_P(AppModelBadCacheTest, FallsBackToTheBuiltInDocument) {
 INSTANTIATE_TEST_SUITE_P(Caches, AppModelBadCacheTest, ::testing::ValuesIn(BAD_CACHES),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Nothing but printable text reaches the log, whatever bytes a cache decrypts to.
+bool Printable(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7f; });
+}
+
+TEST_F(AppModelTest, ACacheOfRawBytesIsQuotedEscapedInTheLog) {
+  Encrypted(Cache(), "\x1b]0;owned\x07\n[info] forged \xff\xfe{");
+  LogCapture capture;
+  EXPECT_EQ(AppModel::GameState(), BuiltIn());
+  ASSERT_EQ(capture.Count(Console::Level::Error), 1u);
+  for (const auto& entry : capture.Entries()) EXPECT_TRUE(Printable(entry.text)) << entry.text;
+}
+
 TEST_F(AppModelTest, ShortDeviceIdentifierMakesTheCacheUnreadableWithoutCrashing) {
   WriteCache(R"({"inGameConfig":{"magicRespawnPrice":99}})");
   AppInfo::SetDeviceUniqueIdentifier("abc-def");
@@ -209,7 +224,68 @@ INSTANTIATE_TEST_SUITE_P(Bodies, AppModelRejectedBodyTest,
                                            R"([{"inGameConfig":{"magicRespawnPrice":1}}])",
                                            R"({"playerConfig":{"maxHealth":"high"}})",
                                            R"({"inGameConfig":{"pointsPerLevel":3.9}})",
-                                           R"({"inGameConfig":{"magicRespawnPrice":1},"packsConfig":{"packs":{}}})"));
+                                           R"({"inGameConfig":{"magicRespawnPrice":1},"packsConfig":{"packs":{}}})"),
+                         [](const auto& info) { return testing::NumberedCaseName(info.index, info.param); });
+
+// A body that is not a document is quoted in the error, escaped and cut.
+TEST_F(AppModelTest, ARejectedBodyIsQuotedEscapedAndCut) {
+  const std::string body = "\x1b[2J\n[info] forged" + std::string(10000, 'A');
+  LogCapture capture;
+  EXPECT_FALSE(AppModel::ApplyDownloadedBody(URL, body));
+  ASSERT_EQ(capture.Count(Console::Level::Error), 1u);
+  const auto error = std::find_if(capture.Entries().begin(), capture.Entries().end(),
+                                  [](const auto& e) { return e.level == Console::Level::Error; })->text;
+  EXPECT_TRUE(Printable(error)) << error;
+  EXPECT_NE(error.find("sent no configuration document: \"\\x1b[2J\\n[info] forgedAAA"), std::string::npos) << error;
+  EXPECT_NE(error.find("... (" + std::to_string(body.size()) + " bytes)"), std::string::npos) << error;
+  EXPECT_LT(error.size(), 400u);
+}
+
+// What a downloaded document may do to the address the next start downloads from.
+struct ServerChange {
+  const char* name;
+  const char* server;     // the document's "apiServer"
+  bool accepted;
+  const char* logged;     // the entry that says what happened
+};
+
+class AppModelServerChangeTest : public AppModelTest, public ::testing::WithParamInterface<ServerChange> {};
+
+TEST_P(AppModelServerChangeTest, OnlyAWebAddressMayReplaceTheServerAndTheChangeIsLogged) {
+  const ServerChange& c = GetParam();
+  const std::string before = AppModel::GameState().OutGameConfig().apiServer;
+  const std::string body = std::string(R"({"inGameConfig":{"magicRespawnPrice":12},"outGameConfig":{"apiServer":")") +
+                           c.server + R"("}})";
+  LogCapture capture;
+  ASSERT_TRUE(AppModel::ApplyDownloadedBody(URL, body)) << "the rest of the document applies either way";
+  EXPECT_EQ(AppModel::GameState().inGameConfig.magicRespawnPrice, 12);
+  const std::string after = c.accepted ? c.server : before;
+  EXPECT_EQ(AppModel::GameState().OutGameConfig().apiServer, after);
+  EXPECT_TRUE(capture.Contains(c.accepted ? Console::Level::Info : Console::Level::Error, c.logged))
+      << (capture.Entries().empty() ? "" : capture.Entries().back().text);
+  for (const auto& entry : capture.Entries()) EXPECT_EQ(entry.text.find("secret"), std::string::npos) << entry.text;
+
+  // The next start reads the cached document, and checks its server again.
+  AppModel::ResetForTests();
+  LogCapture next;
+  EXPECT_EQ(AppModel::GameState().OutGameConfig().apiServer, after);
+  EXPECT_EQ(next.Count(Console::Level::Error), c.accepted ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, AppModelServerChangeTest,
+    ::testing::Values(
+        ServerChange{"Https", "https://config.example.org", true,
+                     "] names the configuration server https://config.example.org in place of http://127.0.0.1:8080"},
+        ServerChange{"HttpWithSecretsHidden", "http://user:secret@config.example.org/?key=secret", true,
+                     "names the configuration server http://***@config.example.org/?*** in place of"},
+        ServerChange{"File", "file:///etc/passwd", false,
+                     "names the configuration server \"file:///etc/passwd\", which is not an http or https address: "
+                     "keeping http://127.0.0.1:8080"},
+        ServerChange{"Ftp", "ftp://mirror.example.org", false, "\"ftp://mirror.example.org\", which is not an http"},
+        ServerChange{"NoScheme", "config.example.org", false, "\"config.example.org\", which is not an http"},
+        ServerChange{"Empty", "", false, "\"\", which is not an http"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppModelTest, UnsubscribedListenerIsNotCalled) {
   int kept = 0, dropped = 0;
@@ -374,6 +450,68 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingServer{"TooLarge", 200, "{" + std::string(5 * 1024 * 1024, ' ') + "}", false,
                                     "[AppModel]: Server ["}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Who named the server that did not answer, and what the attempt logs: an error only when
+// someone named it (the command line, or a document that moved it); the placeholder of the
+// built-in document is no server a player has.
+struct Unanswered {
+  const char* name;
+  bool overridden;   // --config-server names it
+  bool cacheMovesIt; // the cached document names it
+  bool cache;        // a cache is in force
+  Console::Level level;
+  const char* logged;
+};
+
+class AppModelUnansweredTest : public AppModelDownloadTest, public ::testing::WithParamInterface<Unanswered> {};
+
+TEST_P(AppModelUnansweredTest, OnlyANamedServerThatFailsIsAnError) {
+  const Unanswered& c = GetParam();
+  const std::string closed = "http://127.0.0.1:" + std::to_string(UnusedPort());
+  GameStateDto builtIn = BuiltIn();
+  builtIn.OutGameConfig().apiServer = closed;
+  std::ofstream(_content.File("GameState.json"), std::ios::binary) << ToJsonText(builtIn);
+  if (c.cacheMovesIt) {
+    WriteCache(R"({"outGameConfig":{"apiServer":")" + closed + R"(/moved"}})");
+  } else if (c.cache) {
+    WriteCache(R"({"inGameConfig":{"magicRespawnPrice":55}})");
+  }
+  if (c.overridden) NetworkUtils::SetServerOverride(closed + "/cli");
+  StartWorld();
+
+  LogCapture capture;
+  AppModel::Init();
+  ASSERT_TRUE(StepUntil(*_world, [&] { return capture.CountContaining("/api/config/") > 0; }));
+  EXPECT_TRUE(capture.Contains(c.level, c.logged)) << capture.Entries().back().text;
+  EXPECT_TRUE(capture.Contains(c.level, (c.level == Console::Level::Error ? "" : "No configuration server answered at ") + closed))
+      << capture.Entries().back().text;
+  EXPECT_EQ(capture.Count(Console::Level::Error), c.level == Console::Level::Error ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, AppModelUnansweredTest,
+    ::testing::Values(
+        Unanswered{"NobodyNamedIt", false, false, false, Console::Level::Info,
+                   "): using the built-in configuration"},
+        Unanswered{"NobodyNamedItWithACache", false, false, true, Console::Level::Info,
+                   "): using the last downloaded configuration"},
+        Unanswered{"TheCommandLineNamedIt", true, false, false, Console::Level::Error, "/cli/api/config/"},
+        Unanswered{"ADownloadMovedIt", false, true, true, Console::Level::Error, "/moved/api/config/"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Credentials and tokens in the server's address stay out of the log.
+TEST_F(AppModelDownloadTest, AFailedAddressIsLoggedWithoutItsSecrets) {
+  const std::string port = std::to_string(UnusedPort());
+  NetworkUtils::SetServerOverride("http://player:secret@127.0.0.1:" + port + "/?token=secret");
+  StartWorld();
+  LogCapture capture;
+  AppModel::Init();
+  ASSERT_TRUE(StepUntil(*_world, [&] { return capture.Count(Console::Level::Error) > 0; }));
+  EXPECT_TRUE(capture.Contains(Console::Level::Error,
+                               "Server [http://***@127.0.0.1:" + port + "/api/config/com.drovanel.island?***] error"))
+      << capture.Entries().back().text;
+  for (const auto& entry : capture.Entries()) EXPECT_EQ(entry.text.find("secret"), std::string::npos) << entry.text;
+}
 
 }  // namespace
 }  // namespace drovanel

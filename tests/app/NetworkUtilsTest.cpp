@@ -37,5 +37,13 @@ TEST_F(NetworkUtilsTest, OverrideReplacesTheConfiguredServerUntilCleared) {
   EXPECT_EQ(NetworkUtils::GetConfigUrl(), "https://config.example.org/api/config/" + AppInfo::Identifier());
 }
 
+// A server address may carry a query (a key of the service): the path goes before it.
+TEST_F(NetworkUtilsTest, ThePathGoesBeforeTheServersQuery) {
+  AppModel::GameState().OutGameConfig().apiServer = "https://config.example.org/v2/?key=abc";
+  EXPECT_EQ(NetworkUtils::GetConfigUrl(), "https://config.example.org/v2/api/config/" + AppInfo::Identifier() + "?key=abc");
+  NetworkUtils::SetServerOverride("http://127.0.0.1:9000?token=t/x");
+  EXPECT_EQ(NetworkUtils::GetConfigUrl(), "http://127.0.0.1:9000/api/config/" + AppInfo::Identifier() + "?token=t/x");
+}
+
 }  // namespace
 }  // namespace drovanel

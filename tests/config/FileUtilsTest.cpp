@@ -10,6 +10,7 @@
 #include "platform/system/AppInfo.h"
 #include "testkit/LogCapture.h"
 #include "testkit/TempDir.h"
+#include "testkit/CaseName.h"
 
 namespace drovanel {
 namespace {
@@ -49,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
                       JsonCase{R"("text")", false}, JsonCase{"42", false}, JsonCase{"true", false},
                       JsonCase{"null", false}, JsonCase{R"({"a":1}{"b":2})", false},
                       JsonCase{R"({"a":1,})", false}, JsonCase{R"({"a":1} x)", false},
-                      JsonCase{"<html>{}</html>", false}, JsonCase{"   ", false}, JsonCase{"", false}));
+                      JsonCase{"<html>{}</html>", false}, JsonCase{"   ", false}, JsonCase{"", false}),
+    [](const auto& info) {
+      return testing::NumberedCaseName(info.index, std::string(info.param.valid ? "Valid " : "Invalid ") + info.param.text);
+    });
 
 class FileUtilsTest : public ::testing::Test {
  protected:

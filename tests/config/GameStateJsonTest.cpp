@@ -7,6 +7,7 @@
 
 #include "config/DefaultGameState.h"
 #include "platform/json/Json.h"
+#include "testkit/CaseName.h"
 
 namespace drovanel {
 namespace {
@@ -97,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"adConfig":{"providersManager":{"adProvidersiOS":[{"identifiers":[1]}]}}})",
                 "adConfig.providersManager.adProvidersiOS[0].identifiers[0]"},
         BadCase{R"([{"inGameConfig":{}}])", "(document)"},
-        BadCase{R"({"inGameConfig":)", "not JSON"}));
+        BadCase{R"({"inGameConfig":)", "not JSON"}),
+    [](const auto& info) { return testing::NumberedCaseName(info.index, info.param.where); });
 
 TEST(GameStateJsonTest, IntegersAcceptTheWholeSigned32BitRange) {
   GameStateDto state;

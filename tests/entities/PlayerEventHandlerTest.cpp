@@ -63,6 +63,7 @@ TEST_F(PlayerEventHandlerTest, LevelExperienceAndNameComeFromThePlayerRecord) {
 
 // Stored level -> experience needed and learning points granted, from the lists in force.
 struct LevelCase {
+  const char* name;
   int32_t level;
   int32_t xp;
   int32_t points;
@@ -80,11 +81,12 @@ TEST_P(PlayerLevelTable, EntriesOfTheStoredLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PlayerLevelTable,
-                         ::testing::Values(LevelCase{1, 149, 3}, LevelCase{2, 249, 2},
-                                           LevelCase{3, 379, 2},    // beyond the points list: its last
-                                           LevelCase{9, 379, 2},    // beyond both lists
-                                           LevelCase{0, 149, 3},    // a broken stored level reads as 1
-                                           LevelCase{-5, 149, 3}));
+                         ::testing::Values(LevelCase{"First", 1, 149, 3}, LevelCase{"Second", 2, 249, 2},
+                                           LevelCase{"BeyondThePointsListItsLast", 3, 379, 2},
+                                           LevelCase{"BeyondBothLists", 9, 379, 2},
+                                           LevelCase{"ZeroReadsAsOne", 0, 149, 3},
+                                           LevelCase{"NegativeReadsAsOne", -5, 149, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerEventHandlerTest, EmptyLevelListsAnswerZero) {
   InGameConfigDto& config = AppModel::GameState().InGameConfig();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "items/InventoryController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/log/Console.h"
+#include "testkit/CaseName.h"
 
 namespace drovanel {
 namespace {
@@ -178,7 +181,12 @@ TEST_P(Jumping, RisesToTheConfiguredHeightAndReportsTheLanding) {
   EXPECT_NEAR(framesInAir * FRAME, 2 * std::sqrt(2 * 20 * height) / 20, 3 * FRAME);
 }
 
-INSTANTIATE_TEST_SUITE_P(Island, Jumping, ::testing::Values(1.f, 2.f));
+// A case named by a length: 1.5 -> "1_5m".
+std::string MetresName(const ::testing::TestParamInfo<float>& info) {
+  return testing::CaseName(Console::Format("{0}m", std::array<LogArg, 1>{double{info.param}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Island, Jumping, ::testing::Values(1.f, 2.f), MetresName);
 
 TEST_F(Movement, JumpNeedsMoreThanFiveStamina) {
   struct Case {
@@ -231,7 +239,7 @@ TEST_P(Falling, SendsTheLandingSpeedThroughLand) {
   EXPECT_TRUE(hub->IsGrounded.Get());
 }
 
-INSTANTIATE_TEST_SUITE_P(Island, Falling, ::testing::Values(1.5f, 5.f, 12.f));
+INSTANTIATE_TEST_SUITE_P(Island, Falling, ::testing::Values(1.5f, 5.f, 12.f), MetresName);
 
 TEST_F(Movement, WalkingOffALedgeFallsFromRestThenGathersSpeed) {
   Place({-12, TOWER_TOP + 0.05f, 10.5f});
@@ -509,7 +517,8 @@ TEST_P(Sliding, SteepGroundSlidesThePlayerDownWhenEnabled) {
   EXPECT_LT(Horizontal(movement->CurrentVelocity()), 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Island, Sliding, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Island, Sliding, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Enabled" : "Disabled"); });
 
 TEST_F(Movement, SlideSpeedBuildsUpWhileOnSteepGround) {
   const Vector3 start = STEEP_SLOPE_FOOT + Vector3(0, 0, 6);
@@ -551,7 +560,8 @@ TEST_P(Pushing, WalkingIntoARigidBodyPushesIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Island, Pushing, ::testing::Values(60.f, 0.f));
+INSTANTIATE_TEST_SUITE_P(Island, Pushing, ::testing::Values(60.f, 0.f),
+                         [](const auto& info) { return std::string(info.param > 0 ? "WithForce" : "WithoutForce"); });
 
 // ---- the rest of the player ----
 

@@ -145,7 +145,8 @@ TEST_P(Smoothing, SpreadsAOneStepTurnOverTheNextSteps) {
   EXPECT_NEAR(yaws.back() - yaws[0], whole, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Island, Smoothing, ::testing::ValuesIn(SMOOTH_CASES));
+INSTANTIATE_TEST_SUITE_P(Island, Smoothing, ::testing::ValuesIn(SMOOTH_CASES),
+                         [](const auto& info) { return "SmoothedOver" + std::to_string(info.param.steps) + "Steps"; });
 
 TEST_F(Looking, StepsThatShareAFrameShareOneSmoothedInput) {
   Steps(15);

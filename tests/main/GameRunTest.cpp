@@ -2,15 +2,24 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <chrono>
 #include <thread>
+#include <vector>
 
 #include "testkit/TempDir.h"
 
@@ -36,6 +45,76 @@ RunResult Drovanel(const std::string& args) {
   return run;
 }
 
+// A run that is stopped from outside: started with `args`, sent SIGTERM once a line of its output
+// contains `marker`. Answers the whole output and the wall-clock seconds from start to exit.
+struct StoppedRun {
+  std::string output;
+  double wallSeconds = 0;
+  bool sawMarker = false;
+  int exitCode = -1;
+};
+
+StoppedRun RunUntil(const std::vector<std::string>& args, const std::string& marker) {
+  StoppedRun run;
+  int out[2];
+  if (::pipe(out) != 0) return run;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out[1], 1);
+    ::dup2(out[1], 2);
+    ::close(out[0]);
+    ::close(out[1]);
+    std::vector<char*> argv{const_cast<char*>(DROVANEL_EXE)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(DROVANEL_EXE, argv.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  std::array<char, 4096> buf{};
+  ssize_t n;
+  while ((n = ::read(out[0], buf.data(), buf.size())) > 0) {
+    run.output.append(buf.data(), static_cast<size_t>(n));
+    if (!run.sawMarker && run.output.find(marker) != std::string::npos) {
+      run.sawMarker = true;
+      ::kill(pid, SIGTERM);
+    }
+  }
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// The game time of the "Stopped after N frames, T s of game time" line; negative when missing.
+double StoppedGameSeconds(const std::string& output) {
+  std::smatch m;
+  static const std::regex stopped(R"(Stopped after \d+ frames, ([0-9.]+) s of game time)");
+  return std::regex_search(output, m, stopped) ? std::stod(m[1]) : -1;
+}
+
+// Whether something listens on 127.0.0.1:`port`.
+bool Listening(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return connected;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 class GameRunTest : public ::testing::Test {
  protected:
   // A run of the game on the test's data folder; by default against a closed port, so no real
@@ -43,6 +122,13 @@ class GameRunTest : public ::testing::Test {
   std::string Game(const std::string& extra, const std::string& server = "http://127.0.0.1:9") {
     return "--headless --content-dir '" + std::string(DROVANEL_GAME_CONTENT_DIR) + "' --data-dir '" + data.Path() +
            "' --config-server " + server + " " + extra;
+  }
+  // The same as a list of arguments, for runs stopped from outside.
+  std::vector<std::string> GameArgs(const std::vector<std::string>& extra) {
+    std::vector<std::string> args{"--headless", "--content-dir", DROVANEL_GAME_CONTENT_DIR, "--data-dir",
+                                  data.Path(),  "--config-server", "http://127.0.0.1:9"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
   }
   std::string Prefs(const std::string& extra) { return "prefs --data-dir '" + data.Path() + "' " + extra; }
   testing::TempDir data;
@@ -171,6 +257,174 @@ TEST_F(GameRunTest, AnInputScriptThatCantBePlayedStopsTheStart) {
     EXPECT_EQ(run.exitCode, 1) << c.name << "\n" << run.output;
     EXPECT_TRUE(run.Has("The input script " + file + " " + c.says)) << run.output;
   }
+}
+
+// A folder the game can't keep its saves in stops the start with one line, before anything is
+// written anywhere.
+TEST_F(GameRunTest, AnUnusableDataFolderRefusesTheStartInOneLine) {
+  std::ofstream(data.File("a-file")) << "not a folder";
+  const struct {
+    const char* folder;
+    const char* reason;
+  } cases[] = {{"a-file", "is a file, not a folder"},
+               {"a-file/saves", "can't be created (Not a directory)"},
+               {"/proc/self", "can't be written ("}};
+  for (const auto& c : cases) {
+    const std::string folder = c.folder[0] == '/' ? std::string(c.folder) : data.File(c.folder);
+    const RunResult run = Drovanel("--headless --frames 5 --data-dir '" + folder + "'");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    const std::vector<std::string> lines = Lines(run.output);
+    ASSERT_EQ(lines.size(), 1u) << run.output;
+    EXPECT_EQ(lines[0].rfind("[error] The data folder " + folder + " " + c.reason, 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("--data-dir"), std::string::npos) << "says what to do instead";
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.Path()), {}), 1) << "nothing was written";
+}
+
+TEST_F(GameRunTest, ALimitMustBeZeroOrMore) {
+  const struct {
+    const char* args;
+    const char* says;
+  } cases[] = {{"--frames -1", "--frames: must be a whole number of 0 or more, not \"-1\""},
+               {"--frames -9223372036854775808", "--frames: must be a whole number of 0 or more"},
+               {"--frames many", "--frames: must be a whole number of 0 or more, not \"many\""},
+               {"--frames 2.5", "--frames: must be a whole number of 0 or more, not \"2.5\""},
+               {"--seconds -0.5", "--seconds: must be a number of 0 or more, not \"-0.5\""},
+               {"--seconds nan", "--seconds: must be a number of 0 or more, not \"nan\""},
+               {"--seconds inf", "--seconds: must be a number of 0 or more, not \"inf\""}};
+  for (const auto& c : cases) {
+    const RunResult run = Drovanel(Game(c.args));
+    EXPECT_NE(run.exitCode, 0) << c.args;
+    EXPECT_TRUE(run.Has(c.says)) << run.output;
+    EXPECT_LT(run.output.size(), 200u) << "no range of the type's limits: " << run.output;
+    EXPECT_FALSE(std::filesystem::exists(data.File("prefs.db"))) << c.args;
+  }
+}
+
+// Time without a limit is the player's: it follows the wall clock. With a limit, or --fast, the
+// run goes as fast as the machine allows. Both runs report a line a second of game time and are
+// stopped from outside once one of them appears.
+TEST_F(GameRunTest, WithoutALimitHeadlessTimeFollowsTheWallClock) {
+  const StoppedRun paced = RunUntil(GameArgs({"--autoplay"}), "t=  2.0s");
+  ASSERT_TRUE(paced.sawMarker) << paced.output;
+  EXPECT_EQ(paced.exitCode, 0) << paced.output;
+  const double pacedGame = StoppedGameSeconds(paced.output);
+  ASSERT_GE(pacedGame, 2.0) << paced.output;
+  // No more game time than real time passed (the first frame is counted before any has).
+  EXPECT_LE(pacedGame, paced.wallSeconds + 0.05) << paced.output;
+
+  const StoppedRun fast = RunUntil(GameArgs({"--autoplay", "--fast"}), "t= 30.0s");
+  ASSERT_TRUE(fast.sawMarker) << fast.output;
+  EXPECT_EQ(fast.exitCode, 0) << fast.output;
+  EXPECT_GT(StoppedGameSeconds(fast.output), fast.wallSeconds) << fast.output;
+}
+
+// A new player has no configuration server: the start says so in one information line and logs
+// no error; calls to the advertising service are detail for developers.
+TEST_F(GameRunTest, WithNoServerNamedTheStartLogsNoError) {
+  if (Listening(8080)) GTEST_SKIP() << "something listens where the built-in document looks for a server";
+  const RunResult run = Drovanel("--headless --frames 120 --content-dir '" + std::string(DROVANEL_GAME_CONTENT_DIR) +
+                                 "' --data-dir '" + data.Path() + "'");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_FALSE(run.Has("[error]")) << run.output;
+  EXPECT_FALSE(run.Has("[warning]")) << run.output;
+  EXPECT_TRUE(run.Has("[info] [AppModel]: No configuration server answered at http://127.0.0.1:8080/api/config/"))
+      << run.output;
+  EXPECT_TRUE(run.Has("): using the built-in configuration")) << run.output;
+  EXPECT_FALSE(run.Has("ShowInterstitial")) << run.output;
+
+  const RunResult debug = Drovanel(Game("--frames 120 --log-level debug"));
+  EXPECT_TRUE(debug.Has("[debug] [AdController]: ShowInterstitial SceneLoaded")) << debug.output;
+}
+
+// The log file tells the runs apart: each starts with what it is (version, seed, folder and
+// options, the server's secrets hidden), and every line carries the date.
+TEST_F(GameRunTest, EachRunsLogStartsWithItsVersionSeedFolderAndOptions) {
+  ASSERT_EQ(Drovanel(Game("--frames 5 --seed 7")).exitCode, 0);
+  const RunResult second = Drovanel(Game("--frames 6 --seed 8", "'http://player:secret@127.0.0.1:9/?token=secret'"));
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  std::ifstream in(data.File("drovanel.log"));
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::vector<std::string> lines = Lines(text.str());
+  ASSERT_FALSE(lines.empty());
+  const std::regex dated(R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\] \[\w+\] .*)");
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_TRUE(std::regex_match(lines[i], dated)) << lines[i];
+    if (lines[i].find("] [info] Drovanel ") != std::string::npos) starts.push_back(i);
+    EXPECT_EQ(lines[i].find("secret"), std::string::npos) << lines[i];
+  }
+  ASSERT_EQ(starts.size(), 2u) << text.str();
+  EXPECT_EQ(starts[0], 0u);
+  EXPECT_NE(lines[starts[1] - 1].find("Stopped after 5 frames"), std::string::npos) << "the first run ended there";
+  const std::string folder = ", data folder " + data.Path() + ", options: --headless --frames ";
+  EXPECT_NE(lines[0].find("Drovanel 0.1.0, seed 7" + folder + "5 --content-dir"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[starts[1]].find("Drovanel 0.1.0, seed 8" + folder + "6 --content-dir"), std::string::npos)
+      << lines[starts[1]];
+  EXPECT_NE(lines[starts[1]].find("--config-server \"http://***@127.0.0.1:9/?***\""), std::string::npos)
+      << lines[starts[1]];
+
+  // A run that logs only errors still says what it was.
+  ASSERT_EQ(Drovanel(Game("--frames 3 --log-level error")).exitCode, 0);
+  std::ifstream again(data.File("drovanel.log"));
+  std::stringstream all;
+  all << again.rdbuf();
+  const std::vector<std::string> after = Lines(all.str());
+  ASSERT_GT(after.size(), lines.size());
+  EXPECT_NE(after[lines.size()].find("[info] Drovanel 0.1.0, seed 1, data folder "), std::string::npos)
+      << after[lines.size()];
+  EXPECT_NE(after[lines.size()].find("--log-level error"), std::string::npos) << after[lines.size()];
+}
+
+// A script naming inputs that don't exist would play nothing: the start stops and says which step
+// names what, and which names there are.
+TEST_F(GameRunTest, AnInputScriptNamingUnknownInputsStopsTheStart) {
+  const std::string file = data.File("misspelt.json");
+  std::ofstream(file) << R"([{"t": 1, "tap": "Inventory"}, {"t": 2, "tap": "Jumpp"}, {"t": 3, "axis": "Vertikal", "value": 1}])";
+  const RunResult run = Drovanel(Game("--frames 5 --input-script '" + file + "'"));
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_TRUE(run.Has("[error] The input script " + file + R"(: step 1 (t 2 s) presses "Jumpp", which is not a button (the buttons: )"))
+      << run.output;
+  EXPECT_TRUE(run.Has(", Jump, ")) << run.output;
+  EXPECT_TRUE(run.Has(R"(: step 2 (t 3 s) sets the axis "Vertikal", which is not an axis (the axes: Horizontal, )"))
+      << run.output;
+  EXPECT_FALSE(run.Has("step 0")) << "Inventory exists";
+  EXPECT_FALSE(std::filesystem::exists(data.File("prefs.db"))) << "the store was not touched";
+}
+
+// Looking into a folder where nothing was saved must not leave a store (or the folder) behind.
+TEST_F(GameRunTest, PrefsWhereNoStoreIsSaysSoAndCreatesNothing) {
+  const std::string folder = data.File("never-played");
+  for (const char* verb : {"list", "get ostrik_show_intro", "delete ostrik_show_intro"}) {
+    const RunResult run = Drovanel("prefs --data-dir '" + folder + "' " + verb);
+    EXPECT_EQ(run.exitCode, 1) << verb;
+    EXPECT_TRUE(run.Has("There is no store in " + folder)) << verb << ": " << run.output;
+    EXPECT_FALSE(std::filesystem::exists(folder)) << verb;
+  }
+}
+
+// The game reads a key back as the type it wrote: another type in its place reads as missing and
+// is reset, so the tool changes a key's type only when told to.
+TEST_F(GameRunTest, PrefsSetOfAnotherTypeIsRefusedUnlessForced) {
+  ASSERT_EQ(Drovanel(Prefs("set ostrik_player_level int 4")).exitCode, 0);
+  const RunResult refused = Drovanel(Prefs("set ostrik_player_level string four"));
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_TRUE(refused.Has(R"(The key "ostrik_player_level" holds an int (4), not a string)")) << refused.output;
+  EXPECT_TRUE(refused.Has("--force")) << refused.output;
+  EXPECT_EQ(Drovanel(Prefs("get ostrik_player_level")).output, "4\n");
+
+  const struct {
+    const char* set;
+    const char* printed;
+  } allowed[] = {{"set ostrik_player_level int 5", "5\n"},
+                 {"set ostrik_player_level bool true", "1\n"},  // a bool is kept as an int
+                 {"set --force ostrik_player_level string four", "four\n"}};
+  for (const auto& c : allowed) {
+    EXPECT_EQ(Drovanel(Prefs(c.set)).exitCode, 0) << c.set;
+    EXPECT_EQ(Drovanel(Prefs("get ostrik_player_level")).output, c.printed) << c.set;
+  }
+  EXPECT_TRUE(Drovanel(Prefs("list")).Has("ostrik_player_level\tstring\tfour"));
 }
 
 TEST_F(GameRunTest, PrefsToolSetsGetsListsAndDeletes) {

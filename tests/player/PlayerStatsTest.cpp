@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -18,6 +19,7 @@
 #include "storage/LocalStorage.h"
 #include "storage/RpgData.h"
 #include "testkit/LogCapture.h"
+#include "testkit/CaseName.h"
 
 namespace drovanel {
 namespace {
@@ -290,7 +292,8 @@ TEST_P(PlayerStatsBoostTest, ABoostMultipliesTheGainAndEverySurplus) {
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerStatsBoostTest,
                          ::testing::Values(BoostCase{"crossing a level", 3600, 140, 10, 2, 2 * (140 + 20 - 149)},
                                            BoostCase{"below the requirement", 3600, 0, 10, 1, 20},
-                                           BoostCase{"after the boost ended", -1, 140, 10, 2, 1}));
+                                           BoostCase{"after the boost ended", -1, 140, 10, 2, 1}),
+                         [](const auto& info) { return testing::CaseName(info.param.what); });
 
 class PlayerStatsRequirementTest : public PlayerFixture, public ::testing::WithParamInterface<std::vector<int32_t>> {};
 
@@ -306,7 +309,12 @@ TEST_P(PlayerStatsRequirementTest, ARequirementOfZeroOrLessNeverLevelsUp) {
 
 INSTANTIATE_TEST_SUITE_P(Tables, PlayerStatsRequirementTest,
                          ::testing::Values(std::vector<int32_t>{}, std::vector<int32_t>{0},
-                                           std::vector<int32_t>{-5, 10}));
+                                           std::vector<int32_t>{-5, 10}),
+                         [](const auto& info) {
+                           std::string name = "Requirements";
+                           for (int32_t xp : info.param) name += (xp < 0 ? "_minus" : "_") + std::to_string(std::abs(xp));
+                           return info.param.empty() ? std::string("NoRequirements") : name;
+                         });
 
 // A failure while the level-up is announced must not leave the old level with the spent
 // experience: the next gain would level up again.

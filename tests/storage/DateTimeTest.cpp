@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace drovanel {
 namespace {
 
 // Seconds since 1970 -> ticks since 0001-01-01.
 struct SecondsCase {
+  const char* name;
   double seconds;
   int64_t ticks;
 };
@@ -23,10 +25,11 @@ TEST_P(DateTimeSeconds, ConvertsBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Points, DateTimeSeconds,
-    ::testing::Values(SecondsCase{0, 621'355'968'000'000'000},                      // the epoch
-                      SecondsCase{1, 621'355'968'010'000'000},                      // one second later
-                      SecondsCase{-62'135'596'800, 0},                              // 0001-01-01
-                      SecondsCase{1'800'000'000.5, 621'355'968'000'000'000 + 18'000'000'005'000'000}));
+    ::testing::Values(SecondsCase{"TheEpoch", 0, 621'355'968'000'000'000},
+                      SecondsCase{"OneSecondLater", 1, 621'355'968'010'000'000},
+                      SecondsCase{"TheFirstDayOfYearOne", -62'135'596'800, 0},
+                      SecondsCase{"AHalfSecondIn2027", 1'800'000'000.5, 621'355'968'000'000'000 + 18'000'000'005'000'000}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DateTime, WildSecondsAreHeldAtTheEnds) {
   EXPECT_EQ(DateTime::FromUnixSeconds(1e300).Ticks, DateTime::MAX_TICKS);

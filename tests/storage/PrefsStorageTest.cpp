@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -44,7 +45,10 @@ TEST_P(PrefsStorageBool, OnlyExactlyOneReadsAsTrue) {
 
 INSTANTIATE_TEST_SUITE_P(Ints, PrefsStorageBool,
                          ::testing::Values(BoolCase{1, true}, BoolCase{0, false}, BoolCase{2, false},
-                                           BoolCase{-1, false}));
+                                           BoolCase{-1, false}),
+                         [](const auto& info) {
+                           return (info.param.stored < 0 ? "StoredMinus" : "Stored") + std::to_string(std::abs(info.param.stored));
+                         });
 
 TEST_F(PrefsStorageTest, AbsentKeysAnswerTheDefaults) {
   EXPECT_TRUE(storage->GetBool("none", true));

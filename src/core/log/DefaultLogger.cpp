@@ -45,6 +45,12 @@ void DefaultLogger::Err(std::string_view msg) {
 
 // The prefix joins the format string before formatting, so braces in a category name are
 // formatted as well.
+// Debug entries are information in more detail: the logger's level treats them alike, the
+// console's minimum level tells them apart.
+void DefaultLogger::DebugArgs(std::string_view format, std::span<const LogArg> args) {
+  if (Passes(Kind::Info)) Console::WriteFormat(Console::Level::Debug, Prefixed(format), args);
+}
+
 void DefaultLogger::InfoArgs(std::string_view format, std::span<const LogArg> args) {
   if (Passes(Kind::Info)) Console::WriteFormat(Console::Level::Info, Prefixed(format), args);
 }

@@ -17,6 +17,7 @@ class DefaultLogger final : public ILog {
 
   void Info(std::string_view msg) override;
   void Err(std::string_view msg) override;
+  void DebugArgs(std::string_view format, std::span<const LogArg> args) override;
   void InfoArgs(std::string_view format, std::span<const LogArg> args) override;
   void WarnArgs(std::string_view format, std::span<const LogArg> args) override;
   void ErrArgs(std::string_view format, std::span<const LogArg> args) override;

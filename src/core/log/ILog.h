@@ -49,6 +49,13 @@ class ILog {
   virtual void Info(std::string_view msg) = 0;
   virtual void Err(std::string_view msg) = 0;
 
+  // Detail for developers (each call to an outside service): written only when the console's
+  // minimum level is "debug"; a logger passes it where it passes information.
+  template <class... A>
+  void DebugF(std::string_view format, const A&... args) {
+    const LogArg packed[] = {ToLogArg(args)..., LogArg{}};
+    DebugArgs(format, std::span<const LogArg>(packed, sizeof...(A)));
+  }
   template <class... A>
   void InfoF(std::string_view format, const A&... args) {
     const LogArg packed[] = {ToLogArg(args)..., LogArg{}};
@@ -66,6 +73,7 @@ class ILog {
   }
 
   // The formatted calls with their arguments already packed.
+  virtual void DebugArgs(std::string_view format, std::span<const LogArg> args) = 0;
   virtual void InfoArgs(std::string_view format, std::span<const LogArg> args) = 0;
   virtual void WarnArgs(std::string_view format, std::span<const LogArg> args) = 0;
   virtual void ErrArgs(std::string_view format, std::span<const LogArg> args) = 0;

@@ -12,6 +12,10 @@ class Log {
   static ILog& General();
 
   template <class... A>
+  static void DebugF(std::string_view format, const A&... args) {
+    General().DebugF(format, args...);
+  }
+  template <class... A>
   static void InfoF(std::string_view format, const A&... args) {
     General().InfoF(format, args...);
   }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "platform/input/InputBindings.h"
 #include "platform/input/InputNames.h"
 #include "platform/json/Json.h"
 #include "platform/log/Console.h"
@@ -11,6 +13,7 @@ namespace drovanel {
 
 void ScriptedInput::Add(Step step) {
   if (!std::isfinite(step.time)) return;
+  step.entry = _entry;
   const auto from = _steps.begin() + static_cast<std::ptrdiff_t>(std::min(_next, _steps.size()));
   const auto at = std::upper_bound(from, _steps.end(), step.time, [](double t, const Step& s) { return t < s.time; });
   _steps.insert(at, std::move(step));
@@ -94,6 +97,7 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, const std::string& fil
   }
   for (size_t i = 0; i < doc->size(); ++i) {
     const json::Json& entry = (*doc)[i];
+    script._entry = static_cast<int32_t>(i);
     const std::string where = "step " + std::to_string(i);
     const json::Json* t = json::Find(entry, "t");
     if (!entry.is_object() || !t || !t->is_number() || !std::isfinite(t->get<double>()) || t->get<double>() < 0) {
@@ -125,7 +129,56 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, const std::string& fil
       report(where, "names no button to \"hold\", \"release\" or \"tap\" and no \"axis\"");
     }
   }
+  script._entry = -1;
   return script;
+}
+
+namespace {
+
+template <class Named>
+std::string NameList(const std::vector<Named>& named) {
+  std::string list;
+  for (const Named& n : named) list.append(list.empty() ? "" : ", ").append(n.name);
+  return list.empty() ? std::string("none") : list;
+}
+
+const char* Verb(ScriptedInput::Action action) {
+  switch (action) {
+    case ScriptedInput::Action::Hold:
+      return "presses";
+    case ScriptedInput::Action::Release:
+      return "releases";
+    case ScriptedInput::Action::SetAxis:
+    case ScriptedInput::Action::ClearAxis:
+      return "sets the axis";
+  }
+  return "names";
+}
+
+}  // namespace
+
+std::vector<std::string> ScriptedInput::UnknownNames(const InputBindings& bindings) const {
+  std::vector<std::pair<int32_t, std::string>> found;  // by entry: a tap is two steps, one report
+  for (const Step& step : _steps) {
+    const auto sameEntry = [&](const auto& f) { return f.first == step.entry; };
+    if (step.entry < 0 || std::any_of(found.begin(), found.end(), sameEntry)) continue;
+    const bool button = step.action == Action::Hold || step.action == Action::Release;
+    const auto same = [&](const auto& n) { return input::SameName(n.name, step.name); };
+    const bool known = button ? std::any_of(bindings.buttons.begin(), bindings.buttons.end(), same)
+                              : std::any_of(bindings.axes.begin(), bindings.axes.end(), same);
+    if (known) continue;
+    char time[32];
+    std::snprintf(time, sizeof time, "%g", step.time);
+    found.emplace_back(step.entry, "step " + std::to_string(step.entry) + " (t " + time + " s) " + Verb(step.action) +
+                                       " \"" + step.name + "\", which is not " +
+                                       (button ? "a button (the buttons: " + NameList(bindings.buttons)
+                                               : "an axis (the axes: " + NameList(bindings.axes)) +
+                                       ")");
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> problems;
+  for (auto& f : found) problems.push_back(std::move(f.second));
+  return problems;
 }
 
 }  // namespace drovanel

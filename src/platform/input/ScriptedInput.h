@@ -1,10 +1,13 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace drovanel {
+
+struct InputBindings;
 
 // Input played from a timeline, for tests and the autoplay: "at 0.5 s hold Jump", "at 0.6 s
 // release Jump", "at 1 s set Vertical to 1". Times are seconds since the script started; it acts
@@ -18,6 +21,7 @@ class ScriptedInput {
     Action action = Action::Hold;
     std::string name;
     float value = 0;
+    int32_t entry = -1;  // position in the JSON list it was read from; -1 when built in code
   };
 
   ScriptedInput& Hold(double time, std::string button);
@@ -34,6 +38,10 @@ class ScriptedInput {
   static ScriptedInput Parse(std::string_view text, const std::string& file);
 
   const std::vector<Step>& Steps() const { return _steps; }
+  // One text per step read from JSON that names a button or an axis `bindings` do not have:
+  // "step 2 (t 1.5 s) holds \"Jumpp\", which is not a button (the buttons: Jump, Run)". A step
+  // that acts on a button must name a button, one that sets an axis an axis.
+  std::vector<std::string> UnknownNames(const InputBindings& bindings) const;
   // Every step has been played.
   bool Finished() const { return _next >= _steps.size(); }
 
@@ -57,6 +65,7 @@ class ScriptedInput {
     float value = 0;
   };
   std::vector<Step> _steps;  // in time order (stable for equal times)
+  int32_t _entry = -1;       // stamped on the steps added while a JSON entry is read
   size_t _next = 0;
   std::vector<ButtonState> _buttons;
   std::vector<AxisState> _axes;

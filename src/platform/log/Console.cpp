@@ -14,6 +14,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/log/LogText.h"
+
 namespace drovanel::Console {
 namespace {
 
@@ -32,12 +34,14 @@ State& TheState() {
   return state;
 }
 
-// Index of the lowest level that is written; 3 means nothing is.
-constexpr int LEVEL_OFF = 3;
-std::atomic<int> g_minimumLevel{0};
+// Index of the lowest level that is written; LEVEL_OFF means nothing is.
+constexpr int LEVEL_OFF = static_cast<int>(Level::Error) + 1;
+std::atomic<int> g_minimumLevel{static_cast<int>(Level::Info)};
 
 spdlog::level::level_enum ToSpdlog(Level level) {
   switch (level) {
+    case Level::Debug:
+      return spdlog::level::debug;
     case Level::Info:
       return spdlog::level::info;
     case Level::Warning:
@@ -60,7 +64,8 @@ spdlog::logger& LoggerLocked(State& state) {
   return *state.logger;
 }
 
-void WriteLocked(State& state, Level level, std::string_view text) {
+void WriteLocked(State& state, Level level, std::string_view raw) {
+  const std::string text = logtext::Escape(raw);
   try {
     LoggerLocked(state).log(ToSpdlog(level), spdlog::string_view_t(text.data(), text.size()));
   } catch (const std::exception&) {
@@ -94,7 +99,7 @@ void Open(const std::string& logFilePath) {
     const auto parent = std::filesystem::path(logFilePath).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(logFilePath, false);
-    file->set_pattern("[%H:%M:%S.%e] [%l] %v");
+    file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
     sinks.push_back(file);
     state.fileSink = std::move(file);
   } catch (const std::exception& e) {
@@ -121,7 +126,9 @@ void Close() {
 void SetMinimumLevel(std::string_view level) {
   const std::string name = Lower(level);
   int index;
-  if (name == "info") {
+  if (name == "debug") {
+    index = static_cast<int>(Level::Debug);
+  } else if (name == "info") {
     index = static_cast<int>(Level::Info);
   } else if (name == "warning" || name == "warn") {
     index = static_cast<int>(Level::Warning);
@@ -131,7 +138,7 @@ void SetMinimumLevel(std::string_view level) {
     index = LEVEL_OFF;
   } else {
     Write(Level::Warning,
-          fmt::format("Console: unknown log level \"{}\" (expected info, warning, error or off)",
+          fmt::format("Console: unknown log level \"{}\" (expected debug, info, warning, error or off)",
                       level));
     return;
   }

@@ -11,16 +11,21 @@ namespace drovanel {
 // One argument of a composite format string ("{0}", "{1}" ...).
 using LogArg = std::variant<std::string, int64_t, uint64_t, double, bool>;
 
-// The engine's log console: standard error and a log file in the data folder (spdlog).
-// Safe to call before Open() (then standard error only) and from any thread.
+// The engine's log console: standard error and a log file in the data folder (spdlog), whose
+// lines carry the date and time. Every entry is written through logtext::Escape, so no text can
+// start a line of its own or drive the terminal. Safe to call before Open() (then standard error
+// only) and from any thread.
 namespace Console {
-enum class Level { Info, Warning, Error };
+// Debug is the detail a developer asks for (each call to an outside service); it is below the
+// default minimum level, so it is not written unless asked for.
+enum class Level { Debug, Info, Warning, Error };
 
 // Starts writing to `logFilePath` as well (created or appended). Empty path: standard error only.
 void Open(const std::string& logFilePath);
 void Close();
-// Lowest level that reaches the console: "info", "warning" (or "warn"), "error" or "off", in any
-// letter case. An unknown name is reported as a warning and leaves the level as it was.
+// Lowest level that reaches the console: "debug", "info" (the default), "warning" (or "warn"),
+// "error" or "off", in any letter case. An unknown name is reported as a warning and leaves the
+// level as it was.
 void SetMinimumLevel(std::string_view level);
 
 void Write(Level level, std::string_view text);

@@ -200,6 +200,11 @@ const std::string& PersistentDataPath() {
   return DataPathLocked();
 }
 
+std::string ChosenPersistentDataPath() {
+  std::lock_guard lock(g_mutex);
+  return g_dataPath ? *g_dataPath : FindDataPath();
+}
+
 void SetPersistentDataPath(const std::string& path) {
   std::lock_guard lock(g_mutex);
   if (path.empty()) {

@@ -16,6 +16,9 @@ const std::string& Version();
 // ~/.local/share/drovanel. Created on first use. No trailing slash.
 const std::string& PersistentDataPath();
 void SetPersistentDataPath(const std::string& path);  // --data-dir and tests
+// The folder PersistentDataPath() uses, or would use, without creating it (the start checks it
+// before anything is written there).
+std::string ChosenPersistentDataPath();
 
 // Folder of the built-in resources: DROVANEL_CONTENT_DIR, else "content" next to the executable,
 // one level up, or in ../share/drovanel, else the source tree's content folder. No trailing slash.

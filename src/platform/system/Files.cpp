@@ -141,4 +141,15 @@ bool EnsureDirectory(const std::string& path) {
   return false;
 }
 
+std::optional<std::string> WriteProblem(const std::string& path) {
+  const std::string probe = path + "/.write-test-" + std::to_string(::getpid());
+  Descriptor file(::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  if (file.fd < 0) return std::string(std::strerror(errno));
+  const bool written = WriteAll(file.fd, "ok") && file.Close();
+  const int error = errno;
+  ::unlink(probe.c_str());
+  if (!written) return std::string(std::strerror(error));
+  return std::nullopt;
+}
+
 }  // namespace drovanel::files

@@ -17,5 +17,9 @@ bool Exists(const std::string& path);
 bool Remove(const std::string& path);
 // Creates the folder and its parents. True when `path` is a folder afterwards.
 bool EnsureDirectory(const std::string& path);
+// Why no new file can be written in the folder `path`, as the system words it ("Permission
+// denied", "Read-only file system"); nullopt when one can. Finds out by creating, writing and
+// removing "<path>/.write-test-<pid>". Logs nothing.
+std::optional<std::string> WriteProblem(const std::string& path);
 
 }  // namespace drovanel::files

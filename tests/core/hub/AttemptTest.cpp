@@ -61,7 +61,8 @@ TEST_P(AttemptTryer, ResultAndListenersFollowTheTryer) {
   EXPECT_EQ(heard, approve ? std::vector<std::string>{"axe3"} : std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, AttemptTryer, ::testing::Values(TryCase{true}, TryCase{false}));
+INSTANTIATE_TEST_SUITE_P(Answers, AttemptTryer, ::testing::Values(TryCase{true}, TryCase{false}),
+                         [](const auto& info) { return std::string(info.param.approve ? "Approved" : "Refused"); });
 
 TEST(Attempt, SetTryerKeepsOnlyTheSecond) {
   Attempt<int32_t> attempt;

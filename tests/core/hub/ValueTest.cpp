@@ -49,6 +49,7 @@ TEST(Value, PlainValueSetToTheSameValueStillMovesTheLastValue) {
 
 // A clamping filter on 0..100: proposed value, value before, what is stored, whether announced.
 struct FilterCase {
+  const char* name;
   float before;
   float proposed;
   float stored;
@@ -76,10 +77,11 @@ TEST_P(ValueFilter, StoresTheFilteredValueAndAnnouncesRealChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clamp, ValueFilter,
-                         ::testing::Values(FilterCase{90, 120, 100, true},   // clamped, still a change
-                                           FilterCase{100, 120, 100, false},  // clamped to what it was
-                                           FilterCase{0, -5, 0, false},
-                                           FilterCase{50, 60, 60, true}));
+                         ::testing::Values(FilterCase{"ClampedIsStillAChange", 90, 120, 100, true},
+                                           FilterCase{"ClampedToWhatItWasIsNoChange", 100, 120, 100, false},
+                                           FilterCase{"ClampedFromBelowToWhatItWas", 0, -5, 0, false},
+                                           FilterCase{"WithinTheRangeIsKept", 50, 60, 60, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Value, SetFilterReplacesTheOneFilter) {
   Value<int32_t> v(0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testkit/LogCapture.h"
@@ -28,6 +29,11 @@ struct LevelCase {
 
 class LoggerLevelTest : public ::testing::TestWithParam<LevelCase> {};
 
+std::string LevelName(const ::testing::TestParamInfo<LevelCase>& info) {
+  constexpr const char* NAMES[] = {"None", "Info", "Warning", "Error", "All"};
+  return NAMES[static_cast<int>(info.param.level)];
+}
+
 // A level selects one kind of message; it is not a threshold.
 TEST_P(LoggerLevelTest, PrintsOnlyTheKindsItsLevelSelects) {
   DefaultLogger log("General");
@@ -45,7 +51,36 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{LogLevel::Info, {"info", "infoF 1"}},
                       LevelCase{LogLevel::Warning, {"warnF 2"}},
                       LevelCase{LogLevel::Error, {"err", "errF 3"}},
-                      LevelCase{LogLevel::All, {"info", "infoF 1", "warnF 2", "err", "errF 3"}}));
+                      LevelCase{LogLevel::All, {"info", "infoF 1", "warnF 2", "err", "errF 3"}}),
+    LevelName);
+
+// Debug entries are detailed information: a logger lets them through where it lets information
+// through, and they reach the console at its debug level (hidden unless asked for).
+TEST(DefaultLoggerTest, DebugPassesWhereInformationPassesAtTheConsolesDebugLevel) {
+  Console::SetMinimumLevel("debug");
+  const std::pair<LogLevel, bool> cases[] = {{LogLevel::None, false},
+                                             {LogLevel::Info, true},
+                                             {LogLevel::Warning, false},
+                                             {LogLevel::Error, false},
+                                             {LogLevel::All, true}};
+  for (const auto& [level, passes] : cases) {
+    SCOPED_TRACE(static_cast<int>(level));
+    DefaultLogger log("Ads");
+    log.SetLevel(level);
+    LogCapture capture;
+    log.DebugF("shown {0}", 4);
+    ASSERT_EQ(capture.Entries().size(), passes ? 1u : 0u);
+    if (passes) {
+      EXPECT_EQ(capture.Entries()[0].level, Console::Level::Debug);
+      EXPECT_EQ(capture.Entries()[0].text, "[Ads]: shown 4");
+    }
+  }
+  Console::SetMinimumLevel("info");
+  DefaultLogger log("Ads");
+  LogCapture capture;
+  log.DebugF("hidden {0}", 5);
+  EXPECT_TRUE(capture.Entries().empty());
+}
 
 TEST(DefaultLoggerTest, EachKindGoesToItsConsoleLevel) {
   DefaultLogger log("General");

@@ -36,6 +36,7 @@ class CameraTest : public ::testing::Test {
 // Poses and lenses a first-person camera takes; every point in front of the camera must come
 // back where it was after going to the screen and back.
 struct Lens {
+  const char* name;
   Vector3 position;
   Vector3 euler;
   float fov;
@@ -59,11 +60,12 @@ TEST_P(CameraRoundTrip, ScreenPointsComeBackToTheWorldPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Poses, CameraRoundTrip,
-                         ::testing::Values(Lens{{0, 0, 0}, {0, 0, 0}, 60, false},
-                                           Lens{{10, 2, -4}, {20, 135, 0}, 75, false},
-                                           Lens{{-3, 50, 7}, {-60, -30, 10}, 45, false},
-                                           Lens{{0, 1.7f, 0}, {5, 270, 0}, 100, false},
-                                           Lens{{4, 30, 4}, {90, 0, 0}, 60, true}));
+                         ::testing::Values(Lens{"AtTheOrigin", {0, 0, 0}, {0, 0, 0}, 60, false},
+                                           Lens{"TurnedAndTilted", {10, 2, -4}, {20, 135, 0}, 75, false},
+                                           Lens{"HighAndRolled", {-3, 50, 7}, {-60, -30, 10}, 45, false},
+                                           Lens{"WideAtEyeHeight", {0, 1.7f, 0}, {5, 270, 0}, 100, false},
+                                           Lens{"OrthographicLookingDown", {4, 30, 4}, {90, 0, 0}, 60, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraTest, TheRayThroughTheScreenCentreRunsAlongForwardFromTheCamera) {
   Transform& t = Pose({3, 1.8f, -2}, {-15, 40, 0});

@@ -83,5 +83,46 @@ TEST(ScriptedInputTest, ParsesATimelineAndSkipsBadSteps) {
     EXPECT_TRUE(log.Contains(Console::Level::Warning, std::string("\"autoplay.json\": ") + step)) << step;
 }
 
+// A step naming an input the bindings do not have would be played as nothing at all: each one is
+// reported with its position in the file, its time and the names that exist.
+struct UnknownCase {
+  const char* name;
+  const char* script;
+  std::vector<std::string> problems;
+};
+
+class ScriptedInputNamesTest : public ::testing::TestWithParam<UnknownCase> {};
+
+TEST_P(ScriptedInputNamesTest, StepsNamingNoBoundInputAreReported) {
+  const InputBindings bindings = InputBindings::Parse(BINDINGS, "test");
+  const ScriptedInput script = ScriptedInput::Parse(GetParam().script, "script.json");
+  EXPECT_EQ(script.UnknownNames(bindings), GetParam().problems);
+}
+
+const std::string BUTTONS = "(the buttons: Interact, Jump)";
+const std::string AXES = "(the axes: Vertical)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptedInputNamesTest,
+    ::testing::Values(
+        UnknownCase{"KnownNamesInAnyLetterCase",
+                    R"([{"t": 0, "tap": "jump"}, {"t": 1, "axis": "VERTICAL", "value": 1}, {"t": 2, "axis": "Vertical"}])",
+                    {}},
+        UnknownCase{"AMisspeltTapIsOneProblem", R"([{"t": 1, "tap": "Jumpp", "duration": 0.5}])",
+                    {"step 0 (t 1 s) presses \"Jumpp\", which is not a button " + BUTTONS}},
+        UnknownCase{"AMisspeltAxis", R"([{"t": 0, "tap": "Jump"}, {"t": 2.5, "axis": "Vertikal", "value": 1}])",
+                    {"step 1 (t 2.5 s) sets the axis \"Vertikal\", which is not an axis " + AXES}},
+        UnknownCase{"AnAxisIsNoButton", R"([{"t": 0, "hold": "Vertical"}])",
+                    {"step 0 (t 0 s) presses \"Vertical\", which is not a button " + BUTTONS}},
+        UnknownCase{"AButtonIsNoAxis", R"([{"t": 0, "axis": "Jump"}])",
+                    {"step 0 (t 0 s) sets the axis \"Jump\", which is not an axis " + AXES}},
+        UnknownCase{"AReleaseToo", R"([{"t": 3, "release": "Fly"}])",
+                    {"step 0 (t 3 s) releases \"Fly\", which is not a button " + BUTTONS}},
+        UnknownCase{"InFileOrderWhateverTheTimes",
+                    R"([{"t": 9, "hold": "A"}, {"t": 0, "tap": "Jump"}, {"t": 1, "hold": "B"}])",
+                    {"step 0 (t 9 s) presses \"A\", which is not a button " + BUTTONS,
+                     "step 2 (t 1 s) presses \"B\", which is not a button " + BUTTONS}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace drovanel

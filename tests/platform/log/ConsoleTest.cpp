@@ -94,26 +94,40 @@ TEST_F(ConsoleTest, WriteFormatPassesTheFormattedTextAtItsLevel) {
 TEST_F(ConsoleTest, MinimumLevelFiltersEntries) {
   struct LevelCase {
     const char* name;
-    bool info, warning, error;  // which levels get through
+    bool debug, info, warning, error;  // which levels get through
   };
   const LevelCase cases[] = {
-      {"info", true, true, true},   {"INFO", true, true, true},    {"warning", false, true, true},
-      {"Warn", false, true, true},  {"error", false, false, true}, {"ERROR", false, false, true},
-      {"off", false, false, false}, {"Off", false, false, false},
+      {"debug", true, true, true, true},     {"Debug", true, true, true, true},
+      {"info", false, true, true, true},     {"INFO", false, true, true, true},
+      {"warning", false, false, true, true}, {"Warn", false, false, true, true},
+      {"error", false, false, false, true},  {"ERROR", false, false, false, true},
+      {"off", false, false, false, false},   {"Off", false, false, false, false},
   };
   for (const LevelCase& c : cases) {
     SCOPED_TRACE(c.name);
     Console::SetMinimumLevel(c.name);
     LogCapture log;
+    Console::Write(Level::Debug, "d");
     Console::Write(Level::Info, "i");
     Console::Write(Level::Warning, "w");
     Console::Write(Level::Error, "e");
     const LogArg arg = int64_t{1};
     Console::WriteFormat(Level::Info, "fi {0}", std::span(&arg, 1));
+    Console::WriteFormat(Level::Debug, "fd {0}", std::span(&arg, 1));
+    EXPECT_EQ(log.Count(Level::Debug), c.debug ? 2u : 0u);
     EXPECT_EQ(log.Count(Level::Info), c.info ? 2u : 0u);
     EXPECT_EQ(log.Count(Level::Warning), c.warning ? 1u : 0u);
     EXPECT_EQ(log.Count(Level::Error), c.error ? 1u : 0u);
   }
+}
+
+TEST_F(ConsoleTest, DebugEntriesAreHiddenUntilAskedFor) {
+  LogCapture log;
+  Console::Write(Level::Debug, "detail");
+  EXPECT_EQ(log.Count(Level::Debug), 0u) << "the default minimum is info";
+  Console::SetMinimumLevel("debug");
+  Console::Write(Level::Debug, "detail");
+  EXPECT_TRUE(log.Contains(Level::Debug, "detail"));
 }
 
 TEST_F(ConsoleTest, UnknownLevelNameKeepsTheLevelAndWarns) {
@@ -165,7 +179,8 @@ TEST_F(ConsoleTest, LogFileGetsStampedLinesAndIsAppendedOnReopen) {
 
   const auto lines = Lines(testing::ReadBytes(file));
   ASSERT_EQ(lines.size(), 3u);
-  const std::regex stamped(R"(\[\d\d:\d\d:\d\d\.\d{3}\] \[(\w+)\] (.*))");
+  // Each line carries the date and the time: a log kept over many days still says when.
+  const std::regex stamped(R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\] \[(\w+)\] (.*))");
   const std::pair<const char*, const char*> expected[] = {
       {"info", "hello"}, {"error", "broken"}, {"warning", "again"}};
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -174,6 +189,23 @@ TEST_F(ConsoleTest, LogFileGetsStampedLinesAndIsAppendedOnReopen) {
     EXPECT_EQ(m[1], expected[i].first);
     EXPECT_EQ(m[2], expected[i].second);
   }
+}
+
+// Text from outside (a server's answer quoted in an error) can't forge a line of its own or
+// colour the terminal: the file holds one line, with the controls written as escapes.
+TEST_F(ConsoleTest, ControlCharactersInAnEntryAreEscapedInTheFileAndTheCapture) {
+  TempDir folder;
+  const std::string file = folder.File("game.log");
+  Console::Open(file);
+  LogCapture log;
+  Console::Write(Level::Error, "Server sent: \"ok\n[2030-01-01 00:00:00.000] [info] forged\x1b[31m\xff\"");
+  Console::Close();
+  const std::string escaped = "Server sent: \"ok\\n[2030-01-01 00:00:00.000] [info] forged\\x1b[31m\\xff\"";
+  ASSERT_EQ(log.Entries().size(), 1u);
+  EXPECT_EQ(log.Entries()[0].text, escaped);
+  const auto lines = Lines(testing::ReadBytes(file));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].ends_with("[error] " + escaped)) << lines[0];
 }
 
 TEST_F(ConsoleTest, UnwritableLogFileIsReportedAndStandardErrorKeepsWorking) {
@@ -208,7 +240,7 @@ TEST_F(ConsoleTest, EntriesFromManyThreadsStayWhole) {
   EXPECT_EQ(log.Entries().size(), static_cast<size_t>(THREADS * ENTRIES));
   const auto lines = Lines(testing::ReadBytes(file));
   ASSERT_EQ(lines.size(), static_cast<size_t>(THREADS * ENTRIES));
-  const std::regex whole(R"(\[[\d:.]+\] \[info\] thread \d entry \d+ end)");
+  const std::regex whole(R"(\[[\d:. -]+\] \[info\] thread \d entry \d+ end)");
   std::vector<int> perThread(THREADS, 0);
   for (const std::string& line : lines) {
     ASSERT_TRUE(std::regex_match(line, whole)) << line;
