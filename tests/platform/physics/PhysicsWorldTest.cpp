@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsFixtures.h"
@@ -99,6 +101,99 @@ TEST(PhysicsWorld, DisablingAColliderInsideATriggerEndsTheOverlap) {
   Frames(world, 3);
   EXPECT_EQ(calls,
             (std::vector<std::string>{"zone.TriggerEnter:Ball", "zone.TriggerExit:Ball", "zone.TriggerEnter:Ball"}));
+}
+
+// A cart carrying a box and a floating ball, and a crate beside it, after a first step.
+struct Cart {
+  World world;
+  GameObject& cart = world.CreateObject("Cart");
+  BoxCollider& load = MakeBox(world, "Load", {0, 0, 2}, {1, 1, 1});
+  Rigidbody& ball = MakeBall(world, "Ball", {0, 0, -2});
+  BoxCollider& crate = MakeBox(world, "Crate", {0, 0, -6}, {1, 1, 1});
+  Cart() {
+    load.GetTransform().SetParent(&cart.GetTransform());
+    ball.GetTransform().SetParent(&cart.GetTransform());
+    ball.SetUseGravity(false);
+    world.Tick(0.02f);
+  }
+};
+
+// What the next step picks up of what changed since the last: each case changes the cart's scene
+// and steps; then a ray straight down through each probe's point meets the object named (or
+// nothing where a thing was or is no longer).
+TEST(PhysicsWorld, AStepPicksUpWhatChangedSinceTheLast) {
+  struct Probe {
+    Vector3 at;
+    const char* meets;  // null: nothing
+    int32_t layers = Physics::ALL_LAYERS;
+  };
+  const int32_t creature = LayerMask::NameToLayer("Creature");
+  const struct {
+    const char* change;
+    std::function<void(Cart&)> act;
+    std::vector<Probe> probes;
+  } cases[] = {
+      {"the cart moved: what it carries, the ball's body too, moved with it",
+       [](Cart& c) { c.cart.GetTransform().SetPosition({10, 0, 0}); },
+       {{{10, 0, 2}, "Load"},
+        {{10, 0, -2}, "Ball"},
+        {{0, 0, 2}, nullptr},
+        {{0, 0, -2}, nullptr},
+        {{0, 0, -6}, "Crate"}}},
+      {"the cart turned",
+       [](Cart& c) { c.cart.GetTransform().SetEulerAngles({0, 90, 0}); },
+       {{{2, 0, 0}, "Load"}, {{-2, 0, 0}, "Ball"}, {{0, 0, 2}, nullptr}}},
+      {"a box added after the first step, then moved",
+       [](Cart& c) {
+         BoxCollider& late = MakeBox(c.world, "Late", {20, 0, 0}, {1, 1, 1});
+         c.world.Tick(0.02f);
+         late.GetTransform().SetPosition({20, 0, 5});
+       },
+       {{{20, 0, 5}, "Late"}, {{20, 0, 0}, nullptr}}},
+      {"the load re-parented onto the crate, which then moved",
+       [](Cart& c) {
+         c.load.GetTransform().SetParent(&c.crate.GetTransform(), false);
+         c.crate.GetTransform().SetPosition({5, 0, -6});
+       },
+       {{{5, 0, -4}, "Load"}, {{5, 0, -6}, "Crate"}, {{0, 0, 2}, nullptr}}},
+      {"the load disabled, moved, enabled again, and the cart moved",
+       [](Cart& c) {
+         c.load.SetEnabled(false);
+         c.load.GetTransform().SetLocalPosition({0, 0, 4});
+         c.load.SetEnabled(true);
+         c.cart.GetTransform().SetPosition({10, 0, 0});
+       },
+       {{{10, 0, 4}, "Load"}, {{0, 0, 4}, nullptr}, {{0, 0, 2}, nullptr}}},
+      {"the crate moved and destroyed at once, then the cart moved",
+       [](Cart& c) {
+         c.crate.GetTransform().SetPosition({5, 0, -6});
+         c.cart.GetTransform().SetPosition({10, 0, 0});
+         c.world.DestroyImmediate(c.crate.Object());
+       },
+       {{{5, 0, -6}, nullptr}, {{0, 0, -6}, nullptr}, {{10, 0, 2}, "Load"}, {{10, 0, -2}, "Ball"}}},
+      {"the cart moved and destroyed at once with what it carries",
+       [](Cart& c) {
+         c.cart.GetTransform().SetPosition({10, 0, 0});
+         c.world.DestroyImmediate(c.cart);
+       },
+       {{{10, 0, 2}, nullptr}, {{10, 0, -2}, nullptr}, {{0, 0, 2}, nullptr}, {{0, 0, -6}, "Crate"}}},
+      {"the crate's layer changed",
+       [creature](Cart& c) { c.crate.Object().SetLayer(creature); },
+       {{{0, 0, -6}, "Crate", LayerMask::Bit(creature)}, {{0, 0, -6}, nullptr, LayerMask::Bit(0)}}},
+  };
+  for (const auto& c : cases) {
+    Cart scene;
+    c.act(scene);
+    scene.world.Tick(0.02f);
+    for (const Probe& p : c.probes) {
+      auto hit = Physics::Raycast(p.at + Vector3(0, 10, 0), {0, -1, 0}, 20, p.layers);
+      const Collider* met = hit ? hit->collider.Get() : nullptr;
+      EXPECT_EQ(met ? met->Name() : "nothing", p.meets ? p.meets : "nothing")
+          << c.change << ", at " << p.at.x << " " << p.at.z;
+    }
+    // And the world steps on with whatever is left.
+    Frames(scene.world, 3);
+  }
 }
 
 TEST(PhysicsWorld, StepsWithTheWorldAndGoesWithIt) {
