@@ -82,6 +82,9 @@ struct TransformLink;
 struct ObjectTag {
   ColliderProxy* collider = nullptr;
   BodyProxy* body = nullptr;
+  // A body's collider when it is the body's whole shape (the usual case), read by every step's
+  // contact calls without going through the body.
+  ColliderProxy* soleShape = nullptr;
 };
 
 struct Pose {
@@ -113,16 +116,17 @@ struct ReceiverCache {
 
 // One collider in the physics world.
 struct ColliderProxy {
+  // First, side by side: every step's contact calls read the one through the other.
+  ObjectTag tag;
+  ObjectId id;
   PhysicsScene* scene = nullptr;
   Collider* collider = nullptr;
   GameObject* gameObject = nullptr;  // the collider's object and transform
   Transform* transform = nullptr;
   TransformLink* link = nullptr;  // how the physics world hears that the transform changed
-  ObjectId id;
   ShapeBuild build;
   // Its own Bullet object (static, trigger or controller); null while it is part of a body.
   std::unique_ptr<btCollisionObject> object;
-  ObjectTag tag;
   BodyProxy* body = nullptr;  // the body it moves with
   bool controller = false;
   int layer = 0;
@@ -257,7 +261,7 @@ class PhysicsScene {
 
   // Lookups.
   Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
-  static const ColliderProxy* ProxyOf(const btCollisionObject* object, int childIndex);
+  static ColliderProxy* ProxyOf(const btCollisionObject* object, int childIndex);
   Rigidbody* RigidbodyOf(const btCollisionObject* object) const;
   static const ObjectTag* TagOf(const btCollisionObject* object) {
     return static_cast<const ObjectTag*>(object->getUserPointer());
@@ -303,6 +307,7 @@ class PhysicsScene {
   void Notify(Collider& self, const char* what, ReceiverCall call);
   // The receiver components of the collider's object.
   const std::vector<Receiver>& ReceiversOf(Collider& c);
+  const std::vector<Receiver>& ReceiversOf(ColliderProxy& p);
   // Where a collider's shape is in the world now.
   btTransform ShapeWorldTransform(const ColliderProxy& p) const;
 
@@ -311,8 +316,9 @@ class PhysicsScene {
   struct OwnFilter;
   struct Contact;
   struct PairState;
-  struct FoundContact;
+  struct FoundPoint;
   struct Event;
+  static constexpr uint32_t NOT_READ = UINT32_MAX;  // a found point whose pair ends
 
   void AttachOwnObject(ColliderProxy& p);
   void DetachOwnObject(ColliderProxy& p);
@@ -329,11 +335,14 @@ class PhysicsScene {
   void List(TransformLink& link);
   void SyncCollider(ColliderProxy& p);
   void SyncBody(BodyProxy& b);
+  static const std::vector<Receiver>& FindReceivers(ReceiverCache& cache, const GameObject& go);
   void DispatchEvents();
   void CollectPairs();
-  uint32_t PairOf(const ColliderProxy& a, const ColliderProxy& b, bool trigger);
-  void MakeEvents(std::vector<Event>& events, std::vector<Contact>& contacts);
-  void Dispatch(const Event& e, const std::vector<Contact>& contacts);
+  uint32_t PairOf(const PairKey& key, const ColliderProxy& a, const ColliderProxy& b, bool trigger);
+  // Lists this step's events; answers how many contacts they hold.
+  size_t MakeEvents(std::vector<Event>& events);
+  void ReadContacts(std::vector<Contact>& contacts, size_t count) const;
+  void Dispatch(const Event& e, const std::vector<Contact>& contacts, Collider& first, Collider& second);
 
   PhysicsWorld& _owner;
   World& _world;
@@ -359,7 +368,8 @@ class PhysicsScene {
   PairTable _pairIndex;
   std::vector<PairState> _pairs;
   size_t _pairsBefore = 0;           // those in touch before this step's new ones
-  std::vector<FoundContact> _found;  // this step's contacts, each with its pair
+  std::vector<FoundPoint> _found;   // this step's touching points
+  std::vector<uint32_t> _pairGuess;  // beside each manifold, the pair it found at the last step
   std::vector<Event> _events;
   std::vector<Contact> _eventContacts;
   float _dampingStep = -1;

@@ -177,11 +177,17 @@ struct PhysicsScene::PairState {
   bool seen = false;          // in touch at this step
   uint32_t contactCount = 0;  // this step's contacts,
   uint32_t firstContact = 0;  // and where they start among the events' contacts
+  // When seen, the two colliders as this step found them (a's, then b's): good until the first
+  // receiver is called.
+  ColliderProxy* proxyA = nullptr;
+  ColliderProxy* proxyB = nullptr;
 };
 
-struct PhysicsScene::FoundContact {
-  uint32_t pair;
-  Contact contact;
+// A touching point of this step, read into a contact only when some receiver will hear of it.
+struct PhysicsScene::FoundPoint {
+  const btManifoldPoint* point;  // good until the first receiver is called
+  uint32_t pair;                 // its pair's place; then its contact's place
+  bool flip;                     // the pair's first collider is the manifold's second object
 };
 
 struct PhysicsScene::Event {
@@ -190,6 +196,8 @@ struct PhysicsScene::Event {
   bool trigger;
   ObjectId a, b;
   uint32_t firstContact = 0, contactCount = 0;
+  ColliderProxy* proxyA = nullptr;  // as in PairState; null for an exit
+  ColliderProxy* proxyB = nullptr;
 };
 
 // ---- pair table ----
@@ -567,6 +575,7 @@ void PhysicsScene::RebuildBody(BodyProxy& b) {
     }
     b.shapeParts.push_back(p);
   }
+  b.tag.soleShape = b.shapeParts.size() == 1 ? b.shapeParts.front() : nullptr;
   btCollisionShape* shape = nullptr;
   btTransform com = btTransform::getIdentity();
   std::unique_ptr<btCollisionShape> own;
@@ -709,10 +718,11 @@ void PhysicsScene::ForgetIgnored(ObjectId collider) {
   std::erase_if(_ignored, [key](const PairKey& k) { return k.a == key || k.b == key; });
 }
 
-const ColliderProxy* PhysicsScene::ProxyOf(const btCollisionObject* object, int childIndex) {
+ColliderProxy* PhysicsScene::ProxyOf(const btCollisionObject* object, int childIndex) {
   const ObjectTag* t = object ? TagOf(object) : nullptr;
   if (!t) return nullptr;
   if (t->collider) return t->collider;
+  if (t->soleShape) return t->soleShape;
   if (!t->body || t->body->shapeParts.empty()) return nullptr;
   const auto& parts = t->body->shapeParts;
   if (childIndex >= 0 && static_cast<size_t>(childIndex) < parts.size()) return parts[static_cast<size_t>(childIndex)];
@@ -841,7 +851,8 @@ void PhysicsScene::Step(float dt) {
   }
   _dynamics->stepSimulation(dt, 0);
   for (BodyProxy* b : _bodies) {
-    if (!b->inWorld || b->rigidbody->IsKinematic() || !b->body->isActive()) continue;
+    // Asleep first: resting bodies are the most, and their Bullet side was just read.
+    if (!b->body->isActive() || !b->inWorld || b->rigidbody->IsKinematic()) continue;
     const btTransform pivot = b->body->getWorldTransform() * b->centerOfMass.inverse();
     Transform& t = b->rigidbody->GetTransform();
     t.SetPosition(FromBt(pivot.getOrigin()));
@@ -854,9 +865,17 @@ void PhysicsScene::Step(float dt) {
 
 const std::vector<Receiver>& PhysicsScene::ReceiversOf(Collider& c) {
   ColliderProxy* p = PhysicsAccess::Proxy(c);
-  ReceiverCache& cache = p ? p->receivers : _looseReceivers;
-  if (!p) cache.componentCount = SIZE_MAX;  // it holds some other object's
-  const auto& components = c.Object().Components();
+  if (p) return ReceiversOf(*p);
+  _looseReceivers.componentCount = SIZE_MAX;  // it holds some other object's
+  return FindReceivers(_looseReceivers, c.Object());
+}
+
+const std::vector<Receiver>& PhysicsScene::ReceiversOf(ColliderProxy& p) {
+  return FindReceivers(p.receivers, *p.gameObject);
+}
+
+const std::vector<Receiver>& PhysicsScene::FindReceivers(ReceiverCache& cache, const GameObject& go) {
+  const auto& components = go.Components();
   const ObjectId newest = components.empty() ? ObjectId{} : components.back()->Id();
   if (components.size() == cache.componentCount && newest == cache.newestComponent) return cache.receivers;
   cache.componentCount = components.size();
@@ -903,8 +922,30 @@ void PhysicsScene::DispatchEvents() {
   std::vector<Contact> contacts;
   events.swap(_events);
   contacts.swap(_eventContacts);
-  MakeEvents(events, contacts);
-  for (const Event& e : events) Dispatch(e, contacts);
+  const size_t contactCount = MakeEvents(events);
+  bool called = false;  // whether a receiver may have run (and changed anything) yet
+  for (const Event& e : events) {
+    Collider* ca = nullptr;
+    Collider* cb = nullptr;
+    if (!called && e.proxyA) {
+      // Nothing has changed since the pair was found: its colliders are where they were.
+      if (ReceiversOf(*e.proxyA).empty() && ReceiversOf(*e.proxyB).empty()) continue;
+      ca = e.proxyA->collider;
+      cb = e.proxyB->collider;
+    } else {
+      ca = static_cast<Collider*>(_world.ResolveComponent(e.a));
+      cb = static_cast<Collider*>(_world.ResolveComponent(e.b));
+      if (!ca || !cb) continue;
+      // Most pairs have nobody listening: build nothing for them.
+      if (ReceiversOf(*ca).empty() && ReceiversOf(*cb).empty()) continue;
+    }
+    if (!called) {
+      // Before the first call: calls may take colliders out of the world, and their contacts with it.
+      ReadContacts(contacts, contactCount);
+      called = true;
+    }
+    Dispatch(e, contacts, *ca, *cb);
+  }
   events.clear();
   contacts.clear();
   _events.swap(events);
@@ -919,6 +960,7 @@ void PhysicsScene::CollectPairs() {
   _pairsBefore = _pairs.size();
   _found.clear();
   const int manifolds = _dispatcher->getNumManifolds();
+  if (_pairGuess.size() < static_cast<size_t>(manifolds)) _pairGuess.resize(static_cast<size_t>(manifolds), 0);
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
     const int n = m->getNumContacts();
@@ -927,11 +969,11 @@ void PhysicsScene::CollectPairs() {
     const btCollisionObject* B = m->getBody1();
     const bool trigger = ((A->getUserIndex() | B->getUserIndex()) & KIND_TRIGGER) != 0;
     const float threshold = trigger ? 0.f : CONTACT_OFFSET;
-    // The points of one manifold mostly share their colliders: look the pair up once for them.
+    // The points of one manifold mostly share their colliders: find the pair once for them.
     int lastIndex0 = -2, lastIndex1 = -2;
     uint32_t place = 0;
-    const ColliderProxy* pa = nullptr;
-    const ColliderProxy* pb = nullptr;
+    ColliderProxy* pa = nullptr;
+    ColliderProxy* pb = nullptr;
     for (int j = 0; j < n; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (pt.getDistance() > threshold) continue;
@@ -940,26 +982,32 @@ void PhysicsScene::CollectPairs() {
         lastIndex1 = pt.m_index1;
         pa = ProxyOf(A, pt.m_index0);
         pb = ProxyOf(B, pt.m_index1);
-        if (pa && pb && pa != pb) place = PairOf(*pa, *pb, trigger);
+        if (pa && pb && pa != pb) {
+          // Manifolds keep their order from step to step: the pair this one found last time is
+          // the first guess, checked by its key, before the table.
+          uint32_t& guess = _pairGuess[static_cast<size_t>(i)];
+          const PairKey key = MakePair(pa->id, pb->id);
+          if (guess < _pairs.size() && _pairs[guess].key == key && _pairs[guess].trigger == trigger)
+            place = guess;
+          else
+            place = guess = PairOf(key, *pa, *pb, trigger);
+        }
       }
       if (!pa || !pb || pa == pb) continue;
       PairState& s = _pairs[place];
-      s.seen = true;
-      ++s.contactCount;
       const bool flip = s.a != pa->id;
-      FoundContact& f = _found.emplace_back();
-      f.pair = place;
-      f.contact.onFirst = FromBt(flip ? pt.m_positionWorldOnB : pt.m_positionWorldOnA);
-      f.contact.onSecond = FromBt(flip ? pt.m_positionWorldOnA : pt.m_positionWorldOnB);
-      f.contact.normal = FromBt(flip ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
-      f.contact.separation = pt.getDistance();
-      f.contact.impulse = pt.getAppliedImpulse();
+      if (!s.seen) {
+        s.seen = true;
+        s.proxyA = flip ? pb : pa;
+        s.proxyB = flip ? pa : pb;
+      }
+      ++s.contactCount;
+      _found.push_back({&pt, place, flip});
     }
   }
 }
 
-uint32_t PhysicsScene::PairOf(const ColliderProxy& a, const ColliderProxy& b, bool trigger) {
-  const PairKey key = MakePair(a.id, b.id);
+uint32_t PhysicsScene::PairOf(const PairKey& key, const ColliderProxy& a, const ColliderProxy& b, bool trigger) {
   uint32_t* found = _pairIndex.Find(key);
   if (found && _pairs[*found].trigger == trigger) return *found;
   if (found) {
@@ -979,28 +1027,27 @@ uint32_t PhysicsScene::PairOf(const ColliderProxy& a, const ColliderProxy& b, bo
   return place;
 }
 
-void PhysicsScene::MakeEvents(std::vector<Event>& events, std::vector<Contact>& contacts) {
-  // Each pair's contacts in one run, in pair order (a counting sort of this step's contacts).
+size_t PhysicsScene::MakeEvents(std::vector<Event>& events) {
+  // Each pair's contacts get one run, in pair order; each found point learns its contact's place.
   uint32_t next = 0;
   for (PairState& s : _pairs) {
     s.firstContact = next;
     if (s.seen) next += s.contactCount;
     s.contactCount = 0;
   }
-  contacts.resize(next);
-  for (const FoundContact& f : _found) {
+  for (FoundPoint& f : _found) {
     PairState& s = _pairs[f.pair];
-    if (s.seen) contacts[s.firstContact + s.contactCount++] = f.contact;
+    f.pair = s.seen ? s.firstContact + s.contactCount++ : NOT_READ;
   }
   // Exits first, then the pairs still (or newly) in touch, each in the order the pairs began.
   const size_t before = _pairsBefore;
   for (const PairState& s : _pairs)
-    if (!s.seen) events.push_back({Event::Kind::Exit, s.trigger, s.a, s.b, 0, 0});
+    if (!s.seen) events.push_back({Event::Kind::Exit, s.trigger, s.a, s.b, 0, 0, nullptr, nullptr});
   for (size_t i = 0; i < _pairs.size(); ++i) {
     const PairState& s = _pairs[i];
     if (s.seen)
-      events.push_back(
-          {i >= before ? Event::Kind::Enter : Event::Kind::Stay, s.trigger, s.a, s.b, s.firstContact, s.contactCount});
+      events.push_back({i >= before ? Event::Kind::Enter : Event::Kind::Stay, s.trigger, s.a, s.b, s.firstContact,
+                        s.contactCount, s.proxyA, s.proxyB});
   }
   // The pairs that ended leave the list; the others keep their order (and, when none ended,
   // their places in the table).
@@ -1009,14 +1056,26 @@ void PhysicsScene::MakeEvents(std::vector<Event>& events, std::vector<Contact>& 
     _pairIndex.Clear(_pairs.size());
     for (size_t i = 0; i < _pairs.size(); ++i) _pairIndex.Set(_pairs[i].key, static_cast<uint32_t>(i));
   }
+  return next;
 }
 
-void PhysicsScene::Dispatch(const Event& e, const std::vector<Contact>& contacts) {
-  auto* ca = static_cast<Collider*>(_world.ResolveComponent(e.a));
-  auto* cb = static_cast<Collider*>(_world.ResolveComponent(e.b));
-  if (!ca || !cb) return;
-  // Most pairs have nobody listening: build nothing for them.
-  if (ReceiversOf(*ca).empty() && ReceiversOf(*cb).empty()) return;
+void PhysicsScene::ReadContacts(std::vector<Contact>& contacts, size_t count) const {
+  contacts.resize(count);
+  for (const FoundPoint& f : _found) {
+    if (f.pair == NOT_READ) continue;
+    const btManifoldPoint& pt = *f.point;
+    Contact& c = contacts[f.pair];
+    c.onFirst = FromBt(f.flip ? pt.m_positionWorldOnB : pt.m_positionWorldOnA);
+    c.onSecond = FromBt(f.flip ? pt.m_positionWorldOnA : pt.m_positionWorldOnB);
+    c.normal = FromBt(f.flip ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
+    c.separation = pt.getDistance();
+    c.impulse = pt.getAppliedImpulse();
+  }
+}
+
+void PhysicsScene::Dispatch(const Event& e, const std::vector<Contact>& contacts, Collider& first, Collider& second) {
+  Collider* ca = &first;
+  Collider* cb = &second;
   // Tells the first side, then (when both still exist: the first call may have destroyed or
   // disabled things) the second.
   auto bothSides = [&](auto&& tellFirst, auto&& tellSecond) {

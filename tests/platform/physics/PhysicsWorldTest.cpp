@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/LayerMask.h"
@@ -85,6 +87,51 @@ TEST(PhysicsWorld, AReceiverThatFailsDoesNotStopTheOthers) {
   Frames(world, 3);
   EXPECT_EQ(calls, std::vector<std::string>{"zone.TriggerEnter:Ball"});
   EXPECT_TRUE(log.Contains(Console::Level::Error, "failed in OnTriggerEnter: no entry"));
+}
+
+// On the first landing it hears of, destroys at once every other ball it was given.
+class Smasher : public Component, public IPhysicsReceiver {
+ public:
+  std::vector<GameObject*> balls;
+  std::vector<std::string>* calls = nullptr;
+  void OnCollisionEnter(const Collision& c) override {
+    GameObject* landed = c.gameObject.Get();
+    calls->push_back("floor.CollisionEnter:" + (landed ? landed->Name() : std::string("?")));
+    for (GameObject* ball : std::exchange(balls, {}))
+      if (ball != landed) GetWorld().DestroyImmediate(*ball);
+  }
+};
+
+// Three balls land in the same step; the floor's first call destroys the other two at once: their
+// calls of that step are dropped, and the one that stays hears of its landing as usual.
+TEST(PhysicsWorld, CollidersDestroyedByAReceiverHearNothingMoreOfTheStep) {
+  World world;
+  std::vector<std::string> calls;
+  BoxCollider& floor = MakeBox(world, "Floor", {0, -0.5f, 0}, {20, 1, 20});
+  auto& smasher = floor.Object().AddComponent<Smasher>();
+  smasher.calls = &calls;
+  const char* names[] = {"A", "B", "C"};
+  for (int i = 0; i < 3; ++i) {
+    Rigidbody& ball = MakeBall(world, names[i], {static_cast<float>(i) * 3 - 3, 2, 0});
+    smasher.balls.push_back(&ball.Object());
+    Listen(ball.Object(), names[i], calls);
+  }
+  Frames(world, 90);
+  ASSERT_EQ(calls.size(), 2u) << ::testing::PrintToString(calls);
+  const auto floorCall =
+      std::find_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("floor."); });
+  ASSERT_NE(floorCall, calls.end());
+  const std::string survivor = floorCall->substr(floorCall->find(':') + 1);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), survivor + ".CollisionEnter:Floor"), calls.end())
+      << ::testing::PrintToString(calls);
+  GameObject* left = world.Find(survivor);
+  ASSERT_NE(left, nullptr);
+  const PhysicsRecorder& heard = *left->GetComponent<PhysicsRecorder>();
+  ASSERT_EQ(heard.collisions.size(), 1u);
+  ASSERT_FALSE(heard.collisions[0].contacts.empty());
+  EXPECT_NEAR(heard.collisions[0].contacts[0].normal.y, 1.f, 1e-3f);
+  EXPECT_NEAR(heard.collisions[0].contacts[0].point.y, 0.f, 0.02f);
+  EXPECT_NEAR(left->GetTransform().Position().y, 0.5f, 0.05f);
 }
 
 TEST(PhysicsWorld, DisablingAColliderInsideATriggerEndsTheOverlap) {
