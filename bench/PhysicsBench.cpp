@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <pcg_random.hpp>
 #include <vector>
@@ -192,36 +193,123 @@ BENCHMARK(BM_OverlapSphere_RawBullet);
 
 }  // namespace
 
-// One physics step of the island with 50 balls bouncing on it: ours (picking up moved
-// transforms, stepping, writing poses back, trigger and contact calls) beside Bullet's step alone
-// on the same world.
-struct SteppingIsland {
+// One physics step of the island with 50 balls on it: ours (picking up moved transforms,
+// stepping, writing poses back, trigger and contact calls) beside Bullet's own stepSimulation on
+// the same world, the same bodies and the same state. Goals: with every ball asleep, ours at most
+// 1.2x Bullet's step; with the 50 balls moving, at most 1.3x.
+namespace {
+
+constexpr int BALLS = 50;
+constexpr float STEP = 0.02f;
+// Steps between two drops of the balls: short enough that none of them comes to rest.
+constexpr int64_t DROP_CYCLE = 100;
+
+// The island's balls, made once and shared by every step benchmark, so both sides step the same
+// bodies in one world. Each benchmark puts them in its starting state first.
+struct Balls {
   Island& island = TheIsland();
-  std::vector<Rigidbody*> balls;
-  SteppingIsland() {
+  detail::PhysicsScene& scene = PhysicsWorld::Of(island.world).Scene();
+  std::vector<Rigidbody*> bodies;
+  std::vector<Vector3> starts;
+  std::vector<Vector3> pushes;
+
+  Balls() {
     pcg32 rng(99u, 3u);
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < BALLS; ++i) {
       GameObject& go = island.world.CreateObject("Ball");
-      go.GetTransform().SetPosition({Uniform(rng, -50, 50), Uniform(rng, 10, 30), Uniform(rng, -50, 50)});
       go.AddComponent<SphereCollider>().SetRadius(0.5f);
-      balls.push_back(&go.AddComponent<Rigidbody>());
+      bodies.push_back(&go.AddComponent<Rigidbody>());
+      starts.push_back({Uniform(rng, -50, 50), Uniform(rng, 1, 4), Uniform(rng, -50, 50)});
+      pushes.push_back({Uniform(rng, -3, 3), 0, Uniform(rng, -3, 3)});
     }
+  }
+
+  // Every ball back at its start, awake, with its push: they fall, bounce and roll. Each body
+  // leaves the physics world and comes back, so no contact or solver state of the last drop is
+  // left (Bullet's own step never writes poses back, so moving the transforms alone would not
+  // reset its side).
+  void Drop() {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      Rigidbody& b = *bodies[i];
+      b.SetEnabled(false);
+      b.GetTransform().SetPosition(starts[i]);
+      b.GetTransform().SetRotation(Quaternion(1, 0, 0, 0));
+      b.SetEnabled(true);
+      b.SetVelocity(pushes[i]);
+      b.SetAngularVelocity(Vector3(0));
+    }
+    scene.SyncTransforms();
+  }
+
+  // Every ball dropped and left to come to rest; any still rolling after a while is put to sleep.
+  void Settle() {
+    Drop();
+    for (int i = 0; i < 2000 && Awake() > 0; ++i) {
+      scene.SyncTransforms();
+      scene.Step(STEP);
+    }
+    for (Rigidbody* b : bodies) b->Sleep();
+  }
+
+  int Awake() const {
+    int awake = 0;
+    for (const Rigidbody* b : bodies) awake += b->IsSleeping() ? 0 : 1;
+    return awake;
   }
 };
 
-void BM_PhysicsStep_Ours(benchmark::State& st) {
-  static SteppingIsland stepping;
-  detail::PhysicsScene& scene = PhysicsWorld::Of(stepping.island.world).Scene();
-  for (auto _ : st) {
-    scene.SyncTransforms();
-    scene.Step(0.02f);
-  }
+Balls& TheBalls() {
+  static Balls balls;
+  return balls;
 }
-BENCHMARK(BM_PhysicsStep_Ours);
 
-void BM_PhysicsStep_RawBullet(benchmark::State& st) {
-  static SteppingIsland stepping;
-  btDiscreteDynamicsWorld* bullet = PhysicsWorld::Of(stepping.island.world).Scene().Bullet();
-  for (auto _ : st) bullet->stepSimulation(0.02f, 0);
+// Runs `step` once an iteration from the same dropped state, dropping the balls again (untimed)
+// every DROP_CYCLE steps; reports how many balls were still awake at the end of a cycle.
+template <class F>
+void MovingSteps(benchmark::State& st, F&& step) {
+  Balls& balls = TheBalls();
+  balls.Drop();
+  int64_t inCycle = 0;
+  int minAwake = BALLS;
+  for (auto _ : st) {
+    step(balls);
+    if (++inCycle == DROP_CYCLE) {
+      st.PauseTiming();
+      minAwake = std::min(minAwake, balls.Awake());
+      balls.Drop();
+      inCycle = 0;
+      st.ResumeTiming();
+    }
+  }
+  st.counters["awake"] = minAwake;
 }
-BENCHMARK(BM_PhysicsStep_RawBullet);
+
+// Runs `step` once an iteration on the island with every ball at rest and asleep.
+template <class F>
+void SleepingSteps(benchmark::State& st, F&& step) {
+  Balls& balls = TheBalls();
+  balls.Settle();
+  for (auto _ : st) step(balls);
+  st.counters["awake"] = balls.Awake();
+}
+
+void OurStep(Balls& balls) {
+  balls.scene.SyncTransforms();
+  balls.scene.Step(STEP);
+}
+
+void BulletStep(Balls& balls) { balls.scene.Bullet()->stepSimulation(STEP, 0); }
+
+void BM_PhysicsStepMoving_Ours(benchmark::State& st) { MovingSteps(st, OurStep); }
+BENCHMARK(BM_PhysicsStepMoving_Ours);
+
+void BM_PhysicsStepMoving_RawBullet(benchmark::State& st) { MovingSteps(st, BulletStep); }
+BENCHMARK(BM_PhysicsStepMoving_RawBullet);
+
+void BM_PhysicsStepAsleep_Ours(benchmark::State& st) { SleepingSteps(st, OurStep); }
+BENCHMARK(BM_PhysicsStepAsleep_Ours);
+
+void BM_PhysicsStepAsleep_RawBullet(benchmark::State& st) { SleepingSteps(st, BulletStep); }
+BENCHMARK(BM_PhysicsStepAsleep_RawBullet);
+
+}  // namespace

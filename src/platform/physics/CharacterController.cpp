@@ -251,10 +251,9 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     hits.push_back(h);
   }
   const CollisionFlags flags = _flags;
-  GameObject& self = Object();
   for (const ControllerColliderHit& h : hits) {
     if (!h.collider) continue;
-    scene->Notify(self, "OnControllerColliderHit", [&](IPhysicsReceiver& r) { r.OnControllerColliderHit(h); });
+    scene->Notify(*this, "OnControllerColliderHit", [&](IPhysicsReceiver& r) { r.OnControllerColliderHit(h); });
   }
   return flags;
 }

@@ -7,9 +7,10 @@
 
 #include <array>
 #include <cmath>
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -75,11 +76,15 @@ constexpr int KIND_MOVER = KIND_KINEMATIC | KIND_DYNAMIC | KIND_CONTROLLER;
 
 struct BodyProxy;
 struct ColliderProxy;
+struct TransformLink;
 
 // What a Bullet object stands for (its user pointer): one collider's own object, or a body.
 struct ObjectTag {
   ColliderProxy* collider = nullptr;
   BodyProxy* body = nullptr;
+  // A body's collider when it is the body's whole shape (the usual case), read by every step's
+  // contact calls without going through the body.
+  ColliderProxy* soleShape = nullptr;
 };
 
 struct Pose {
@@ -95,22 +100,39 @@ inline Pose WorldPose(const Transform& t) {
   return WorldPoseThroughParents(t);
 }
 
+// A receiver component of a collider's object.
+struct Receiver {
+  ObjectId id;  // says whether it is still there
+  IPhysicsReceiver* receiver = nullptr;
+};
+// The receivers of an object as found when its components were last looked through. Components
+// are only ever added at the end of an object's list, so its length and newest component tell
+// whether the list changed since.
+struct ReceiverCache {
+  size_t componentCount = SIZE_MAX;
+  ObjectId newestComponent;
+  std::vector<Receiver> receivers;
+};
+
 // One collider in the physics world.
 struct ColliderProxy {
+  // First, side by side: every step's contact calls read the one through the other.
+  ObjectTag tag;
+  ObjectId id;
   PhysicsScene* scene = nullptr;
   Collider* collider = nullptr;
-  GameObject* gameObject = nullptr;  // the collider's object and transform, for the per-step check
+  GameObject* gameObject = nullptr;  // the collider's object and transform
   Transform* transform = nullptr;
-  ObjectId id;
+  TransformLink* link = nullptr;  // how the physics world hears that the transform changed
   ShapeBuild build;
   // Its own Bullet object (static, trigger or controller); null while it is part of a body.
   std::unique_ptr<btCollisionObject> object;
-  ObjectTag tag;
   BodyProxy* body = nullptr;  // the body it moves with
   bool controller = false;
   int layer = 0;
   Pose pose;         // as last put into the physics world
   size_t index = 0;  // place in the scene's list
+  ReceiverCache receivers;
 };
 
 // One rigid body in the physics world.
@@ -125,10 +147,40 @@ struct BodyProxy {
   std::vector<ColliderProxy*> triggers;                   // trigger colliders riding along
   btTransform centerOfMass = btTransform::getIdentity();  // the body's frame in the object's frame
   ObjectTag tag;
+  TransformLink* link = nullptr;
   int layer = 0;
   Pose pose;  // as last written back or followed
   bool inWorld = false;
   size_t index = 0;
+};
+
+// The physics world's watch on one transform: the colliders and the body on its object. A change
+// of the transform (or of one above it, or of the object's layer) lists it once for the next
+// step, so a step reads only what moved.
+struct TransformLink final : TransformWatcher {
+  static constexpr size_t NOT_LISTED = SIZE_MAX;
+  void OnTransformChanged(Transform& transform) override;
+
+  PhysicsScene* scene = nullptr;
+  Transform* transform = nullptr;
+  std::vector<ColliderProxy*> colliders;
+  BodyProxy* body = nullptr;
+  size_t listed = NOT_LISTED;  // place in the scene's list of moved transforms
+};
+
+// A call to make on each receiver, borrowed for the length of one Notify (no copy, no allocation).
+class ReceiverCall {
+ public:
+  template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, ReceiverCall>)
+  ReceiverCall(F&& f)  // NOLINT: implicit, so a lambda can be passed as it is
+      : _target(const_cast<void*>(static_cast<const void*>(&f))),
+        _call([](void* target, IPhysicsReceiver& r) { (*static_cast<std::remove_reference_t<F>*>(target))(r); }) {}
+  void operator()(IPhysicsReceiver& r) const { _call(_target, r); }
+
+ private:
+  void* _target;
+  void (*_call)(void*, IPhysicsReceiver&);
 };
 
 // Friend of the physics components: reaches their private state.
@@ -146,7 +198,8 @@ struct PairKey {
 };
 struct PairKeyHash {
   size_t operator()(const PairKey& k) const noexcept {
-    return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
+    uint64_t h = k.a * 0x9E3779B97F4A7C15ull ^ k.b * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<size_t>(h ^ (h >> 29));
   }
 };
 inline uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.generation) << 32) | id.index; }
@@ -154,6 +207,29 @@ inline PairKey MakePair(ObjectId x, ObjectId y) {
   uint64_t a = Key(x), b = Key(y);
   return a < b ? PairKey{a, b} : PairKey{b, a};
 }
+
+// Pair -> place in a list of pairs: open addressing in one array kept between steps, so looking
+// pairs up and listing new ones allocates nothing once it has grown to the pairs in touch. The
+// empty key (no collider has a zero id) marks a free slot.
+class PairTable {
+ public:
+  // Empties the table, sized for `expected` pairs.
+  void Clear(size_t expected);
+  // The place of `key`, or null.
+  uint32_t* Find(const PairKey& key);
+  // Sets the place of `key`, adding it when missing.
+  void Set(const PairKey& key, uint32_t place);
+
+ private:
+  struct Slot {
+    PairKey key;
+    uint32_t place = 0;
+  };
+  size_t SlotOf(const PairKey& key) const;
+  void Grow();
+  std::vector<Slot> _slots;
+  size_t _used = 0;
+};
 
 // The simulation and collision world of one PhysicsWorld.
 class PhysicsScene {
@@ -185,6 +261,7 @@ class PhysicsScene {
 
   // Lookups.
   Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+  static ColliderProxy* ProxyOf(const btCollisionObject* object, int childIndex);
   Rigidbody* RigidbodyOf(const btCollisionObject* object) const;
   static const ObjectTag* TagOf(const btCollisionObject* object) {
     return static_cast<const ObjectTag*>(object->getUserPointer());
@@ -225,16 +302,23 @@ class PhysicsScene {
   bool ControllerMeets(const ColliderProxy& self, const btBroadphaseProxy* proxy) const;
   // Puts a collider's own object where its transform is now.
   void PlaceAtTransform(ColliderProxy& p);
-  // Calls every enabled receiver component of `go`; an error in one is reported and contained.
-  void Notify(GameObject& go, const char* what, const std::function<void(IPhysicsReceiver&)>& call);
-  static bool HasReceivers(const GameObject& go);
+  // Calls every enabled receiver component of the collider's object (those there when the call
+  // begins); an error in one is reported and contained.
+  void Notify(Collider& self, const char* what, ReceiverCall call);
+  // The receiver components of the collider's object.
+  const std::vector<Receiver>& ReceiversOf(Collider& c);
+  const std::vector<Receiver>& ReceiversOf(ColliderProxy& p);
   // Where a collider's shape is in the world now.
   btTransform ShapeWorldTransform(const ColliderProxy& p) const;
 
  private:
+  friend struct TransformLink;
   struct OwnFilter;
   struct Contact;
   struct PairState;
+  struct FoundPoint;
+  struct Event;
+  static constexpr uint32_t NOT_READ = UINT32_MAX;  // a found point whose pair ends
 
   void AttachOwnObject(ColliderProxy& p);
   void DetachOwnObject(ColliderProxy& p);
@@ -245,7 +329,20 @@ class PhysicsScene {
   btTransform ObjectFrame(const Pose& pose) const;
   void Remember(ColliderProxy* p);
   void Forget(ColliderProxy* p);
+  TransformLink& LinkOf(Transform& t);
+  // Drops the link when nothing on its transform is in the physics world any more.
+  void Unlink(TransformLink& link);
+  void List(TransformLink& link);
+  void SyncCollider(ColliderProxy& p);
+  void SyncBody(BodyProxy& b);
+  static const std::vector<Receiver>& FindReceivers(ReceiverCache& cache, const GameObject& go);
   void DispatchEvents();
+  void CollectPairs();
+  uint32_t PairOf(const PairKey& key, const ColliderProxy& a, const ColliderProxy& b, bool trigger);
+  // Lists this step's events; answers how many contacts they hold.
+  size_t MakeEvents(std::vector<Event>& events);
+  void ReadContacts(std::vector<Contact>& contacts, size_t count) const;
+  void Dispatch(const Event& e, const std::vector<Contact>& contacts, Collider& first, Collider& second);
 
   PhysicsWorld& _owner;
   World& _world;
@@ -260,20 +357,21 @@ class PhysicsScene {
   std::unordered_set<PairKey, PairKeyHash> _ignored;
 
   std::vector<ColliderProxy*> _colliders;
-  // Beside each collider, packed for the check every step: its transform and layer as last seen.
-  struct Watch {
-    Transform* transform;
-    GameObject* gameObject;
-    Pose pose;
-    int layer;
-    uint64_t stamp;  // the transform's change stamp when the pose was read
-  };
-  std::vector<Watch> _watch;
   std::vector<BodyProxy*> _bodies;
+  std::unordered_map<const Transform*, std::unique_ptr<TransformLink>> _links;
+  // Transforms changed since the last step, each once; and those being read now.
+  std::vector<TransformLink*> _moved;
+  std::vector<TransformLink*> _syncing;
+  ReceiverCache _looseReceivers;  // for a collider that has left the world
 
-  // Pairs in touch after the last step, in the order they began.
-  std::unordered_map<PairKey, size_t, PairKeyHash> _pairIndex;
+  // Pairs in touch after the last step, in the order they began; all kept between steps.
+  PairTable _pairIndex;
   std::vector<PairState> _pairs;
+  size_t _pairsBefore = 0;           // those in touch before this step's new ones
+  std::vector<FoundPoint> _found;   // this step's touching points
+  std::vector<uint32_t> _pairGuess;  // beside each manifold, the pair it found at the last step
+  std::vector<Event> _events;
+  std::vector<Contact> _eventContacts;
   float _dampingStep = -1;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <set>
+#include <span>
 #include <typeinfo>
 
 #include "platform/log/Console.h"
@@ -170,12 +171,84 @@ struct PhysicsScene::Contact {
 };
 
 struct PhysicsScene::PairState {
-  PairKey key;
+  PairKey key;  // empty once the pair changed kind (it ends at this step)
   ObjectId a, b;
   bool trigger = false;
-  bool seen = false;
-  std::vector<Contact> contacts;
+  bool seen = false;          // in touch at this step
+  uint32_t contactCount = 0;  // this step's contacts,
+  uint32_t firstContact = 0;  // and where they start among the events' contacts
+  // When seen, the two colliders as this step found them (a's, then b's): good until the first
+  // receiver is called.
+  ColliderProxy* proxyA = nullptr;
+  ColliderProxy* proxyB = nullptr;
 };
+
+// A touching point of this step, read into a contact only when some receiver will hear of it.
+struct PhysicsScene::FoundPoint {
+  const btManifoldPoint* point;  // good until the first receiver is called
+  uint32_t pair;                 // its pair's place; then its contact's place
+  bool flip;                     // the pair's first collider is the manifold's second object
+};
+
+struct PhysicsScene::Event {
+  enum class Kind : uint8_t { Enter, Stay, Exit };
+  Kind kind;
+  bool trigger;
+  ObjectId a, b;
+  uint32_t firstContact = 0, contactCount = 0;
+  ColliderProxy* proxyA = nullptr;  // as in PairState; null for an exit
+  ColliderProxy* proxyB = nullptr;
+};
+
+// ---- pair table ----
+
+void PairTable::Clear(size_t expected) {
+  size_t want = 16;
+  while (want < expected * 2) want <<= 1;
+  // Keeps its storage unless it grew far beyond what is in touch now.
+  if (_slots.size() < want || _slots.size() > want * 8)
+    _slots.assign(want, Slot{});
+  else
+    std::fill(_slots.begin(), _slots.end(), Slot{});
+  _used = 0;
+}
+
+size_t PairTable::SlotOf(const PairKey& key) const {
+  const size_t mask = _slots.size() - 1;
+  size_t i = PairKeyHash()(key) & mask;
+  while (_slots[i].key != PairKey{} && _slots[i].key != key) i = (i + 1) & mask;
+  return i;
+}
+
+uint32_t* PairTable::Find(const PairKey& key) {
+  if (_slots.empty()) return nullptr;
+  Slot& slot = _slots[SlotOf(key)];
+  return slot.key == key ? &slot.place : nullptr;
+}
+
+void PairTable::Set(const PairKey& key, uint32_t place) {
+  if ((_used + 1) * 2 > _slots.size()) Grow();
+  Slot& slot = _slots[SlotOf(key)];
+  if (slot.key != key) {
+    slot.key = key;
+    ++_used;
+  }
+  slot.place = place;
+}
+
+void PairTable::Grow() {
+  std::vector<Slot> old = std::move(_slots);
+  _slots.assign(std::max<size_t>(16, old.size() * 2), Slot{});
+  _used = 0;
+  for (const Slot& s : old)
+    if (s.key != PairKey{}) Set(s.key, s.place);
+}
+
+// ---- transform links ----
+
+void TransformLink::OnTransformChanged(Transform&) {
+  if (listed == NOT_LISTED) scene->List(*this);
+}
 
 // ---- PhysicsScene ----
 
@@ -212,29 +285,64 @@ void PhysicsScene::DetachAll() {
     if (p->object) _dynamics->removeCollisionObject(p->object.get());
     PhysicsAccess::Proxy(*p->collider) = nullptr;
   }
+  for (auto& entry : _links) entry.second->transform->SetWatcher(nullptr);
   for (BodyProxy* b : _bodies) delete b;
   for (ColliderProxy* p : _colliders) delete p;
   _bodies.clear();
   _colliders.clear();
-  _watch.clear();
+  _links.clear();
+  _moved.clear();
+  _syncing.clear();
   _pairs.clear();
-  _pairIndex.clear();
+  _pairIndex.Clear(0);
 }
 
 void PhysicsScene::Remember(ColliderProxy* p) {
   p->index = _colliders.size();
   _colliders.push_back(p);
-  _watch.push_back({p->transform, p->gameObject, p->pose, p->layer, 0});  // read again at the next step
+  TransformLink& link = LinkOf(*p->transform);
+  link.colliders.push_back(p);
+  p->link = &link;
 }
 
 void PhysicsScene::Forget(ColliderProxy* p) {
   const size_t i = p->index;
   ColliderProxy* last = _colliders.back();
   _colliders[i] = last;
-  _watch[i] = _watch.back();
   last->index = i;
   _colliders.pop_back();
-  _watch.pop_back();
+  std::erase(p->link->colliders, p);
+  Unlink(*p->link);
+  p->link = nullptr;
+}
+
+TransformLink& PhysicsScene::LinkOf(Transform& t) {
+  std::unique_ptr<TransformLink>& link = _links[&t];
+  if (!link) {
+    link = std::make_unique<TransformLink>();
+    link->scene = this;
+    link->transform = &t;
+    t.SetWatcher(link.get());
+  }
+  return *link;
+}
+
+void PhysicsScene::Unlink(TransformLink& link) {
+  if (!link.colliders.empty() || link.body) return;
+  if (link.listed != TransformLink::NOT_LISTED) {
+    // Out of the list of moved transforms, so the next step finds nothing of it.
+    TransformLink* last = _moved.back();
+    _moved[link.listed] = last;
+    last->listed = link.listed;
+    _moved.pop_back();
+  }
+  link.transform->SetWatcher(nullptr);
+  _links.erase(link.transform);
+}
+
+void PhysicsScene::List(TransformLink& link) {
+  link.listed = _moved.size();
+  _moved.push_back(&link);
 }
 
 btTransform PhysicsScene::ObjectFrame(const Pose& pose) const {
@@ -404,6 +512,8 @@ void PhysicsScene::AddBody(Rigidbody& r) {
   b->body->setAngularVelocity(ToBt(r.AngularVelocity()));
   b->index = _bodies.size();
   _bodies.push_back(b);
+  b->link = &LinkOf(r.GetTransform());
+  b->link->body = b;
   PhysicsAccess::Proxy(r) = b;
   // The object's colliders that are already in the world join the body.
   for (Collider* c : r.Object().GetComponents<Collider>()) {
@@ -445,6 +555,8 @@ void PhysicsScene::RemoveBody(Rigidbody& r) {
   _bodies[b->index] = last;
   last->index = b->index;
   _bodies.pop_back();
+  b->link->body = nullptr;
+  Unlink(*b->link);
   delete b;
 }
 
@@ -463,6 +575,7 @@ void PhysicsScene::RebuildBody(BodyProxy& b) {
     }
     b.shapeParts.push_back(p);
   }
+  b.tag.soleShape = b.shapeParts.size() == 1 ? b.shapeParts.front() : nullptr;
   btCollisionShape* shape = nullptr;
   btTransform com = btTransform::getIdentity();
   std::unique_ptr<btCollisionShape> own;
@@ -605,15 +718,20 @@ void PhysicsScene::ForgetIgnored(ObjectId collider) {
   std::erase_if(_ignored, [key](const PairKey& k) { return k.a == key || k.b == key; });
 }
 
-Collider* PhysicsScene::ColliderOf(const btCollisionObject* object, int childIndex) const {
+ColliderProxy* PhysicsScene::ProxyOf(const btCollisionObject* object, int childIndex) {
   const ObjectTag* t = object ? TagOf(object) : nullptr;
   if (!t) return nullptr;
-  if (t->collider) return t->collider->collider;
+  if (t->collider) return t->collider;
+  if (t->soleShape) return t->soleShape;
   if (!t->body || t->body->shapeParts.empty()) return nullptr;
   const auto& parts = t->body->shapeParts;
-  if (childIndex >= 0 && static_cast<size_t>(childIndex) < parts.size())
-    return parts[static_cast<size_t>(childIndex)]->collider;
-  return parts.front()->collider;
+  if (childIndex >= 0 && static_cast<size_t>(childIndex) < parts.size()) return parts[static_cast<size_t>(childIndex)];
+  return parts.front();
+}
+
+Collider* PhysicsScene::ColliderOf(const btCollisionObject* object, int childIndex) const {
+  const ColliderProxy* p = ProxyOf(object, childIndex);
+  return p ? p->collider : nullptr;
 }
 
 Rigidbody* PhysicsScene::RigidbodyOf(const btCollisionObject* object) const {
@@ -627,100 +745,102 @@ Rigidbody* PhysicsScene::RigidbodyOf(const btCollisionObject* object) const {
 // ---- the frame loop ----
 
 void PhysicsScene::SyncTransforms() {
-  for (size_t i = 0; i < _colliders.size(); ++i) {
-    // The quick look: has this collider's transform or layer changed since the last step?
-    Watch& w = _watch[i];
-    const int seenLayer = w.gameObject->Layer();
-    const uint64_t stamp = w.transform->ChangeStamp();
-    if (stamp == w.stamp && seenLayer == w.layer) continue;  // nothing on its way up has moved
-    w.stamp = stamp;
-    const Pose seen = WorldPose(*w.transform);
-    if (seen == w.pose && seenLayer == w.layer) continue;
-    w.pose = seen;
-    w.layer = seenLayer;
-    ColliderProxy& p = *_colliders[i];
-    if (p.object && seenLayer != p.layer) {
-      p.layer = seenLayer;
-      Refilter(p);
+  // Only the transforms that changed since the last step (they, one above them, or their object's
+  // layer), each once: resting colliders cost nothing here. Reading them changes no transform,
+  // but changes told meanwhile would wait in the fresh list for the next step.
+  if (_moved.empty()) return;
+  _syncing.swap(_moved);
+  for (TransformLink* link : _syncing) link->listed = TransformLink::NOT_LISTED;
+  for (TransformLink* link : _syncing)
+    for (ColliderProxy* p : link->colliders) SyncCollider(*p);
+  for (TransformLink* link : _syncing)
+    if (link->body) SyncBody(*link->body);
+  _syncing.clear();
+}
+
+void PhysicsScene::SyncCollider(ColliderProxy& p) {
+  const int layer = p.gameObject->Layer();
+  if (p.object && layer != p.layer) {
+    p.layer = layer;
+    Refilter(p);
+  }
+  if (!p.object || p.body) return;  // parts and riding triggers follow their body
+  const Pose pose = WorldPose(*p.transform);
+  if (pose == p.pose) return;
+  if (!Finite(pose.position) || !Finite(pose.rotation) || !Finite(pose.scale)) {
+    LogOnce(this, Describe(*p.collider) +
+                      " was moved to a position, rotation or scale that is not a finite "
+                      "number; it stays where it was");
+    return;
+  }
+  btVector3 oldLo, oldHi;
+  p.object->getCollisionShape()->getAabb(p.object->getWorldTransform(), oldLo, oldHi);
+  if (pose.scale != p.pose.scale) {
+    ShapeBuild build;
+    std::string problem;
+    if (!PhysicsAccess::BuildShape(*p.collider, build, pose.scale, problem)) {
+      LogOnce(this, Describe(*p.collider) + " " + problem + " at its new scale; it keeps its old shape");
+    } else {
+      p.object->setCollisionShape(build.shape.get());
+      p.build = std::move(build);
+      p.pose = pose;
+      PlaceOwnObject(p);
+      _dynamics->refreshBroadphaseProxy(p.object.get());
     }
-    if (!p.object || p.body) continue;  // parts and riding triggers follow their body
-    const Pose& pose = seen;
-    if (pose == p.pose) continue;
-    if (!Finite(pose.position) || !Finite(pose.rotation) || !Finite(pose.scale)) {
-      LogOnce(this, Describe(*p.collider) +
-                        " was moved to a position, rotation or scale that is not a finite "
-                        "number; it stays where it was");
-      continue;
+  }
+  p.pose = pose;
+  PlaceOwnObject(p);
+  if (p.object->getUserIndex() & KIND_STATIC) {
+    btVector3 lo, hi;
+    p.object->getCollisionShape()->getAabb(p.object->getWorldTransform(), lo, hi);
+    lo.setMin(oldLo);
+    hi.setMax(oldHi);
+    WakeAround(lo, hi);
+  }
+}
+
+void PhysicsScene::SyncBody(BodyProxy& b) {
+  Transform& t = b.rigidbody->GetTransform();
+  const int layer = b.rigidbody->Object().Layer();
+  if (layer != b.layer) {
+    b.layer = layer;
+    if (b.inWorld) {
+      b.body->getBroadphaseHandle()->m_collisionFilterGroup = LayerMask::Bit(layer);
+      b.body->getBroadphaseHandle()->m_collisionFilterMask = static_cast<int>(LayerMaskOf(layer));
+      _dynamics->refreshBroadphaseProxy(b.body.get());
     }
-    btVector3 oldLo, oldHi;
-    p.object->getCollisionShape()->getAabb(p.object->getWorldTransform(), oldLo, oldHi);
-    if (pose.scale != p.pose.scale) {
+  }
+  const Pose pose = WorldPose(t);
+  if (pose == b.pose) return;
+  if (!Finite(pose.position) || !Finite(pose.rotation) || !Finite(pose.scale)) {
+    LogOnce(this, Describe(*b.rigidbody) +
+                      " was moved to a position, rotation or scale that is not a finite "
+                      "number; it stays where it was");
+    return;
+  }
+  const bool rescale = pose.scale != b.pose.scale;
+  b.pose = pose;
+  if (rescale) {
+    for (ColliderProxy* p : b.parts) {
       ShapeBuild build;
       std::string problem;
-      if (!PhysicsAccess::BuildShape(*p.collider, build, pose.scale, problem)) {
-        LogOnce(this, Describe(*p.collider) + " " + problem + " at its new scale; it keeps its old shape");
-      } else {
-        p.object->setCollisionShape(build.shape.get());
-        p.build = std::move(build);
-        p.pose = pose;
-        PlaceOwnObject(p);
-        _dynamics->refreshBroadphaseProxy(p.object.get());
-      }
+      if (PhysicsAccess::BuildShape(*p->collider, build, pose.scale, problem))
+        p->build = std::move(build);
+      else
+        LogOnce(this, Describe(*p->collider) + " " + problem + " at its new scale; it keeps its old shape");
     }
-    p.pose = pose;
-    PlaceOwnObject(p);
-    if (p.object->getUserIndex() & KIND_STATIC) {
-      btVector3 lo, hi;
-      p.object->getCollisionShape()->getAabb(p.object->getWorldTransform(), lo, hi);
-      lo.setMin(oldLo);
-      hi.setMax(oldHi);
-      WakeAround(lo, hi);
-    }
+    RebuildBody(b);
+    return;
   }
-  for (size_t i = 0; i < _bodies.size(); ++i) {
-    BodyProxy& b = *_bodies[i];
-    Transform& t = b.rigidbody->GetTransform();
-    const int layer = b.rigidbody->Object().Layer();
-    if (layer != b.layer) {
-      b.layer = layer;
-      if (b.inWorld) {
-        b.body->getBroadphaseHandle()->m_collisionFilterGroup = LayerMask::Bit(layer);
-        b.body->getBroadphaseHandle()->m_collisionFilterMask = static_cast<int>(LayerMaskOf(layer));
-        _dynamics->refreshBroadphaseProxy(b.body.get());
-      }
-    }
-    const Pose pose = WorldPose(t);
-    if (pose == b.pose) continue;
-    if (!Finite(pose.position) || !Finite(pose.rotation) || !Finite(pose.scale)) {
-      LogOnce(this, Describe(*b.rigidbody) +
-                        " was moved to a position, rotation or scale that is not a finite "
-                        "number; it stays where it was");
-      continue;
-    }
-    const bool rescale = pose.scale != b.pose.scale;
-    b.pose = pose;
-    if (rescale) {
-      for (ColliderProxy* p : b.parts) {
-        ShapeBuild build;
-        std::string problem;
-        if (PhysicsAccess::BuildShape(*p->collider, build, pose.scale, problem))
-          p->build = std::move(build);
-        else
-          LogOnce(this, Describe(*p->collider) + " " + problem + " at its new scale; it keeps its old shape");
-      }
-      RebuildBody(b);
-      continue;
-    }
-    if (b.rigidbody->IsKinematic()) {
-      // The step works out the kinematic body's velocity from where it was to here.
-      b.body->setWorldTransform(ObjectFrame(pose) * b.centerOfMass);
-      if (b.inWorld) _dynamics->updateSingleAabb(b.body.get());
-    } else {
-      PlaceBody(b);
-      b.body->activate(true);
-    }
-    SyncTriggersOf(b);
+  if (b.rigidbody->IsKinematic()) {
+    // The step works out the kinematic body's velocity from where it was to here.
+    b.body->setWorldTransform(ObjectFrame(pose) * b.centerOfMass);
+    if (b.inWorld) _dynamics->updateSingleAabb(b.body.get());
+  } else {
+    PlaceBody(b);
+    b.body->activate(true);
   }
+  SyncTriggersOf(b);
 }
 
 void PhysicsScene::Step(float dt) {
@@ -731,7 +851,8 @@ void PhysicsScene::Step(float dt) {
   }
   _dynamics->stepSimulation(dt, 0);
   for (BodyProxy* b : _bodies) {
-    if (!b->inWorld || b->rigidbody->IsKinematic() || !b->body->isActive()) continue;
+    // Asleep first: resting bodies are the most, and their Bullet side was just read.
+    if (!b->body->isActive() || !b->inWorld || b->rigidbody->IsKinematic()) continue;
     const btTransform pivot = b->body->getWorldTransform() * b->centerOfMass.inverse();
     Transform& t = b->rigidbody->GetTransform();
     t.SetPosition(FromBt(pivot.getOrigin()));
@@ -742,22 +863,50 @@ void PhysicsScene::Step(float dt) {
   DispatchEvents();
 }
 
-bool PhysicsScene::HasReceivers(const GameObject& go) {
-  for (const auto& c : go.Components())
-    if (dynamic_cast<const IPhysicsReceiver*>(c.get())) return true;
-  return false;
+const std::vector<Receiver>& PhysicsScene::ReceiversOf(Collider& c) {
+  ColliderProxy* p = PhysicsAccess::Proxy(c);
+  if (p) return ReceiversOf(*p);
+  _looseReceivers.componentCount = SIZE_MAX;  // it holds some other object's
+  return FindReceivers(_looseReceivers, c.Object());
 }
 
-void PhysicsScene::Notify(GameObject& go, const char* what, const std::function<void(IPhysicsReceiver&)>& call) {
-  std::vector<ObjectId> ids;
-  for (const auto& c : go.Components())
-    if (dynamic_cast<IPhysicsReceiver*>(c.get())) ids.push_back(c->Id());
-  for (ObjectId id : ids) {
-    Component* c = _world.ResolveComponent(id);
+const std::vector<Receiver>& PhysicsScene::ReceiversOf(ColliderProxy& p) {
+  return FindReceivers(p.receivers, *p.gameObject);
+}
+
+const std::vector<Receiver>& PhysicsScene::FindReceivers(ReceiverCache& cache, const GameObject& go) {
+  const auto& components = go.Components();
+  const ObjectId newest = components.empty() ? ObjectId{} : components.back()->Id();
+  if (components.size() == cache.componentCount && newest == cache.newestComponent) return cache.receivers;
+  cache.componentCount = components.size();
+  cache.newestComponent = newest;
+  cache.receivers.clear();
+  for (const auto& component : components)
+    if (auto* receiver = dynamic_cast<IPhysicsReceiver*>(component.get()))
+      cache.receivers.push_back({component->Id(), receiver});
+  return cache.receivers;
+}
+
+void PhysicsScene::Notify(Collider& self, const char* what, ReceiverCall call) {
+  // The calls may add components, or take the collider out of the world: call those there now,
+  // from a copy (on the stack for the usual few).
+  const std::vector<Receiver>& found = ReceiversOf(self);
+  constexpr size_t ON_STACK = 8;
+  std::array<Receiver, ON_STACK> few;
+  std::vector<Receiver> many;
+  std::span<const Receiver> receivers;
+  if (found.size() <= ON_STACK) {
+    std::copy(found.begin(), found.end(), few.begin());
+    receivers = std::span<const Receiver>(few.data(), found.size());
+  } else {
+    many = found;
+    receivers = many;
+  }
+  for (const Receiver& r : receivers) {
+    Component* c = _world.ResolveComponent(r.id);
     if (!c || !c->IsActiveAndEnabled()) continue;
-    auto* receiver = dynamic_cast<IPhysicsReceiver*>(c);
     try {
-      call(*receiver);
+      call(*r.receiver);
     } catch (const std::exception& e) {
       Console::Write(Console::Level::Error, Describe(*c) + " failed in " + what + ": " + e.what());
     } catch (...) {
@@ -767,9 +916,51 @@ void PhysicsScene::Notify(GameObject& go, const char* what, const std::function<
 }
 
 void PhysicsScene::DispatchEvents() {
-  for (PairState& s : _pairs) s.seen = false;
-  const size_t before = _pairs.size();
+  CollectPairs();
+  // The calls may step the physics again: such a step makes its events in buffers of its own.
+  std::vector<Event> events;
+  std::vector<Contact> contacts;
+  events.swap(_events);
+  contacts.swap(_eventContacts);
+  const size_t contactCount = MakeEvents(events);
+  bool called = false;  // whether a receiver may have run (and changed anything) yet
+  for (const Event& e : events) {
+    Collider* ca = nullptr;
+    Collider* cb = nullptr;
+    if (!called && e.proxyA) {
+      // Nothing has changed since the pair was found: its colliders are where they were.
+      if (ReceiversOf(*e.proxyA).empty() && ReceiversOf(*e.proxyB).empty()) continue;
+      ca = e.proxyA->collider;
+      cb = e.proxyB->collider;
+    } else {
+      ca = static_cast<Collider*>(_world.ResolveComponent(e.a));
+      cb = static_cast<Collider*>(_world.ResolveComponent(e.b));
+      if (!ca || !cb) continue;
+      // Most pairs have nobody listening: build nothing for them.
+      if (ReceiversOf(*ca).empty() && ReceiversOf(*cb).empty()) continue;
+    }
+    if (!called) {
+      // Before the first call: calls may take colliders out of the world, and their contacts with it.
+      ReadContacts(contacts, contactCount);
+      called = true;
+    }
+    Dispatch(e, contacts, *ca, *cb);
+  }
+  events.clear();
+  contacts.clear();
+  _events.swap(events);
+  _eventContacts.swap(contacts);
+}
+
+void PhysicsScene::CollectPairs() {
+  for (PairState& s : _pairs) {
+    s.seen = false;
+    s.contactCount = 0;
+  }
+  _pairsBefore = _pairs.size();
+  _found.clear();
   const int manifolds = _dispatcher->getNumManifolds();
+  if (_pairGuess.size() < static_cast<size_t>(manifolds)) _pairGuess.resize(static_cast<size_t>(manifolds), 0);
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
     const int n = m->getNumContacts();
@@ -778,130 +969,165 @@ void PhysicsScene::DispatchEvents() {
     const btCollisionObject* B = m->getBody1();
     const bool trigger = ((A->getUserIndex() | B->getUserIndex()) & KIND_TRIGGER) != 0;
     const float threshold = trigger ? 0.f : CONTACT_OFFSET;
+    // The points of one manifold mostly share their colliders: find the pair once for them.
+    int lastIndex0 = -2, lastIndex1 = -2;
+    uint32_t place = 0;
+    ColliderProxy* pa = nullptr;
+    ColliderProxy* pb = nullptr;
     for (int j = 0; j < n; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (pt.getDistance() > threshold) continue;
-      Collider* ca = ColliderOf(A, pt.m_index0);
-      Collider* cb = ColliderOf(B, pt.m_index1);
-      if (!ca || !cb || ca == cb) continue;
-      const PairKey key = MakePair(ca->Id(), cb->Id());
-      auto it = _pairIndex.find(key);
-      if (it != _pairIndex.end() && _pairs[it->second].trigger != trigger) {
-        // The pair changed kind (a collider became a trigger or stopped being one): the old
-        // kind ends, the new begins.
-        _pairs[it->second].seen = false;
-        _pairs[it->second].key = PairKey{};
-        _pairIndex.erase(it);
-        it = _pairIndex.end();
+      if (pt.m_index0 != lastIndex0 || pt.m_index1 != lastIndex1) {
+        lastIndex0 = pt.m_index0;
+        lastIndex1 = pt.m_index1;
+        pa = ProxyOf(A, pt.m_index0);
+        pb = ProxyOf(B, pt.m_index1);
+        if (pa && pb && pa != pb) {
+          // Manifolds keep their order from step to step: the pair this one found last time is
+          // the first guess, checked by its key, before the table.
+          uint32_t& guess = _pairGuess[static_cast<size_t>(i)];
+          const PairKey key = MakePair(pa->id, pb->id);
+          if (guess < _pairs.size() && _pairs[guess].key == key && _pairs[guess].trigger == trigger)
+            place = guess;
+          else
+            place = guess = PairOf(key, *pa, *pb, trigger);
+        }
       }
-      if (it == _pairIndex.end()) {
-        PairState s;
-        s.key = key;
-        s.a = ca->Id();
-        s.b = cb->Id();
-        s.trigger = trigger;
-        it = _pairIndex.emplace(key, _pairs.size()).first;
-        _pairs.push_back(std::move(s));
-      }
-      PairState& s = _pairs[it->second];
+      if (!pa || !pb || pa == pb) continue;
+      PairState& s = _pairs[place];
+      const bool flip = s.a != pa->id;
       if (!s.seen) {
         s.seen = true;
-        s.contacts.clear();
+        s.proxyA = flip ? pb : pa;
+        s.proxyB = flip ? pa : pb;
       }
-      const bool flip = s.a != ca->Id();
-      Contact c;
-      c.onFirst = FromBt(flip ? pt.m_positionWorldOnB : pt.m_positionWorldOnA);
-      c.onSecond = FromBt(flip ? pt.m_positionWorldOnA : pt.m_positionWorldOnB);
-      c.normal = FromBt(flip ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
-      c.separation = pt.getDistance();
-      c.impulse = pt.getAppliedImpulse();
-      s.contacts.push_back(c);
+      ++s.contactCount;
+      _found.push_back({&pt, place, flip});
     }
   }
+}
 
-  enum class Kind { Enter, Stay, Exit };
-  struct Event {
-    Kind kind;
-    bool trigger;
-    ObjectId a, b;
-    std::vector<Contact> contacts;
-  };
-  std::vector<Event> events;
-  std::vector<PairState> kept;
-  kept.reserve(_pairs.size());
-  _pairIndex.clear();
+uint32_t PhysicsScene::PairOf(const PairKey& key, const ColliderProxy& a, const ColliderProxy& b, bool trigger) {
+  uint32_t* found = _pairIndex.Find(key);
+  if (found && _pairs[*found].trigger == trigger) return *found;
+  if (found) {
+    // The pair changed kind (a collider became a trigger or stopped being one): the old kind
+    // ends, the new begins.
+    PairState& old = _pairs[*found];
+    old.seen = false;
+    old.key = PairKey{};
+  }
+  const auto place = static_cast<uint32_t>(_pairs.size());
+  PairState& s = _pairs.emplace_back();
+  s.key = key;
+  s.a = a.id;
+  s.b = b.id;
+  s.trigger = trigger;
+  _pairIndex.Set(key, place);
+  return place;
+}
+
+size_t PhysicsScene::MakeEvents(std::vector<Event>& events) {
+  // Each pair's contacts get one run, in pair order; each found point learns its contact's place.
+  uint32_t next = 0;
+  for (PairState& s : _pairs) {
+    s.firstContact = next;
+    if (s.seen) next += s.contactCount;
+    s.contactCount = 0;
+  }
+  for (FoundPoint& f : _found) {
+    PairState& s = _pairs[f.pair];
+    f.pair = s.seen ? s.firstContact + s.contactCount++ : NOT_READ;
+  }
+  // Exits first, then the pairs still (or newly) in touch, each in the order the pairs began.
+  const size_t before = _pairsBefore;
+  for (const PairState& s : _pairs)
+    if (!s.seen) events.push_back({Event::Kind::Exit, s.trigger, s.a, s.b, 0, 0, nullptr, nullptr});
   for (size_t i = 0; i < _pairs.size(); ++i) {
-    PairState& s = _pairs[i];
-    if (!s.seen) {
-      events.push_back({Kind::Exit, s.trigger, s.a, s.b, {}});
-      continue;
-    }
-    events.push_back({i >= before ? Kind::Enter : Kind::Stay, s.trigger, s.a, s.b, s.contacts});
-    _pairIndex.emplace(s.key, kept.size());
-    kept.push_back(std::move(s));
+    const PairState& s = _pairs[i];
+    if (s.seen)
+      events.push_back({i >= before ? Event::Kind::Enter : Event::Kind::Stay, s.trigger, s.a, s.b, s.firstContact,
+                        s.contactCount, s.proxyA, s.proxyB});
   }
-  _pairs = std::move(kept);
-  // Exits first, then the pairs still (or newly) in touch.
-  std::stable_partition(events.begin(), events.end(), [](const Event& e) { return e.kind == Kind::Exit; });
+  // The pairs that ended leave the list; the others keep their order (and, when none ended,
+  // their places in the table).
+  const size_t ended = std::erase_if(_pairs, [](const PairState& s) { return !s.seen; });
+  if (ended > 0) {
+    _pairIndex.Clear(_pairs.size());
+    for (size_t i = 0; i < _pairs.size(); ++i) _pairIndex.Set(_pairs[i].key, static_cast<uint32_t>(i));
+  }
+  return next;
+}
 
-  for (const Event& e : events) {
-    auto* ca = static_cast<Collider*>(_world.ResolveComponent(e.a));
-    auto* cb = static_cast<Collider*>(_world.ResolveComponent(e.b));
-    if (!ca || !cb) continue;
-    if (e.trigger && !HasReceivers(ca->Object()) && !HasReceivers(cb->Object())) continue;
-    // Tells the first side, then (when both still exist: the first call may have destroyed or
-    // disabled things) the second.
-    auto bothSides = [&](auto&& tellFirst, auto&& tellSecond) {
-      tellFirst(*ca, *cb);
-      ca = static_cast<Collider*>(_world.ResolveComponent(e.a));
-      cb = static_cast<Collider*>(_world.ResolveComponent(e.b));
-      if (ca && cb) tellSecond(*cb, *ca);
-    };
-    // The receivers of `self` hear of the event by the call of its kind (enter, stay, exit).
-    const auto phase = static_cast<size_t>(e.kind);
-    auto tell = [&](Collider& self, const char* const (&names)[3], auto (&calls)[3], auto& argument) {
-      Notify(self.Object(), names[phase], [&](IPhysicsReceiver& r) { (r.*calls[phase])(argument); });
-    };
-    if (e.trigger) {
-      static constexpr const char* NAMES[3] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
-      static constexpr void (IPhysicsReceiver::*CALLS[3])(Collider&) = {
-          &IPhysicsReceiver::OnTriggerEnter, &IPhysicsReceiver::OnTriggerStay, &IPhysicsReceiver::OnTriggerExit};
-      auto call = [&](Collider& self, Collider& other) { tell(self, NAMES, CALLS, other); };
-      bothSides(call, call);
-      continue;
-    }
-    // Most pairs have nobody listening: build nothing for them.
-    if (!HasReceivers(ca->Object()) && !HasReceivers(cb->Object())) continue;
-    static constexpr const char* NAMES[3] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
-    static constexpr void (IPhysicsReceiver::*CALLS[3])(const Collision&) = {
-        &IPhysicsReceiver::OnCollisionEnter, &IPhysicsReceiver::OnCollisionStay, &IPhysicsReceiver::OnCollisionExit};
-    auto make = [&](Collider& self, Collider& other, bool first) {
-      const float sign = first ? 1.f : -1.f;
-      Collision c;
-      c.collider = &other;
-      Rigidbody* otherBody = other.AttachedRigidbody();
-      Rigidbody* selfBody = self.AttachedRigidbody();
-      c.rigidbody = otherBody;
-      c.gameObject = &other.Object();
-      c.relativeVelocity =
-          (selfBody ? selfBody->Velocity() : Vector3(0)) - (otherBody ? otherBody->Velocity() : Vector3(0));
-      for (const Contact& k : e.contacts) {
-        ContactPoint p;
-        p.point = first ? k.onSecond : k.onFirst;  // where the other collider's surface is
-        p.normal = k.normal * sign;
-        p.separation = k.separation;
-        p.thisCollider = &self;
-        p.otherCollider = &other;
-        c.impulse += p.normal * k.impulse;
-        c.contacts.push_back(p);
-      }
-      return c;
-    };
-    const Collision forA = make(*ca, *cb, true);
-    const Collision forB = make(*cb, *ca, false);
-    bothSides([&](Collider& self, Collider&) { tell(self, NAMES, CALLS, forA); },
-              [&](Collider& self, Collider&) { tell(self, NAMES, CALLS, forB); });
+void PhysicsScene::ReadContacts(std::vector<Contact>& contacts, size_t count) const {
+  contacts.resize(count);
+  for (const FoundPoint& f : _found) {
+    if (f.pair == NOT_READ) continue;
+    const btManifoldPoint& pt = *f.point;
+    Contact& c = contacts[f.pair];
+    c.onFirst = FromBt(f.flip ? pt.m_positionWorldOnB : pt.m_positionWorldOnA);
+    c.onSecond = FromBt(f.flip ? pt.m_positionWorldOnA : pt.m_positionWorldOnB);
+    c.normal = FromBt(f.flip ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
+    c.separation = pt.getDistance();
+    c.impulse = pt.getAppliedImpulse();
   }
+}
+
+void PhysicsScene::Dispatch(const Event& e, const std::vector<Contact>& contacts, Collider& first, Collider& second) {
+  Collider* ca = &first;
+  Collider* cb = &second;
+  // Tells the first side, then (when both still exist: the first call may have destroyed or
+  // disabled things) the second.
+  auto bothSides = [&](auto&& tellFirst, auto&& tellSecond) {
+    tellFirst(*ca, *cb);
+    ca = static_cast<Collider*>(_world.ResolveComponent(e.a));
+    cb = static_cast<Collider*>(_world.ResolveComponent(e.b));
+    if (ca && cb) tellSecond(*cb, *ca);
+  };
+  // The receivers of `self` hear of the event by the call of its kind (enter, stay, exit).
+  const auto phase = static_cast<size_t>(e.kind);
+  auto tell = [&](Collider& self, const char* const (&names)[3], auto (&calls)[3], auto& argument) {
+    Notify(self, names[phase], [&](IPhysicsReceiver& r) { (r.*calls[phase])(argument); });
+  };
+  if (e.trigger) {
+    static constexpr const char* NAMES[3] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+    static constexpr void (IPhysicsReceiver::*CALLS[3])(Collider&) = {
+        &IPhysicsReceiver::OnTriggerEnter, &IPhysicsReceiver::OnTriggerStay, &IPhysicsReceiver::OnTriggerExit};
+    auto call = [&](Collider& self, Collider& other) { tell(self, NAMES, CALLS, other); };
+    bothSides(call, call);
+    return;
+  }
+  static constexpr const char* NAMES[3] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
+  static constexpr void (IPhysicsReceiver::*CALLS[3])(const Collision&) = {
+      &IPhysicsReceiver::OnCollisionEnter, &IPhysicsReceiver::OnCollisionStay, &IPhysicsReceiver::OnCollisionExit};
+  const std::span<const Contact> touching(contacts.data() + e.firstContact, e.contactCount);
+  auto make = [&](Collider& self, Collider& other, bool first) {
+    const float sign = first ? 1.f : -1.f;
+    Collision c;
+    c.collider = &other;
+    Rigidbody* otherBody = other.AttachedRigidbody();
+    Rigidbody* selfBody = self.AttachedRigidbody();
+    c.rigidbody = otherBody;
+    c.gameObject = &other.Object();
+    c.relativeVelocity =
+        (selfBody ? selfBody->Velocity() : Vector3(0)) - (otherBody ? otherBody->Velocity() : Vector3(0));
+    c.contacts.reserve(touching.size());
+    for (const Contact& k : touching) {
+      ContactPoint p;
+      p.point = first ? k.onSecond : k.onFirst;  // where the other collider's surface is
+      p.normal = k.normal * sign;
+      p.separation = k.separation;
+      p.thisCollider = &self;
+      p.otherCollider = &other;
+      c.impulse += p.normal * k.impulse;
+      c.contacts.push_back(p);
+    }
+    return c;
+  };
+  const Collision forA = make(*ca, *cb, true);
+  const Collision forB = make(*cb, *ca, false);
+  bothSides([&](Collider& self, Collider&) { tell(self, NAMES, CALLS, forA); },
+            [&](Collider& self, Collider&) { tell(self, NAMES, CALLS, forB); });
 }
 
 bool PhysicsScene::ControllerMeets(const ColliderProxy& self, const btBroadphaseProxy* proxy) const {

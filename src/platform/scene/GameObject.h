@@ -29,7 +29,10 @@ class GameObject {
   void SetTag(std::string tag) { _tag = std::move(tag); }
   bool CompareTag(const std::string& tag) const { return _tag == tag; }
   int Layer() const { return _layer; }
-  void SetLayer(int layer) { _layer = layer; }
+  void SetLayer(int layer) {
+    _layer = layer;
+    _transform.LayerChanged();
+  }
 
   Transform& GetTransform() { return _transform; }
   const Transform& GetTransform() const { return _transform; }

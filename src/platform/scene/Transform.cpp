@@ -94,8 +94,11 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Transform* oldParent = _parent;
   if (_parent) _parent->DetachChild(this);
   _parent = parent;
+  if (parent) {
+    parent->_children.push_back(this);
+    if (_watchedBelow) parent->CountWatched(_watchedBelow);
+  }
   Touch();
-  if (parent) parent->_children.push_back(this);
   if (worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);
@@ -107,7 +110,25 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
   return true;
 }
 
-void Transform::DetachChild(Transform* child) { std::erase(_children, child); }
+void Transform::DetachChild(Transform* child) {
+  std::erase(_children, child);
+  if (child->_watchedBelow) CountWatched(-static_cast<int64_t>(child->_watchedBelow));
+}
+
+void Transform::SetWatcher(TransformWatcher* watcher) {
+  if ((watcher != nullptr) != (_watcher != nullptr)) CountWatched(watcher ? 1 : -1);
+  _watcher = watcher;
+}
+
+void Transform::TellWatchers() {
+  if (_watcher) _watcher->OnTransformChanged(*this);
+  for (Transform* child : _children)
+    if (child->_watchedBelow) child->TellWatchers();
+}
+
+void Transform::CountWatched(int64_t delta) {
+  for (Transform* t = this; t; t = t->_parent) t->_watchedBelow = static_cast<uint32_t>(t->_watchedBelow + delta);
+}
 
 Transform* Transform::Find(std::string_view path) const {
   const Transform* current = this;

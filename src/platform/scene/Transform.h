@@ -9,6 +9,19 @@
 namespace drovanel {
 
 class GameObject;
+class Transform;
+
+// Told when the world pose of a transform it watches may have changed (it, or any object above
+// it, was moved, turned, scaled or re-parented) or its object's layer changed. Told at once, on
+// every such change, so it should only take note (the physics world lists the transform for its
+// next step).
+class TransformWatcher {
+ public:
+  virtual void OnTransformChanged(Transform& transform) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
 
 // Position, rotation and scale of a scene object, local to its parent. World values are
 // computed through the parent chain.
@@ -87,10 +100,26 @@ class Transform {
     return stamp;
   }
 
+  // The one watcher of this transform (the physics world's), or null. Whoever sets it removes it
+  // before the transform goes. Changes reach only the watchers of the transforms below the one
+  // that changed, so a tree nobody watches costs nothing.
+  void SetWatcher(TransformWatcher* watcher);
+  TransformWatcher* Watcher() const { return _watcher; }
+
  private:
   friend class World;
+  friend class GameObject;  // a layer change
   void DetachChild(Transform* child);
-  void Touch() { _stamp = ++s_stamps; }
+  void Touch() {
+    _stamp = ++s_stamps;
+    if (_watchedBelow) TellWatchers();
+  }
+  void LayerChanged() {
+    if (_watcher) _watcher->OnTransformChanged(*this);
+  }
+  void TellWatchers();
+  // Adds `delta` to the count of watched transforms of this one and every one above it.
+  void CountWatched(int64_t delta);
 
   static inline uint64_t s_stamps = 0;  // main thread only, like every scene object
 
@@ -101,6 +130,8 @@ class Transform {
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
   uint64_t _stamp = ++s_stamps;
+  TransformWatcher* _watcher = nullptr;
+  uint32_t _watchedBelow = 0;  // watched transforms from this one down, itself included
 };
 
 }  // namespace drovanel

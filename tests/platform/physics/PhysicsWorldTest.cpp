@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsFixtures.h"
@@ -85,6 +89,51 @@ TEST(PhysicsWorld, AReceiverThatFailsDoesNotStopTheOthers) {
   EXPECT_TRUE(log.Contains(Console::Level::Error, "failed in OnTriggerEnter: no entry"));
 }
 
+// On the first landing it hears of, destroys at once every other ball it was given.
+class Smasher : public Component, public IPhysicsReceiver {
+ public:
+  std::vector<GameObject*> balls;
+  std::vector<std::string>* calls = nullptr;
+  void OnCollisionEnter(const Collision& c) override {
+    GameObject* landed = c.gameObject.Get();
+    calls->push_back("floor.CollisionEnter:" + (landed ? landed->Name() : std::string("?")));
+    for (GameObject* ball : std::exchange(balls, {}))
+      if (ball != landed) GetWorld().DestroyImmediate(*ball);
+  }
+};
+
+// Three balls land in the same step; the floor's first call destroys the other two at once: their
+// calls of that step are dropped, and the one that stays hears of its landing as usual.
+TEST(PhysicsWorld, CollidersDestroyedByAReceiverHearNothingMoreOfTheStep) {
+  World world;
+  std::vector<std::string> calls;
+  BoxCollider& floor = MakeBox(world, "Floor", {0, -0.5f, 0}, {20, 1, 20});
+  auto& smasher = floor.Object().AddComponent<Smasher>();
+  smasher.calls = &calls;
+  const char* names[] = {"A", "B", "C"};
+  for (int i = 0; i < 3; ++i) {
+    Rigidbody& ball = MakeBall(world, names[i], {static_cast<float>(i) * 3 - 3, 2, 0});
+    smasher.balls.push_back(&ball.Object());
+    Listen(ball.Object(), names[i], calls);
+  }
+  Frames(world, 90);
+  ASSERT_EQ(calls.size(), 2u) << ::testing::PrintToString(calls);
+  const auto floorCall =
+      std::find_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("floor."); });
+  ASSERT_NE(floorCall, calls.end());
+  const std::string survivor = floorCall->substr(floorCall->find(':') + 1);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), survivor + ".CollisionEnter:Floor"), calls.end())
+      << ::testing::PrintToString(calls);
+  GameObject* left = world.Find(survivor);
+  ASSERT_NE(left, nullptr);
+  const PhysicsRecorder& heard = *left->GetComponent<PhysicsRecorder>();
+  ASSERT_EQ(heard.collisions.size(), 1u);
+  ASSERT_FALSE(heard.collisions[0].contacts.empty());
+  EXPECT_NEAR(heard.collisions[0].contacts[0].normal.y, 1.f, 1e-3f);
+  EXPECT_NEAR(heard.collisions[0].contacts[0].point.y, 0.f, 0.02f);
+  EXPECT_NEAR(left->GetTransform().Position().y, 0.5f, 0.05f);
+}
+
 TEST(PhysicsWorld, DisablingAColliderInsideATriggerEndsTheOverlap) {
   World world;
   std::vector<std::string> calls;
@@ -99,6 +148,99 @@ TEST(PhysicsWorld, DisablingAColliderInsideATriggerEndsTheOverlap) {
   Frames(world, 3);
   EXPECT_EQ(calls,
             (std::vector<std::string>{"zone.TriggerEnter:Ball", "zone.TriggerExit:Ball", "zone.TriggerEnter:Ball"}));
+}
+
+// A cart carrying a box and a floating ball, and a crate beside it, after a first step.
+struct Cart {
+  World world;
+  GameObject& cart = world.CreateObject("Cart");
+  BoxCollider& load = MakeBox(world, "Load", {0, 0, 2}, {1, 1, 1});
+  Rigidbody& ball = MakeBall(world, "Ball", {0, 0, -2});
+  BoxCollider& crate = MakeBox(world, "Crate", {0, 0, -6}, {1, 1, 1});
+  Cart() {
+    load.GetTransform().SetParent(&cart.GetTransform());
+    ball.GetTransform().SetParent(&cart.GetTransform());
+    ball.SetUseGravity(false);
+    world.Tick(0.02f);
+  }
+};
+
+// What the next step picks up of what changed since the last: each case changes the cart's scene
+// and steps; then a ray straight down through each probe's point meets the object named (or
+// nothing where a thing was or is no longer).
+TEST(PhysicsWorld, AStepPicksUpWhatChangedSinceTheLast) {
+  struct Probe {
+    Vector3 at;
+    const char* meets;  // null: nothing
+    int32_t layers = Physics::ALL_LAYERS;
+  };
+  const int32_t creature = LayerMask::NameToLayer("Creature");
+  const struct {
+    const char* change;
+    std::function<void(Cart&)> act;
+    std::vector<Probe> probes;
+  } cases[] = {
+      {"the cart moved: what it carries, the ball's body too, moved with it",
+       [](Cart& c) { c.cart.GetTransform().SetPosition({10, 0, 0}); },
+       {{{10, 0, 2}, "Load"},
+        {{10, 0, -2}, "Ball"},
+        {{0, 0, 2}, nullptr},
+        {{0, 0, -2}, nullptr},
+        {{0, 0, -6}, "Crate"}}},
+      {"the cart turned",
+       [](Cart& c) { c.cart.GetTransform().SetEulerAngles({0, 90, 0}); },
+       {{{2, 0, 0}, "Load"}, {{-2, 0, 0}, "Ball"}, {{0, 0, 2}, nullptr}}},
+      {"a box added after the first step, then moved",
+       [](Cart& c) {
+         BoxCollider& late = MakeBox(c.world, "Late", {20, 0, 0}, {1, 1, 1});
+         c.world.Tick(0.02f);
+         late.GetTransform().SetPosition({20, 0, 5});
+       },
+       {{{20, 0, 5}, "Late"}, {{20, 0, 0}, nullptr}}},
+      {"the load re-parented onto the crate, which then moved",
+       [](Cart& c) {
+         c.load.GetTransform().SetParent(&c.crate.GetTransform(), false);
+         c.crate.GetTransform().SetPosition({5, 0, -6});
+       },
+       {{{5, 0, -4}, "Load"}, {{5, 0, -6}, "Crate"}, {{0, 0, 2}, nullptr}}},
+      {"the load disabled, moved, enabled again, and the cart moved",
+       [](Cart& c) {
+         c.load.SetEnabled(false);
+         c.load.GetTransform().SetLocalPosition({0, 0, 4});
+         c.load.SetEnabled(true);
+         c.cart.GetTransform().SetPosition({10, 0, 0});
+       },
+       {{{10, 0, 4}, "Load"}, {{0, 0, 4}, nullptr}, {{0, 0, 2}, nullptr}}},
+      {"the crate moved and destroyed at once, then the cart moved",
+       [](Cart& c) {
+         c.crate.GetTransform().SetPosition({5, 0, -6});
+         c.cart.GetTransform().SetPosition({10, 0, 0});
+         c.world.DestroyImmediate(c.crate.Object());
+       },
+       {{{5, 0, -6}, nullptr}, {{0, 0, -6}, nullptr}, {{10, 0, 2}, "Load"}, {{10, 0, -2}, "Ball"}}},
+      {"the cart moved and destroyed at once with what it carries",
+       [](Cart& c) {
+         c.cart.GetTransform().SetPosition({10, 0, 0});
+         c.world.DestroyImmediate(c.cart);
+       },
+       {{{10, 0, 2}, nullptr}, {{10, 0, -2}, nullptr}, {{0, 0, 2}, nullptr}, {{0, 0, -6}, "Crate"}}},
+      {"the crate's layer changed",
+       [creature](Cart& c) { c.crate.Object().SetLayer(creature); },
+       {{{0, 0, -6}, "Crate", LayerMask::Bit(creature)}, {{0, 0, -6}, nullptr, LayerMask::Bit(0)}}},
+  };
+  for (const auto& c : cases) {
+    Cart scene;
+    c.act(scene);
+    scene.world.Tick(0.02f);
+    for (const Probe& p : c.probes) {
+      auto hit = Physics::Raycast(p.at + Vector3(0, 10, 0), {0, -1, 0}, 20, p.layers);
+      const Collider* met = hit ? hit->collider.Get() : nullptr;
+      EXPECT_EQ(met ? met->Name() : "nothing", p.meets ? p.meets : "nothing")
+          << c.change << ", at " << p.at.x << " " << p.at.z;
+    }
+    // And the world steps on with whatever is left.
+    Frames(scene.world, 3);
+  }
 }
 
 TEST(PhysicsWorld, StepsWithTheWorldAndGoesWithIt) {

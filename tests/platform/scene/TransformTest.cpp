@@ -137,6 +137,67 @@ TEST(TransformTest, ParentsHearOfTheirChildrenAndMovedObjectsOfTheirParents) {
   }
 }
 
+// A watcher hears of every change that may move its transform in the world (its own, or one of
+// an object above it, however far up and through re-parenting) and of its object's layer
+// changing; of nothing else, and of nothing once it is taken off.
+TEST(TransformTest, AWatcherHearsOfChangesOnTheWayUpOnly) {
+  struct Recorder final : TransformWatcher {
+    int told = 0;
+    Transform* last = nullptr;
+    void OnTransformChanged(Transform& t) override {
+      ++told;
+      last = &t;
+    }
+  };
+  World world;
+  Transform& root = world.CreateObject("Root").GetTransform();
+  Transform& mid = world.CreateObject("Mid", &root.Object()).GetTransform();
+  Transform& leaf = world.CreateObject("Leaf", &mid.Object()).GetTransform();
+  Transform& sibling = world.CreateObject("Sibling", &mid.Object()).GetTransform();
+  Transform& other = world.CreateObject("Other").GetTransform();
+  Transform& top = world.CreateObject("Top").GetTransform();
+  Recorder watch;
+  leaf.SetWatcher(&watch);
+  EXPECT_EQ(leaf.Watcher(), &watch);
+  const struct {
+    const char* change;
+    std::function<void()> act;
+    bool told;
+  } cases[] = {
+      {"nothing", [] {}, false},
+      {"a reading", [&] { (void)leaf.Position(), (void)leaf.Rotation(), (void)leaf.LossyScale(); }, false},
+      {"an unrelated object moved", [&] { other.SetPosition({1, 2, 3}); }, false},
+      {"a sibling moved", [&] { sibling.SetLocalPosition({0, 1, 0}); }, false},
+      {"the leaf moved", [&] { leaf.SetLocalPosition({0, 1, 0}); }, true},
+      {"the root moved", [&] { root.SetPosition({5, 0, 0}); }, true},
+      {"the middle turned", [&] { mid.SetLocalEulerAngles({0, 90, 0}); }, true},
+      {"the root scaled", [&] { root.SetLocalScale({2, 2, 2}); }, true},
+      {"the leaf's layer changed", [&] { leaf.Object().SetLayer(3); }, true},
+      {"the middle's layer changed", [&] { mid.Object().SetLayer(3); }, false},
+      {"the leaf re-parented", [&] { leaf.SetParent(&other); }, true},
+      {"its old parent moved", [&] { mid.SetPosition({9, 9, 9}); }, false},
+      {"its old root moved", [&] { root.SetPosition({0, 9, 0}); }, false},
+      {"its new parent moved", [&] { other.Translate({1, 0, 0}); }, true},
+      {"its new parent went under another object", [&] { other.SetParent(&top); }, true},
+      {"that object moved", [&] { top.SetPosition({0, 0, 4}); }, true},
+      {"a turn that is not a number", [&] { top.SetLocalRotation(Quaternion(NAN, 0, 0, 0)); }, false},
+      {"its new parent left that object", [&] { other.SetParent(nullptr); }, true},
+      {"that object moved again", [&] { top.SetPosition({0, 0, 8}); }, false},
+      {"the watcher taken off and the leaf moved", [&] {
+         leaf.SetWatcher(nullptr);
+         leaf.SetLocalPosition({3, 0, 0});
+         other.Translate({1, 0, 0});
+       }, false},
+  };
+  for (const auto& c : cases) {
+    watch.told = 0;
+    watch.last = nullptr;
+    c.act();
+    EXPECT_EQ(watch.told > 0, c.told) << c.change;
+    if (c.told) EXPECT_EQ(watch.last, &leaf) << c.change;
+  }
+}
+
 TEST(TransformTest, NonFiniteInputLeavesThePoseAlone) {
   World world;
   Transform& t = world.CreateObject("A").GetTransform();
