@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "storage/PrefsStorage.h"
 #include "platform/system/TypeName.h"
 
@@ -12,14 +12,7 @@ namespace drovanel {
 
 namespace {
 
-ILog& Logger() {
-  static ILog& log = [&]() -> ILog& {
-    ILog& l = LogManager::GetLogger("LocalStorage");
-    l.SetLevel(LogLevel::Error);
-    return l;
-  }();
-  return log;
-}
+DROVANEL_LOGGER("LocalStorage", LogLevel::Error);
 
 std::unique_ptr<IStorage>& BackendSlot() {
   static std::unique_ptr<IStorage> backend;
