@@ -14,7 +14,7 @@
 #include "config/GameStateJson.h"
 #include "app/NetworkUtils.h"
 #include "config/ResourceManager.h"
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "core/RoutineLauncher.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
@@ -30,8 +30,10 @@
 namespace drovanel {
 namespace {
 
+DROVANEL_LOGGER("AppModel", Color{1, 1, 1, 1});
+
 struct State {
-  ILog& log = LogManager::GetLogger("AppModel");
+  ILog& log = Logger();
   std::unique_ptr<::drovanel::ResourceManager> resourceManager;
   GameStateDto gameState;
   std::unique_ptr<StoreController> store;
@@ -67,7 +69,6 @@ struct StateHolder {
 std::unique_ptr<State>& Holder() { return AppServices::Get<StateHolder>().state; }
 
 void Initialise(State& s) {
-  s.log.SetColor(Color{1, 1, 1, 1});
   s.resourceManager = std::make_unique<::drovanel::ResourceManager>();
   s.gameState = GameStateDto{};
   AppModel::LoadGameState();

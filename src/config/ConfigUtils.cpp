@@ -2,14 +2,11 @@
 
 #include "config/GameStateJson.h"
 #include "config/ResourceManager.h"
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 
 namespace drovanel {
 namespace {
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("ConfigUtils");
-  return log;
-}
+DROVANEL_LOGGER("ConfigUtils");
 }  // namespace
 
 GameStateDto ConfigUtils::GetPopulatedGameState() {

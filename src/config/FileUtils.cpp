@@ -1,6 +1,6 @@
 #include "config/FileUtils.h"
 
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/json/Json.h"
 #include "platform/system/AppInfo.h"
@@ -12,10 +12,7 @@ namespace {
 
 constexpr size_t KEY_BYTES = 16;
 
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("FileUtils");
-  return log;
-}
+DROVANEL_LOGGER("FileUtils");
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 

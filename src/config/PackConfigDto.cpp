@@ -1,14 +1,11 @@
 #include "config/PackConfigDto.h"
 
 #include "config/NamedLookup.h"
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 
 namespace drovanel {
 namespace {
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("PackConfigDto");
-  return log;
-}
+DROVANEL_LOGGER("PackConfigDto");
 }  // namespace
 
 bool PackConfigDto::IsPack(std::string_view name) const {

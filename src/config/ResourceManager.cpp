@@ -1,14 +1,11 @@
 #include "config/ResourceManager.h"
 
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "platform/system/Resources.h"
 
 namespace drovanel {
 namespace {
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("ResourceManager");
-  return log;
-}
+DROVANEL_LOGGER("ResourceManager");
 }  // namespace
 
 std::optional<std::string> ResourceLoader<std::string>::Load(const std::string& path) {

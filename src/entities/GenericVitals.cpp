@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "config/MineableConfigDto.h"
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "entities/EntityEventHandler.h"
 #include "entities/VitalsFields.h"
 #include "platform/audio/AudioSource.h"
@@ -12,14 +12,7 @@
 
 namespace drovanel {
 
-ILog& GenericVitals::Logger() {
-  static ILog& log = []() -> ILog& {
-    ILog& l = LogManager::GetLogger("GenericVitals");
-    l.SetLevel(LogLevel::Error);
-    return l;
-  }();
-  return log;
-}
+DROVANEL_LOGGER_AS(GenericVitals::Logger, "GenericVitals", LogLevel::Error);
 
 DROVANEL_COMPONENT(GenericVitals);
 void GenericVitals::Register(ComponentRegistry& registry) {

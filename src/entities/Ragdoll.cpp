@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/ComponentCatalog.h"
@@ -25,10 +25,7 @@ struct FieldConvert<BoneReparent> {
 };
 
 namespace {
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("Ragdoll");
-  return log;
-}
+DROVANEL_LOGGER("Ragdoll");
 
 // The layer of that name; letter case decides only between two layers that differ in it alone
 // (the bones' default "Hitbox" is the table's "HitBox").

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "entities/PlayerEventHandler.h"
 #include "core/IGameActionsScreen.h"
 #include "items/InventoryController.h"
@@ -21,10 +21,7 @@ namespace {
 
 const Vector3 UP(0, 1, 0);
 
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("CCDrivenController");
-  return log;
-}
+DROVANEL_LOGGER("CCDrivenController");
 
 // Degrees between two directions; 0 when either has no length.
 float AngleBetween(const Vector3& a, const Vector3& b) {

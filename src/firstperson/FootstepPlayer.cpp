@@ -1,6 +1,6 @@
 #include "firstperson/FootstepPlayer.h"
 
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "entities/PlayerEventHandler.h"
 #include "firstperson/SurfaceData.h"
 #include "firstperson/SurfaceDatabase.h"
@@ -13,10 +13,7 @@
 namespace drovanel {
 namespace {
 
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("FootstepPlayer");
-  return log;
-}
+DROVANEL_LOGGER("FootstepPlayer");
 
 }  // namespace
 

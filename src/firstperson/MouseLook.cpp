@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "entities/PlayerEventHandler.h"
 #include "items/InventoryController.h"
 #include "platform/input/InputSystem.h"
@@ -17,14 +17,7 @@ namespace drovanel {
 
 namespace {
 
-ILog& Logger() {
-  static ILog& log = []() -> ILog& {
-    ILog& l = LogManager::GetLogger("MouseLook");
-    l.SetColor(Color{1, 0, 1, 1});
-    return l;
-  }();
-  return log;
-}
+DROVANEL_LOGGER("MouseLook", Color{1, 0, 1, 1});
 
 // Whether a handle refers to a live component (the target types need not be known here).
 template <class T>

@@ -1,5 +1,6 @@
 #include "firstperson/PlayerInputHandler.h"
 
+#include "core/ContainerNames.h"
 #include "entities/PlayerEventHandler.h"
 #include "items/InventoryController.h"
 #include "platform/input/InputSystem.h"
@@ -127,8 +128,8 @@ void PlayerInputHandler::HandlePlayInput(PlayerEventHandler& player, const Input
   else
     player.IsAttacking.Set(false);
 
-  if (input.GetButtonUp("Second Tool")) player.AdditionalTool.Try("Second Tool");
-  if (input.GetButtonUp("Pocket Tool")) player.AdditionalTool.Try("Pocket Tool");
+  if (input.GetButtonUp("Second Tool")) player.AdditionalTool.Try(std::string(ContainerNames::SECOND_TOOL));
+  if (input.GetButtonUp("Pocket Tool")) player.AdditionalTool.Try(std::string(ContainerNames::POCKET_TOOL));
   if (input.GetButtonDown("Attack")) player.AttackOnce.Try();
 
   // A tap shorter than a frame both starts and ends the aim.

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "entities/PlayerEventHandler.h"
 #include "firstperson/RaycastStrategies.h"
 #include "items/ItemProperty.h"
@@ -16,10 +16,7 @@
 namespace drovanel {
 namespace {
 
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("RaycastManager");
-  return log;
-}
+DROVANEL_LOGGER("RaycastManager");
 
 // The current value of a Float property of the item; 0 (reported) when the item has none.
 float FloatProperty(const SavableItem* item, std::string_view name) {

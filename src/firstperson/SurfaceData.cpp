@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
@@ -12,10 +12,7 @@
 namespace drovanel {
 namespace {
 
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("SurfaceData");
-  return log;
-}
+DROVANEL_LOGGER("SurfaceData");
 
 constexpr const char* MISSING_DECAL =
     "[({0}) SurfaceData] - A decal object was found null, please check the surface database for missing decals.";

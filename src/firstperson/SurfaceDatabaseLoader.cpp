@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "firstperson/SurfaceData.h"
 #include "firstperson/SurfaceDatabase.h"
 #include "platform/audio/AudioClip.h"
@@ -20,12 +20,7 @@ namespace {
 using json::Json;
 using json::Quoted;
 
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("SurfaceDatabase");
-  return log;
-}
-
-
+DROVANEL_LOGGER("SurfaceDatabase");
 
 std::string Kind(const Json& v) { return std::string(json::KindName(v)); }
 // As Kind, telling an empty text apart.

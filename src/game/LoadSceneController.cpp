@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
@@ -17,15 +17,7 @@ namespace drovanel {
 namespace {
 const char* SHOW_INTRO_KEY = "ostrik_show_intro";
 
-ILog& Logger() {
-  static ILog& log = [] () -> ILog& {
-    ILog& l = LogManager::GetLogger("LoadSceneController");
-    l.SetColor(Color{1, 1, 0, 1});
-    l.SetLevel(LogLevel::Error);
-    return l;
-  }();
-  return log;
-}
+DROVANEL_LOGGER("LoadSceneController", Color{1, 1, 0, 1}, LogLevel::Error);
 }  // namespace
 
 const std::string LoadSceneController::GAME_SCENE = "GameSceneDrovanelIsland";

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/AppModel.h"
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "platform/scene/ComponentCatalog.h"
 #include "screens/CharacterUIController.h"
 #include "items/GameController.h"
@@ -17,10 +17,7 @@
 namespace drovanel {
 namespace {
 
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("StartConfigController");
-  return log;
-}
+DROVANEL_LOGGER("StartConfigController");
 
 const ItemDatabase* Database() {
   if (const InventoryController* inventory = InventoryController::Instance(); inventory && inventory->Database())

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "core/Services.h"
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "hud/StatsMessageController.h"
 #include "platform/animation/Animator.h"
 #include "platform/scene/ComponentCatalog.h"
@@ -22,10 +22,7 @@ namespace {
 
 constexpr float SMALLEST_POSITIVE = std::numeric_limits<float>::denorm_min();
 
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("MessageDisplayer");
-  return log;
-}
+DROVANEL_LOGGER("MessageDisplayer");
 
 bool IsNoColor(const Color& c) { return c == IMessageDisplayer::NO_COLOR; }
 

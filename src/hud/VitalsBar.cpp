@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "entities/PlayerEventHandler.h"
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Image.h"
@@ -14,10 +14,7 @@ namespace drovanel {
 namespace {
 constexpr float STAT_MAX = 100;
 
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("VitalsBar");
-  return log;
-}
+DROVANEL_LOGGER("VitalsBar");
 
 float Fraction(float value, float max) {
   const float f = value / max;

@@ -2,13 +2,16 @@
 
 #include <string>
 
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "items/ItemContainer.h"
 #include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/World.h"
 
 namespace drovanel {
+namespace {
+DROVANEL_LOGGER("GUIController");
+}  // namespace
 
 DROVANEL_COMPONENT(GUIController);
 void GUIController::Register(ComponentRegistry& registry) { registry.Register<GUIController>("GUIController"); }
@@ -34,7 +37,7 @@ const std::vector<Ref<ItemContainer>>& GUIController::Containers() {
 ItemContainer* GUIController::GetContainer(std::string_view name) {
   for (const Ref<ItemContainer>& ref : Containers())
     if (ItemContainer* container = ref.Get(); container && container->Name() == name) return container;
-  LogManager::GetLogger("GUIController").WarnF("No container with the name {0} found!", name);
+  Logger().WarnF("No container with the name {0} found!", name);
   return nullptr;
 }
 

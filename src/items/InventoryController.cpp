@@ -2,8 +2,9 @@
 
 #include <utility>
 
+#include "core/ContainerNames.h"
 #include "core/Services.h"
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "entities/HealthEventData.h"
 #include "entities/PlayerEventHandler.h"
 #include "items/GUIController.h"
@@ -22,10 +23,7 @@
 namespace drovanel {
 namespace {
 
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("InventoryController");
-  return log;
-}
+DROVANEL_LOGGER("InventoryController");
 
 // Seconds of game time that must pass between two changes of the inventory state.
 constexpr float STATE_CHANGE_INTERVAL = 0.5f;
@@ -209,8 +207,8 @@ void InventoryController::AppendHolders(const std::shared_ptr<ItemHolder>& holde
 std::vector<std::shared_ptr<ItemHolder>> InventoryController::GetAvailableTools(
     const std::vector<std::string>& names) const {
   std::vector<std::shared_ptr<ItemHolder>> out;
-  const ItemContainer* pocket = FindCollection("Pocket");
-  const ItemContainer* bag = FindCollection("Bag");
+  const ItemContainer* pocket = FindCollection(ContainerNames::POCKET);
+  const ItemContainer* bag = FindCollection(ContainerNames::BAG);
   const ICharacterEquipment* character = Character();
   for (const std::string& name : names) {
     if (pocket)

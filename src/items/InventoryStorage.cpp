@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "config/RecordJson.h"
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "items/InventoryController.h"
 #include "items/ItemContainer.h"
 #include "items/ItemData.h"
@@ -25,15 +25,7 @@
 namespace drovanel {
 namespace {
 
-ILog& Logger() {
-  static ILog& log = []() -> ILog& {
-    ILog& l = LogManager::GetLogger("InventoryStorage");
-    l.SetColor(Color{1, 0, 1, 1});
-    l.SetLevel(LogLevel::Error);
-    return l;
-  }();
-  return log;
-}
+DROVANEL_LOGGER("InventoryStorage", Color{1, 0, 1, 1}, LogLevel::Error);
 
 // Problems listed in the one error of a text; the rest are counted.
 constexpr size_t LISTED_PROBLEMS = 8;

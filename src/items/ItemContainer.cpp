@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "items/ContainerLog.h"
 #include "items/CollectionUtils.h"
 #include "items/IItemDatabaseSource.h"
@@ -16,15 +16,7 @@
 #include "platform/ui/UIWindow.h"
 
 namespace drovanel {
-ILog& ContainerLogger() {
-  static ILog& log = []() -> ILog& {
-    ILog& l = LogManager::GetLogger("ItemContainer");
-    l.SetColor(Color{0, 1, 1, 1});
-    l.SetLevel(LogLevel::Error);
-    return l;
-  }();
-  return log;
-}
+DROVANEL_LOGGER_AS(ContainerLogger, "ItemContainer", Color{0, 1, 1, 1}, LogLevel::Error);
 
 DROVANEL_COMPONENT(ItemContainer);
 void ItemContainer::Register(ComponentRegistry& registry) {

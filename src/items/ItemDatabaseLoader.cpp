@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "items/ItemCategory.h"
 #include "items/ItemData.h"
 #include "items/ItemDatabase.h"
@@ -25,10 +25,7 @@ using json::Quoted;
 using json::SameIgnoringCase;
 using ItemProperty::Type;
 
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("ItemDatabase");
-  return log;
-}
+DROVANEL_LOGGER("ItemDatabase");
 
 // Property names the game reads, with the kind it reads them as. Presence-only properties
 // ("Can Consume", "Is Placeable" ...) may be of any kind and are not listed.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "items/ItemData.h"
 #include "items/ItemDatabase.h"
 #include "platform/log/Console.h"
@@ -10,10 +10,7 @@
 namespace drovanel {
 namespace {
 
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("SavableItem");
-  return log;
-}
+DROVANEL_LOGGER("SavableItem");
 
 constexpr std::string_view NOT_INITIALIZED =
     "This SavableItem is not initialized, probably it was loaded and not initialized! (call OnLoad() after loading / "

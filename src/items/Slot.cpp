@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "items/DurabilityBar.h"
 #include "core/IInventoryScreens.h"
 #include "core/Services.h"
@@ -28,15 +28,7 @@
 namespace drovanel {
 namespace {
 
-ILog& Logger() {
-  static ILog& log = []() -> ILog& {
-    ILog& l = LogManager::GetLogger("Slot");
-    l.SetColor(Color{1, 0, 1, 1});
-    l.SetLevel(LogLevel::Error);
-    return l;
-  }();
-  return log;
-}
+DROVANEL_LOGGER("Slot", Color{1, 0, 1, 1}, LogLevel::Error);
 
 }  // namespace
 

@@ -4,7 +4,8 @@
 #include <utility>
 
 #include "app/AppModel.h"
-#include "core/log/LogManager.h"
+#include "core/ContainerNames.h"
+#include "core/log/ClassLogger.h"
 #include "entities/PlayerEventHandler.h"
 #include "entities/Ragdoll.h"
 #include "core/RandomBits.h"
@@ -35,14 +36,7 @@ const Vector3 UP{0, 1, 0};
 
 }  // namespace
 
-ILog& PlayerDeathHandler::Logger() {
-  static ILog& log = []() -> ILog& {
-    ILog& l = LogManager::GetLogger("PlayerDeathHandler");
-    l.SetColor(Color{0, 1, 1, 1});
-    return l;
-  }();
-  return log;
-}
+DROVANEL_LOGGER_AS(PlayerDeathHandler::Logger, "PlayerDeathHandler", Color{0, 1, 1, 1});
 
 DROVANEL_COMPONENT(PlayerDeathHandler);
 void PlayerDeathHandler::Register(ComponentRegistry& registry) {
@@ -60,10 +54,10 @@ void PlayerDeathHandler::Register(ComponentRegistry& registry) {
       .Field("m_RespawnBlockTime", &PlayerDeathHandler::m_RespawnBlockTime);
 }
 
-const std::vector<const char*>& PlayerDeathHandler::LostCollections() {
-  static const std::vector<const char*> names = {
-      "Pocket",         "Bag",      "Feet Equipment", "Head Equipment", "Torso Equipment",
-      "Legs Equipment", "Bag Tool", "Main Tool",      "Second Tool",    "Pocket Tool"};
+const std::vector<std::string_view>& PlayerDeathHandler::LostCollections() {
+  using namespace ContainerNames;
+  static const std::vector<std::string_view> names = {POCKET, BAG,      FEET,      HEAD,        TORSO,
+                                                      LEGS,   BAG_TOOL, MAIN_TOOL, SECOND_TOOL, POCKET_TOOL};
   return names;
 }
 
@@ -196,7 +190,7 @@ void PlayerDeathHandler::On_Respawn(bool loseProgress) {
   if (!loseProgress) return;
   InventoryController* inventory = InventoryController::Instance();
   if (!inventory) return;
-  for (const char* collection : LostCollections()) {
+  for (std::string_view collection : LostCollections()) {
     ItemContainer* container = inventory->FindCollection(collection);
     if (!container) continue;
     // What the collection holds, taken before anything is removed.

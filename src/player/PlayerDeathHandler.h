@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "core/hub/ListenerList.h"
@@ -48,7 +49,7 @@ class PlayerDeathHandler : public PlayerBehaviour {
   void SetRandom(std::function<uint32_t()> bits) { _random = std::move(bits); }
 
   // The collections emptied by a respawn that loses progress, in order.
-  static const std::vector<const char*>& LostCollections();
+  static const std::vector<std::string_view>& LostCollections();
 
  protected:
   void Awake() override;

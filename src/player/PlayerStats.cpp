@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/AppModel.h"
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "entities/PlayerEventHandler.h"
 #include "core/RandomBits.h"
 #include "items/InventoryController.h"
@@ -81,14 +81,7 @@ int32_t XpInRange(double xp) {
 
 }  // namespace
 
-ILog& PlayerStats::Logger() {
-  static ILog& log = []() -> ILog& {
-    ILog& l = LogManager::GetLogger("PlayerStats");
-    l.SetColor(Color{1, 0.92f, 0.016f, 1});
-    return l;
-  }();
-  return log;
-}
+DROVANEL_LOGGER_AS(PlayerStats::Logger, "PlayerStats", Color{1, 0.92f, 0.016f, 1});
 
 DROVANEL_COMPONENT(PlayerStats);
 void PlayerStats::Register(ComponentRegistry& registry) {

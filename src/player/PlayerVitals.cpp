@@ -6,7 +6,7 @@
 
 #include "app/AppModel.h"
 #include "config/DefaultGameState.h"
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "entities/PlayerEventHandler.h"
 #include "entities/VitalsFields.h"
 #include "platform/audio/AudioSource.h"
@@ -17,10 +17,7 @@ namespace drovanel {
 
 namespace {
 
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("PlayerVitals");
-  return log;
-}
+DROVANEL_LOGGER("PlayerVitals");
 
 // The player settings of the built-in document: what a configuration lacking a record falls
 // back to.

@@ -1,7 +1,7 @@
 #include "screens/CharacterUIController.h"
 
 #include "core/Services.h"
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "entities/PlayerEventHandler.h"
 #include "platform/scene/ComponentCatalog.h"
 #include "screens/CharacterEquipment.h"
@@ -18,15 +18,12 @@
 namespace drovanel {
 namespace {
 
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("CharacterUIController");
-  return log;
-}
+DROVANEL_LOGGER("CharacterUIController");
 
-constexpr std::string_view CLOTH[] = {CharacterUIController::HEAD, CharacterUIController::TORSO,
-                                      CharacterUIController::LEGS, CharacterUIController::FEET};
-constexpr std::string_view TOOLS[] = {CharacterUIController::MAIN_TOOL, CharacterUIController::SECOND_TOOL,
-                                      CharacterUIController::BAG_TOOL, CharacterUIController::POCKET_TOOL};
+constexpr std::string_view CLOTH[] = {ContainerNames::HEAD, ContainerNames::TORSO, ContainerNames::LEGS,
+                                      ContainerNames::FEET};
+constexpr std::string_view TOOLS[] = {ContainerNames::MAIN_TOOL, ContainerNames::SECOND_TOOL, ContainerNames::BAG_TOOL,
+                                      ContainerNames::POCKET_TOOL};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ContainerNames.h"
 #include "core/hub/ListenerList.h"
 #include "core/IInventoryScreens.h"
 #include "platform/scene/Component.h"
@@ -26,15 +27,6 @@ class UIWindow;
 // "BuildingPlan" are held without ever lying in that slot. One per game scene, reachable as I().
 class CharacterUIController : public Component, public ICharacterEquipment {
  public:
-  static constexpr std::string_view HEAD = "Head Equipment";
-  static constexpr std::string_view TORSO = "Torso Equipment";
-  static constexpr std::string_view LEGS = "Legs Equipment";
-  static constexpr std::string_view FEET = "Feet Equipment";
-  static constexpr std::string_view MAIN_TOOL = "Main Tool";
-  static constexpr std::string_view SECOND_TOOL = "Second Tool";
-  static constexpr std::string_view BAG_TOOL = "Bag Tool";
-  static constexpr std::string_view POCKET_TOOL = "Pocket Tool";
-
   static void Register(ComponentRegistry& registry);
   // The screen of the running game, or null.
   static CharacterUIController* I();
@@ -50,14 +42,14 @@ class CharacterUIController : public Component, public ICharacterEquipment {
 
   // The first container below the screen with that name; null, with an error, when missing.
   ItemContainer* GetContainerByName(std::string_view name) const;
-  ItemContainer* Head() const { return GetContainerByName(HEAD); }
-  ItemContainer* Torso() const { return GetContainerByName(TORSO); }
-  ItemContainer* Legs() const { return GetContainerByName(LEGS); }
-  ItemContainer* Feet() const { return GetContainerByName(FEET); }
-  ItemContainer* MainTool() const { return GetContainerByName(MAIN_TOOL); }
-  ItemContainer* SecondTool() const { return GetContainerByName(SECOND_TOOL); }
-  ItemContainer* Bag() const { return GetContainerByName(BAG_TOOL); }
-  ItemContainer* Pocket() const { return GetContainerByName(POCKET_TOOL); }
+  ItemContainer* Head() const { return GetContainerByName(ContainerNames::HEAD); }
+  ItemContainer* Torso() const { return GetContainerByName(ContainerNames::TORSO); }
+  ItemContainer* Legs() const { return GetContainerByName(ContainerNames::LEGS); }
+  ItemContainer* Feet() const { return GetContainerByName(ContainerNames::FEET); }
+  ItemContainer* MainTool() const { return GetContainerByName(ContainerNames::MAIN_TOOL); }
+  ItemContainer* SecondTool() const { return GetContainerByName(ContainerNames::SECOND_TOOL); }
+  ItemContainer* Bag() const { return GetContainerByName(ContainerNames::BAG_TOOL); }
+  ItemContainer* Pocket() const { return GetContainerByName(ContainerNames::POCKET_TOOL); }
   // Every container below the screen (active or not), in hierarchy order.
   const std::vector<Ref<ItemContainer>>& Containers() const { return _containers; }
 

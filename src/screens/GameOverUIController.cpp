@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/AppModel.h"
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "platform/scene/ComponentCatalog.h"
 #include "player/PlayerDeathHandler.h"
 #include "entities/PlayerEventHandler.h"
@@ -17,10 +17,7 @@
 namespace drovanel {
 
 namespace {
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("GameOverUIController");
-  return log;
-}
+DROVANEL_LOGGER("GameOverUIController");
 
 // The respawn price in force; a negative price counts as free.
 int32_t RespawnPrice() { return std::max(0, AppModel::GameState().InGameConfig().magicRespawnPrice); }

@@ -2,8 +2,9 @@
 
 #include <utility>
 
+#include "core/ContainerNames.h"
 #include "core/Services.h"
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "entities/PlayerEventHandler.h"
 #include "items/InventoryController.h"
 #include "items/ItemContainer.h"
@@ -22,10 +23,7 @@
 namespace drovanel {
 namespace {
 
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("InventoryUIController");
-  return log;
-}
+DROVANEL_LOGGER("InventoryUIController");
 
 ItemContainer* FirstNamed(const std::vector<Ref<ItemContainer>>& containers, std::string_view name) {
   for (const Ref<ItemContainer>& ref : containers)
@@ -66,8 +64,8 @@ void InventoryUIController::Awake() {
   _isInstance = true;
   for (ItemContainer* container : Object().GetComponentsInChildren<ItemContainer>(true))
     _containers.emplace_back(container);
-  ItemContainer* pocket = FirstNamed(_containers, "Pocket");
-  ItemContainer* bag = FirstNamed(_containers, "Bag");
+  ItemContainer* pocket = FirstNamed(_containers, ContainerNames::POCKET);
+  ItemContainer* bag = FirstNamed(_containers, ContainerNames::BAG);
   if (!pocket) Logger().Err("The inventory screen has no container named Pocket");
   if (!bag) Logger().Err("The inventory screen has no container named Bag");
   _pocket = pocket;
@@ -140,8 +138,10 @@ void InventoryUIController::On_InventoryState() {
     window->Open();
 }
 
-bool InventoryUIController::AddToPocket(const SavableItem& item) { return AddToCollection(item, "Pocket"); }
-bool InventoryUIController::AddToBag(const SavableItem& item) { return AddToCollection(item, "Bag"); }
+bool InventoryUIController::AddToPocket(const SavableItem& item) {
+  return AddToCollection(item, ContainerNames::POCKET);
+}
+bool InventoryUIController::AddToBag(const SavableItem& item) { return AddToCollection(item, ContainerNames::BAG); }
 
 int32_t InventoryUIController::AddToCollection(std::string_view itemName, int32_t amount, std::string_view collection) {
   InventoryController* controller = InventoryController::Instance();
@@ -306,7 +306,7 @@ void InventoryUIController::RemoveSelectedSlot() {
     if (!item) return;
     if (InventoryController* controller = InventoryController::Instance()) controller->TryRemoveItem(*item);
     const ItemContainer* parent = slot->Parent();
-    if (parent && parent->Name() == "Main Tool") {
+    if (parent && parent->Name() == ContainerNames::MAIN_TOOL) {
       if (PlayerEventHandler* player = Player()) player->ChangeEquippedItem.Try(nullptr, true);
       slot->ItemHolder()->SetItem(nullptr);
     }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "core/ContainerNames.h"
 #include "core/Services.h"
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "items/GUIController.h"
 #include "platform/scene/ComponentCatalog.h"
 #include "screens/InventoryUIController.h"
@@ -21,10 +22,7 @@
 namespace drovanel {
 namespace {
 
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("ItemDragHandler");
-  return log;
-}
+DROVANEL_LOGGER("ItemDragHandler");
 
 bool InContainer(const Slot& slot, std::string_view name) {
   const ItemContainer* parent = slot.Parent();
@@ -187,7 +185,7 @@ void ItemDragHandler::Drop(Slot& target, Slot* source) {
     if (!target.ItemHolder()) {
       Logger().Err("You tried to drop an item over a Slot which is not linked with any holder.");
       PutBack(source);
-    } else if (item.Name() == "Backpack" && !InContainer(target, "Bag Tool")) {
+    } else if (item.Name() == "Backpack" && !InContainer(target, ContainerNames::BAG_TOOL)) {
       if (MayTakeBackpackOffInto(target))
         target.ItemHolder()->SetItem(m_DraggedItem);
       else
@@ -207,7 +205,7 @@ void ItemDragHandler::Drop(Slot& target, Slot* source) {
 
 bool ItemDragHandler::MayTakeBackpackOffInto(Slot& target) {
   // The bag goes away with the backpack: the backpack can't be put into it.
-  if (InContainer(target, "Bag")) return false;
+  if (InContainer(target, ContainerNames::BAG)) return false;
   InventoryUIController* inventory = InventoryUIController::I();
   return inventory && inventory->TryRepopulateBagEquipment(target.ItemHolder().get());
 }
@@ -269,7 +267,8 @@ void ItemDragHandler::On_ItemNotStackable(Slot& target, Slot* source) {
     PutBack(source);
     return;
   }
-  if (m_DraggedItem->Name() == "Backpack" && !InContainer(target, "Bag Tool") && !MayTakeBackpackOffInto(target)) {
+  if (m_DraggedItem->Name() == "Backpack" && !InContainer(target, ContainerNames::BAG_TOOL) &&
+      !MayTakeBackpackOffInto(target)) {
     PutBack(source);
     return;
   }

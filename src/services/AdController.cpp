@@ -2,14 +2,11 @@
 
 #include <utility>
 
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 
 namespace drovanel {
 namespace {
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("AdController");
-  return log;
-}
+DROVANEL_LOGGER("AdController");
 }  // namespace
 
 AdController::AdController(AdConfigDto config) : _config(std::move(config)) {}

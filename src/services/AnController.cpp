@@ -1,13 +1,10 @@
 #include "services/AnController.h"
 
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 
 namespace drovanel {
 namespace {
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("AnController");
-  return log;
-}
+DROVANEL_LOGGER("AnController");
 }  // namespace
 
 AnController::AnController(AnalyticsConfigDto config) : _config(std::move(config)) {}

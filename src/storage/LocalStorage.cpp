@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/AppServices.h"
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "storage/PrefsStorage.h"
 #include "platform/system/TypeName.h"
 
@@ -13,14 +13,7 @@ namespace drovanel {
 
 namespace {
 
-ILog& Logger() {
-  static ILog& log = [&]() -> ILog& {
-    ILog& l = LogManager::GetLogger("LocalStorage");
-    l.SetLevel(LogLevel::Error);
-    return l;
-  }();
-  return log;
-}
+DROVANEL_LOGGER("LocalStorage", LogLevel::Error);
 
 // The backend is an app service, so a restarted app starts from an empty in-memory store.
 struct BackendHolder {

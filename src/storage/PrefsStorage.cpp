@@ -3,17 +3,14 @@
 #include <charconv>
 #include <variant>
 
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace drovanel {
 
 namespace {
 
-ILog& Logger() {
-  static ILog& log = LogManager::GetLogger("PrefsStorage");
-  return log;
-}
+DROVANEL_LOGGER("PrefsStorage");
 
 // The stored value of `key` when it has type T.
 template <class T>

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "player/PlayerFixture.h"
@@ -29,9 +30,9 @@ class DeathScene : public PlayerFixture {
     world->BeginBuild();
     GameObject& screens = world.Create("Screens");
     screens.AddComponent<GUIController>();
-    for (const char* name : PlayerDeathHandler::LostCollections()) {
-      auto& container = world.Create(name, &screens).AddComponent<ItemContainer>();
-      container.SetName(name);
+    for (std::string_view name : PlayerDeathHandler::LostCollections()) {
+      auto& container = world.Create(std::string(name), &screens).AddComponent<ItemContainer>();
+      container.SetName(std::string(name));
       containers.push_back(&container);
     }
     inventory = &world.Create("Inventory").AddComponent<InventoryController>();

@@ -1,12 +1,9 @@
 #include "core/log/Log.h"
 
-#include "core/log/LogManager.h"
+#include "core/log/ClassLogger.h"
 
 namespace drovanel {
 
-ILog& Log::General() {
-  static ILog& general = LogManager::GetLogger("General");
-  return general;
-}
+DROVANEL_LOGGER_AS(Log::General, "General");
 
 }  // namespace drovanel
