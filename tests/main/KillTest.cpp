@@ -1,7 +1,8 @@
 // The store survives a kill at any moment. The game is started on a store of a known state and
-// killed (SIGKILL) at seeded random moments, in play and during its saves; after each kill the
-// store must open, as the game's own `prefs list` opens it, and hold exactly the state it had
-// before the run, the state a whole run leaves, or one the run committed in play before it quit.
+// killed (SIGKILL) at seeded random moments: in play, during its quit save, and within the write of
+// that save to the store's log (the test watches the log grow). After each kill the store must
+// open, as the game's own `prefs list` opens it, and hold exactly the state it had before the
+// run, the state a whole run leaves, or one the run committed in play before it quit.
 //
 // What a run commits is learnt from a reference run of the same game on the same store, which is
 // repeatable (headless, a fixed frame time, a seed). While it plays, the test holds a read
@@ -111,6 +112,11 @@ class Child {
   }
 
   void Kill() { ::kill(_pid, SIGKILL); }
+  // Whether the child has ended, leaving it to be reaped by Wait.
+  bool Ended() const {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(_pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
+  }
 
   // Reads both pipes to their end and reaps the child; answers its wait status.
   int Wait() {
@@ -249,6 +255,13 @@ std::vector<size_t> CommitEnds(const std::string& wal) {
   return ends;
 }
 
+// The size of the store's write-ahead log in `dir` (0 when there is none).
+uintmax_t LogSize(const std::string& dir) {
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(dir + "/prefs.db-wal", ec);
+  return ec ? 0 : size;
+}
+
 // Opens the store and closes it again: SQLite recovers the commits of its log and writes them into
 // the file, which then holds that state alone, whoever reads it.
 void FoldInLog(const std::string& path) {
@@ -300,9 +313,8 @@ void CommitsOfOneRun(const Scenario& s, const std::string& work, Reference& ref)
   sqlite3* reader = nullptr;
   EXPECT_EQ(sqlite3_open((dir + "/prefs.db").c_str(), &reader), SQLITE_OK);
   EXPECT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM prefs;", nullptr, nullptr, nullptr), SQLITE_OK);
-  std::error_code ec;
   uintmax_t logAtQuit = 0;
-  RunWhole(s, dir, [&] { logAtQuit = fs::exists(dir + "/prefs.db-wal") ? fs::file_size(dir + "/prefs.db-wal", ec) : 0; });
+  RunWhole(s, dir, [&] { logAtQuit = LogSize(dir); });
 
   const std::string base = ReadBytes(dir + "/prefs.db");
   const std::string wal = ReadBytes(dir + "/prefs.db-wal");
@@ -367,29 +379,44 @@ uint64_t SplitMix(uint64_t x) {
 
 enum class Outcome { Old, New, Earlier, Damaged, Mixed };
 
-// What the rounds left, for kills in play [0] and during the save [1].
+// When a round kills the game: anywhere in play (from the start to the end of a whole run);
+// during the save (from the quit line to the exit of a whole run); in the save's write (within
+// 2 ms of the store's log growing after the quit line).
+enum Moment { IN_PLAY, IN_SAVE, IN_WRITE, MOMENTS };
+constexpr const char* MOMENT_NAMES[MOMENTS] = {"in play", "during the save", "in the save's write"};
+
 struct Tally {
   std::mutex mutex;
-  int rounds[2] = {}, exited[2] = {};  // exited: the game had quit before the kill came
-  std::map<Outcome, int> outcomes[2];
+  int rounds[MOMENTS] = {}, exited[MOMENTS] = {};  // exited: the game had quit before the kill came
+  std::map<Outcome, int> outcomes[MOMENTS];
   std::vector<std::string> faults;
 
-  int Total(Outcome o) { return outcomes[0][o] + outcomes[1][o]; }
+  int Total(Outcome o) {
+    int n = 0;
+    for (auto& byOutcome : outcomes) n += byOutcome[o];
+    return n;
+  }
 };
+
+// Waits until the store's log in `dir` grows past `from`, the game ends, or `limit` passed.
+void AwaitLogGrowth(const Child& game, const std::string& dir, uintmax_t from, std::chrono::duration<double> limit) {
+  const auto end = SteadyClock::now() + limit;
+  while (LogSize(dir) <= from && !game.Ended() && SteadyClock::now() < end) {
+  }
+}
 
 void PlayRound(const Scenario& s, const Reference& ref, uint64_t seed, int index, const std::string& dir, Tally& tally) {
   const uint64_t r = SplitMix(seed ^ SplitMix(static_cast<uint64_t>(index)));
-  const bool duringSave = (r & 1) != 0;
-  // In play: anywhere from the start to the end of a whole run. During the save: anywhere from
-  // the quit line to the exit of a whole run.
-  const double span = duringSave ? ref.saveSeconds : ref.runSeconds;
+  const auto moment = static_cast<Moment>(r % MOMENTS);
+  const double span = moment == IN_PLAY ? ref.runSeconds : moment == IN_SAVE ? ref.saveSeconds : 0.002;
   const double fraction = static_cast<double>(r >> 11) / static_cast<double>(uint64_t{1} << 53);
   const auto delay = std::chrono::microseconds(static_cast<int64_t>(fraction * span * 1e6));
 
   CopyStore(s.store, dir);
   Child game(GameArgs(dir, s.extra), false);
   ASSERT_TRUE(game.Started());
-  if (duringSave) game.WaitForLine(QUIT_LINE);
+  if (moment != IN_PLAY) game.WaitForLine(QUIT_LINE);
+  if (moment == IN_WRITE) AwaitLogGrowth(game, dir, LogSize(dir), std::chrono::duration<double>(5 * ref.saveSeconds + 1));
   std::this_thread::sleep_for(delay);  // the moment of the kill: what is checked does not depend on it
   game.Kill();
   const int status = game.Wait();
@@ -408,16 +435,16 @@ void PlayRound(const Scenario& s, const Reference& ref, uint64_t seed, int index
       if (Matches(after.state, ref.commits[i], ref.clockKeys)) outcome = Outcome::Earlier;
   }
   std::lock_guard lock(tally.mutex);
-  ++tally.rounds[duringSave];
-  tally.exited[duringSave] += !killed;
-  ++tally.outcomes[duringSave][outcome];
+  ++tally.rounds[moment];
+  tally.exited[moment] += !killed;
+  ++tally.outcomes[moment][outcome];
   if (outcome == Outcome::Damaged || outcome == Outcome::Mixed) {
-    const bool damaged = outcome == Outcome::Damaged;
-    tally.faults.push_back(s.name + " round " + std::to_string(index) + (duringSave ? " (in the save" : " (in play") +
-                           ", " + std::to_string(delay.count()) + " us): " +
-                           (damaged ? after.problem
-                                    : "neither the old state nor a committed one; against the last commit:\n" +
-                                          Differences(after.state, ref.commits.back(), ref.clockKeys)));
+    tally.faults.push_back(s.name + " round " + std::to_string(index) + " (" + MOMENT_NAMES[moment] + ", " +
+                           std::to_string(delay.count()) + " us): " +
+                           (outcome == Outcome::Damaged
+                                ? after.problem
+                                : "neither the old state nor a committed one; against the last commit:\n" +
+                                      Differences(after.state, ref.commits.back(), ref.clockKeys)));
   }
   fs::remove_all(dir);
 }
@@ -447,16 +474,19 @@ class KillTest : public ::testing::Test {
       });
     for (std::thread& w : workers) w.join();
 
+    std::string moments;
+    for (int m = 0; m < MOMENTS; ++m)
+      moments += std::string(m ? "; " : "") + MOMENT_NAMES[m] + " " + std::to_string(tally.rounds[m]) + " (old " +
+                 std::to_string(tally.outcomes[m][Outcome::Old]) + ", new " +
+                 std::to_string(tally.outcomes[m][Outcome::New]) + ", " + std::to_string(tally.exited[m]) + " had quit)";
     std::printf(
-        "kill test, %s (%zu commit(s) in a whole run, %zu key(s) compared by type): in play %d rounds (old %d, new %d, "
-        "%d had quit), during the save %d (old %d, new %d, %d had quit); in all: old state %d, new state %d, an "
-        "earlier commit %d, lost or mixed %d, damaged %d\n",
-        s.name.c_str(), ref.commits.size(), ref.clockKeys.size(), tally.rounds[0], tally.outcomes[0][Outcome::Old],
-        tally.outcomes[0][Outcome::New], tally.exited[0], tally.rounds[1], tally.outcomes[1][Outcome::Old],
-        tally.outcomes[1][Outcome::New], tally.exited[1], tally.Total(Outcome::Old), tally.Total(Outcome::New),
-        tally.Total(Outcome::Earlier), tally.Total(Outcome::Mixed), tally.Total(Outcome::Damaged));
+        "kill test, %s (%zu commit(s) in a whole run, %zu key(s) compared by type): %d rounds: old state %d, new state "
+        "%d, an earlier commit %d, lost or mixed %d, damaged %d. Killed %s\n",
+        s.name.c_str(), ref.commits.size(), ref.clockKeys.size(), rounds, tally.Total(Outcome::Old),
+        tally.Total(Outcome::New), tally.Total(Outcome::Earlier), tally.Total(Outcome::Mixed),
+        tally.Total(Outcome::Damaged), moments.c_str());
     std::fflush(stdout);
-    EXPECT_EQ(tally.rounds[0] + tally.rounds[1], rounds);
+    EXPECT_EQ(tally.rounds[IN_PLAY] + tally.rounds[IN_SAVE] + tally.rounds[IN_WRITE], rounds);
     for (const std::string& fault : tally.faults) ADD_FAILURE() << fault;
   }
 
