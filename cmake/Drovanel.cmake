@@ -5,6 +5,20 @@ function(drovanel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
 endfunction()
 
+# Clang 14 fails on some coroutines compiled with both coverage and the check of indirect calls
+# (-fsanitize=function): "Cannot represent a difference across sections". Found by trying: the
+# routine scheduler, the routine launcher and the configuration model fail, the other files with
+# routines build. So in the fuzz preset the routine code and every file with a coroutine keeps its
+# coverage and goes without that one check.
+function(drovanel_fuzz_coroutine_sources)
+  foreach(src IN LISTS ARGN)
+    file(READ "${src}" text)
+    if(text MATCHES "co_await|co_yield|co_return|platform/routine/")
+      set_property(SOURCE "${src}" APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=function)
+    endif()
+  endforeach()
+endfunction()
+
 # One static library per subsystem folder under src/: every .cpp below it.
 function(drovanel_subsystem name)
   cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS;PRIVATE_DEPS" ${ARGN})
@@ -20,6 +34,9 @@ function(drovanel_subsystem name)
   # The objects are compiled once; the archive is made of them, and programs that need every
   # component take the objects themselves (drovanel_link_components).
   add_library(drovanel_${name}_objects OBJECT ${sources})
+  if(DROVANEL_LIBFUZZER)
+    drovanel_fuzz_coroutine_sources(${sources})
+  endif()
   target_include_directories(drovanel_${name}_objects PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(drovanel_${name}_objects PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   drovanel_warnings(drovanel_${name}_objects)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "platform/input/GamepadState.h"
 #include "platform/input/InputNames.h"
@@ -68,8 +69,15 @@ class Reader {
     return {lookup(invert ? std::string_view(name).substr(1) : std::string_view(name)), invert};
   }
 
+  // A number that stays finite as a float (1e39 is a finite double but no float).
+  static bool FiniteFloat(const json::Json& v) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+  }
+
   bool Number(const std::string& binding, const json::Json& v, const char* key, float& out, float least) {
-    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < least) {
+    if (!FiniteFloat(v) || v.get<double>() < least) {
       Problem(binding, std::string("has \"") + key + "\" that is not a number of at least " +
                            std::to_string(static_cast<int>(least)) + "; the default is kept");
       return false;
@@ -125,7 +133,7 @@ class Reader {
         else
           Problem(name, "has \"snap\" that is not true or false; skipped");
       } else if (key == "scale") {
-        if (!v.is_number() || !std::isfinite(v.get<double>()))
+        if (!FiniteFloat(v))
           Problem(name, "has \"scale\" that is not a number; the default is kept");
         else
           axis.scale = v.get<float>();

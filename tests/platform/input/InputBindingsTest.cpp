@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/input/InputSystem.h"
@@ -90,6 +91,33 @@ TEST(InputBindingsTest, ShippedBindingsCoverTheGamesInputs) {
     ASSERT_NE(FindButton(b, button), nullptr) << button;
     EXPECT_FALSE(FindButton(b, button)->keys.empty()) << button << " has no key";
     EXPECT_FALSE(FindButton(b, button)->touch.empty()) << button << " has no touch control";
+  }
+}
+
+// A number JSON reads as a finite double may still be too large for a float: such a setting is
+// reported and its default kept, so an axis never turns infinite.
+TEST(InputBindingsTest, SettingsTooLargeForAFloatKeepTheirDefaults) {
+  struct Case {
+    const char* setting;
+    const char* value;
+  };
+  const Case cases[] = {{"scale", "1e39"}, {"scale", "-3.5e38"}, {"sensitivity", "1e39"}, {"gravity", "1e300"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.setting) + " = " + c.value);
+    testing::LogCapture log;
+    const std::string text = std::string(R"({"axes": {"Horizontal": {"positive": ["D"], "mouse": "X", ")") +
+                             c.setting + "\": " + c.value + "}}}";
+    const InputBindings b = InputBindings::Parse(text, "big.json");
+    ASSERT_EQ(b.axes.size(), 1u);
+    EXPECT_EQ(b.axes[0].scale, InputBindings::Axis{}.scale);
+    EXPECT_EQ(b.axes[0].sensitivity, InputBindings::Axis{}.sensitivity);
+    EXPECT_EQ(b.axes[0].gravity, InputBindings::Axis{}.gravity);
+    EXPECT_TRUE(log.Contains(Console::Level::Warning, std::string("\"Horizontal\" has \"") + c.setting + "\""));
+    InputSystem input(b);
+    input.Keyboard().SetKey("D", true);
+    input.Keyboard().AddMouseDelta({2, 0});
+    input.BeginFrame(0.1, 0.1f);
+    EXPECT_TRUE(std::isfinite(input.GetAxis("Horizontal")));
   }
 }
 
