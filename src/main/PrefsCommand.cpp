@@ -86,18 +86,34 @@ int Set(PrefsStorage& prefs, const std::string& key, const std::string& type, co
   return 0;
 }
 
+// Inspection reads the file as it lies and changes nothing in the folder; edits open it for
+// writing, but never on top of a damaged store (the game's start recovers that one from a backup).
+std::unique_ptr<KeyValueStore> OpenForCommand(const std::string& path, bool inspect) {
+  StoreOpenOptions options;
+  options.readOnly = inspect;
+  return KeyValueStore::Open(path, options);
+}
+
+int Unusable(const KeyValueStore& store) {
+  std::cerr << "The store " << store.Path() << " can't be used: it is " << ConditionName(store.Condition()) << " ("
+            << store.ConditionReason() << "). Nothing was changed.";
+  if (store.Condition() == StoreCondition::Damaged || store.Condition() == StoreCondition::Empty)
+    std::cerr << " The next start of the game moves it aside and restores the newest backup (drovanel backups list).";
+  std::cerr << "\n";
+  return 1;
+}
+
 }  // namespace
 
 int RunPrefsCommand(const std::string& dataDir, const std::vector<std::string>& args) {
   if (args.empty()) return Usage();
   if (!dataDir.empty()) AppInfo::SetPersistentDataPath(dataDir);
   const std::string path = AppInfo::PersistentDataPath() + "/prefs.db";
-  PrefsStorage prefs(KeyValueStore::Open(path));
-  if (!prefs.Store().IsPersistent()) {
-    std::cerr << "The store " << path << " can't be used now (see the log above)\n";
-    return 1;
-  }
   const std::string& verb = args[0];
+  PrefsStorage prefs(OpenForCommand(path, verb == "list" || verb == "get"));
+  if (!prefs.Store().IsPersistent() && prefs.Store().Condition() != StoreCondition::ReadOnly &&
+      prefs.Store().Condition() != StoreCondition::Missing)
+    return Unusable(prefs.Store());
   int code = 0;
   if (verb == "list" && args.size() == 1) {
     for (const std::string& key : prefs.Store().Keys()) {

@@ -81,6 +81,7 @@ Window::Events Window::PollEvents() {
         events.minimized = true;
       if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
         events.restored = true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.focusLost = true;
     }
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && (e.key.keysym.mod & KMOD_SHIFT))
       events.quit = true;

@@ -17,6 +17,7 @@ class Window {
     bool quit = false;
     bool minimized = false;  // the window was minimised or hidden this frame
     bool restored = false;   // ... and came back
+    bool focusLost = false;  // another window took the keyboard this frame
     bool resized = false;    // the drawable size changed this frame
   };
 
