@@ -8,6 +8,7 @@
 #include "app/AppModel.h"
 #include "player/PlayerStats.h"
 #include "core/IInventoryScreens.h"
+#include "core/SaveRequests.h"
 #include "items/InventoryController.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemDatabaseLoader.h"
@@ -258,6 +259,28 @@ TEST_F(PlayerStatsTest, ExperienceUpToTheRequirementDoesNotLevelUpAndOneMoreDoes
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().name, "level_up");
   EXPECT_EQ(events.back().params, (AnController::Params{{"level", "2"}}));
+}
+
+// Records what the game asks of the autosave.
+class RecordingSaves : public Component, public ISaveRequests {
+ public:
+  void RequestSave(std::string_view reason) override { requested.emplace_back(reason); }
+  void SaveNow(std::string_view reason) override { now.emplace_back(reason); }
+  std::vector<std::string> requested, now;
+
+ protected:
+  void Awake() override { ProvideService<ISaveRequests>(*this); }
+};
+
+// A level is lasting progress: each level-up asks for a commit, experience alone does not.
+TEST_F(PlayerStatsTest, EveryLevelUpAsksForASave) {
+  auto& saves = world.Create("Saves").AddComponent<RecordingSaves>();
+  Build();
+  ASSERT_TRUE(player->IncreaseXp.Try(100));
+  EXPECT_TRUE(saves.requested.empty());
+  ASSERT_TRUE(player->IncreaseXp.Try(400));  // 149 to level 2, 249 to level 3
+  EXPECT_EQ(saves.requested, (std::vector<std::string>{"level-up", "level-up"}));
+  EXPECT_TRUE(saves.now.empty());
 }
 
 TEST_F(PlayerStatsTest, OneLargeGainClimbsSeveralLevels) {

@@ -4,7 +4,11 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "core/SaveRequests.h"
+#include "core/Services.h"
 #include "entities/PlayerEventHandler.h"
 #include "items/InventoryController.h"
 #include "screens/InventoryInputHandler.h"
@@ -119,6 +123,30 @@ struct ResumeCase {
 
 // Resuming gives back the speed the game had; with keyboard and mouse the cursor is held again
 // for looking around, on a touch device it stays as it is.
+// Records what the game asks of the autosave.
+class RecordingSaves : public Component, public ISaveRequests {
+ public:
+  void RequestSave(std::string_view reason) override { requested.emplace_back(reason); }
+  void SaveNow(std::string_view reason) override { now.emplace_back(reason); }
+  std::vector<std::string> requested, now;
+
+ protected:
+  void Awake() override { ProvideService<ISaveRequests>(*this); }
+};
+
+// A paused game may be left and killed without a word: pausing commits at once, resuming does not.
+TEST_F(PauseScreenTest, PausingCommitsAtOnce) {
+  auto& saves = world.Create("Saves").AddComponent<RecordingSaves>();
+  Build();
+  PressPause();
+  ASSERT_TRUE(screen->IsPaused());
+  EXPECT_EQ(saves.now, std::vector<std::string>{"pause"});
+  PressPause();
+  EXPECT_FALSE(screen->IsPaused());
+  EXPECT_EQ(saves.now.size(), 1u);
+  EXPECT_TRUE(saves.requested.empty());
+}
+
 TEST_F(PauseScreenTest, ThePauseKeyAgainResumesAtTheSpeedTheGameHad) {
   Build();
   for (const ResumeCase& c : {ResumeCase{InputType::Standalone, CursorLockMode::Locked, false},
