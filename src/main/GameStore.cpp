@@ -43,8 +43,7 @@ std::unique_ptr<KeyValueStore> OpenGameStore(const std::string& dataDir) {
   std::unique_ptr<KeyValueStore> store = OpenWithRecovery(path, BackupFolder(dataDir), report);
   if (report.MustStop()) {
     const std::string why = report.failure.empty() ? report.reason : report.failure;
-    Console::Write(Console::Level::Error, "The game can't start: the saved game " + path + " is " +
-                                              ConditionName(report.found) + " (" + why +
+    Console::Write(Console::Level::Error, "The game can't start: the saved game " + path + " can't be used (" + why +
                                               "). Nothing was changed; fix that and start again.");
     return nullptr;
   }
