@@ -197,6 +197,9 @@ bool WriteBackup(sqlite3* source, const std::string& target, std::string* error)
   sqlite3* copy = nullptr;
   int rc = sqlite3_open_v2(partial.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   bool ok = rc == SQLITE_OK;
+  // The copy is flushed once, whole, before it takes its name: SQLite's own journal and flushes
+  // on it would only slow it down.
+  if (ok) ok = sqlite3_exec(copy, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (ok) {
     sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
     ok = backup != nullptr;

@@ -132,8 +132,12 @@ bool StoreWriter::Write(const StoreChanges& changes, std::string* failure) {
   if (ok) {
     Statement upsert;
     Statement remove;
-    ok = check(sqlite3_prepare_v2(_db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?, ?, ?)", -1,
-                                  &upsert.stmt, nullptr),
+    // An update in place: a replace would delete the row and insert it anew, touching the key's
+    // index and the free list too, about twice the pages per commit.
+    ok = check(sqlite3_prepare_v2(_db,
+                                  "INSERT INTO prefs(key, type, value) VALUES(?, ?, ?) ON CONFLICT(key) DO UPDATE SET "
+                                  "type = excluded.type, value = excluded.value",
+                                  -1, &upsert.stmt, nullptr),
                "prepare") &&
          check(sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?", -1, &remove.stmt, nullptr), "prepare");
     for (auto it = changes.values.begin(); ok && it != changes.values.end(); ++it) {
