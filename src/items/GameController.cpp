@@ -1,5 +1,6 @@
 #include "items/GameController.h"
 
+#include "core/IInventoryScreens.h"
 #include "core/IMessageDisplayer.h"
 #include "core/Services.h"
 #include "core/log/LogManager.h"
@@ -46,7 +47,11 @@ void GameController::SaveNow(std::string_view reason) { Commit(std::string(reaso
 
 void GameController::Update() {
   const Clock& clock = GetWorld().GetClock();
-  if (_schedule.Due(clock.TimeAsDouble(), clock.RealtimeAsDouble())) Commit(_schedule.Reason());
+  // An item the player drags is in no holder: a commit would have to drop the drag to save it,
+  // so the autosave waits for the item to land (a pause or the quit do end the drag).
+  const IItemDrag* drag = FindService<IItemDrag>();
+  const bool dragging = drag && drag->IsDragging();
+  if (!dragging && _schedule.Due(clock.TimeAsDouble(), clock.RealtimeAsDouble())) Commit(_schedule.Reason());
   const std::string failure = LocalStorage::LastSaveError();
   if (!failure.empty() && failure != _reportedFailure)
     SaveNotices::Post("The game could not be saved (" + failure + "); it will try again at the next save");

@@ -16,7 +16,8 @@ class ItemDatabase;
 // the disk: it is the running world's autosave (ISaveRequests). A commit writes the player's
 // belongings into the store and hands the store's changes to its writer thread, so the frame
 // goes on at once. Commits come every `autosaveSeconds` of play (content "saves"), after the
-// lasting changes that ask for one (at most one commit a second), and when the game is paused;
+// lasting changes that ask for one (at most one commit a second; both wait while the player drags
+// an item), and when the game is paused;
 // at the quit the belongings are written and the app's last save makes them durable. The
 // notices about the saved game (SaveNotices) are shown on the HUD once there is one.
 class GameController : public SceneSingleton<GameController>, public ISaveRequests {

@@ -78,8 +78,8 @@ int Restore(const std::string& dataDir, const std::vector<BackupFile>& backups, 
 
 int RunBackupsCommand(const std::string& dataDir, const std::vector<std::string>& args) {
   if (args.empty()) return Usage();
-  if (!dataDir.empty()) AppInfo::SetPersistentDataPath(dataDir);
-  const std::string folder = AppInfo::PersistentDataPath();
+  // A folder given is taken as it is: listing its backups must not create it.
+  const std::string folder = dataDir.empty() ? AppInfo::PersistentDataPath() : dataDir;
   const std::string backupFolder = BackupFolder(folder);
   const std::vector<BackupFile> backups = store_files::ListBackups(backupFolder, STORE_FILE);
   if (args[0] == "list" && args.size() == 1) return List(backupFolder, backups);

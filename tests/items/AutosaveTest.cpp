@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/IInventoryScreens.h"
 #include "core/IMessageDisplayer.h"
 #include "core/SaveRequests.h"
 #include "core/Services.h"
@@ -86,6 +87,30 @@ TEST_F(AutosaveTest, APauseOrFocusLossCommitsAtOnce) {
   Saves::SaveNow("focus lost");
   EXPECT_EQ(storage->backgroundSaves, 2);
   EXPECT_EQ(controller->Commits(), 2);
+}
+
+// Stands for the drag of the inventory screens.
+class FakeDrag : public Component, public IItemDrag {
+ public:
+  bool IsDragging() const override { return dragging; }
+  void CancelDrag() override { ++cancelled; }
+  bool dragging = false;
+  int cancelled = 0;
+
+ protected:
+  void Awake() override { ProvideService<IItemDrag>(*this); }
+};
+
+TEST_F(AutosaveTest, AnAutosaveWaitsForADraggedItemToLand) {
+  auto& drag = world.Create("Drag").AddComponent<FakeDrag>();
+  drag.dragging = true;
+  Saves::RequestSave("craft");
+  Seconds(125);
+  EXPECT_EQ(storage->backgroundSaves, 0) << "neither the request nor the timer took the drag away";
+  EXPECT_EQ(drag.cancelled, 0);
+  drag.dragging = false;
+  world.Step();
+  EXPECT_EQ(storage->backgroundSaves, 1) << "one commit for both";
 }
 
 TEST_F(AutosaveTest, WithoutAnAutosaveRequestsAreDropped) {
