@@ -105,7 +105,9 @@ int RunGame(const GameOptions& options) {
   std::string locked;
   const std::unique_ptr<InstanceLock> lock = InstanceLock::Acquire(dataDir, &locked);
   if (!lock) {
-    Console::Write(Console::Level::Error, "The game can't start: " + locked);
+    const std::string refusal = "The game can't start: " + locked;
+    Console::Write(Console::Level::Error, refusal);
+    if (!options.headless) Window::ShowError("Drovanel", refusal);
     return 1;
   }
   Console::Open(dataDir + "/drovanel.log");
@@ -118,8 +120,10 @@ int RunGame(const GameOptions& options) {
     return 1;
   }
 
-  std::unique_ptr<KeyValueStore> store = OpenGameStore(dataDir);
+  std::string refusal;
+  std::unique_ptr<KeyValueStore> store = OpenGameStore(dataDir, &refusal);
   if (!store) {
+    if (!options.headless) Window::ShowError("Drovanel", refusal);
     Console::Close();
     return 1;
   }

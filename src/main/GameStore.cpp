@@ -37,14 +37,15 @@ void TellThePlayer(const RecoveryReport& report, const KeyValueStore& store) {
 std::string StorePath(const std::string& dataDir) { return dataDir + "/" + STORE_FILE; }
 std::string BackupFolder(const std::string& dataDir) { return dataDir + "/" + BACKUP_FOLDER; }
 
-std::unique_ptr<KeyValueStore> OpenGameStore(const std::string& dataDir) {
+std::unique_ptr<KeyValueStore> OpenGameStore(const std::string& dataDir, std::string* refusal) {
   const std::string path = StorePath(dataDir);
   RecoveryReport report;
   std::unique_ptr<KeyValueStore> store = OpenWithRecovery(path, BackupFolder(dataDir), report);
   if (report.MustStop()) {
     const std::string why = report.failure.empty() ? report.reason : report.failure;
-    Console::Write(Console::Level::Error, "The game can't start: the saved game " + path + " can't be used (" + why +
-                                              "). Nothing was changed; fix that and start again.");
+    *refusal = "The game can't start: the saved game " + path + " can't be used (" + why +
+               "). Nothing was changed; fix that and start again.";
+    Console::Write(Console::Level::Error, *refusal);
     return nullptr;
   }
   TellThePlayer(report, *store);

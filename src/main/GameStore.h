@@ -17,8 +17,8 @@ std::string BackupFolder(const std::string& dataDir);
 // sound backup restored (or a new game started), and the player is told what happened
 // (SaveNotices: the log now, the HUD once there is one); so is a store that can be read but not
 // written. Backups are switched on as the content's "saves" settings say. Null when the game must
-// not start on this store (locked, forbidden, unavailable): then nothing was moved and the
-// reason is logged.
-std::unique_ptr<KeyValueStore> OpenGameStore(const std::string& dataDir);
+// not start on this store (locked, forbidden, unavailable): then nothing was moved, and what the
+// player must be told is logged and put in `refusal`.
+std::unique_ptr<KeyValueStore> OpenGameStore(const std::string& dataDir, std::string* refusal);
 
 }  // namespace drovanel

@@ -8,7 +8,6 @@
 #include "app/AppModel.h"
 #include "player/PlayerStats.h"
 #include "core/IInventoryScreens.h"
-#include "core/SaveRequests.h"
 #include "items/InventoryController.h"
 #include "items/ItemDatabase.h"
 #include "items/ItemDatabaseLoader.h"
@@ -19,6 +18,7 @@
 #include "storage/LocalStorage.h"
 #include "storage/RpgData.h"
 #include "testkit/LogCapture.h"
+#include "testkit/RecordingSaves.h"
 
 namespace drovanel {
 namespace {
@@ -261,20 +261,9 @@ TEST_F(PlayerStatsTest, ExperienceUpToTheRequirementDoesNotLevelUpAndOneMoreDoes
   EXPECT_EQ(events.back().params, (AnController::Params{{"level", "2"}}));
 }
 
-// Records what the game asks of the autosave.
-class RecordingSaves : public Component, public ISaveRequests {
- public:
-  void RequestSave(std::string_view reason) override { requested.emplace_back(reason); }
-  void SaveNow(std::string_view reason) override { now.emplace_back(reason); }
-  std::vector<std::string> requested, now;
-
- protected:
-  void Awake() override { ProvideService<ISaveRequests>(*this); }
-};
-
 // A level is lasting progress: each level-up asks for a commit, experience alone does not.
 TEST_F(PlayerStatsTest, EveryLevelUpAsksForASave) {
-  auto& saves = world.Create("Saves").AddComponent<RecordingSaves>();
+  auto& saves = world.Create("Saves").AddComponent<testing::RecordingSaves>();
   Build();
   ASSERT_TRUE(player->IncreaseXp.Try(100));
   EXPECT_TRUE(saves.requested.empty());

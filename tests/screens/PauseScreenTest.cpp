@@ -4,11 +4,8 @@
 
 #include <ostream>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "core/SaveRequests.h"
-#include "core/Services.h"
 #include "entities/PlayerEventHandler.h"
 #include "items/InventoryController.h"
 #include "screens/InventoryInputHandler.h"
@@ -21,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIWindow.h"
+#include "testkit/RecordingSaves.h"
 #include "testkit/TestWorld.h"
 
 namespace drovanel {
@@ -115,28 +113,9 @@ TEST_F(PauseScreenTest, ThePauseKeyStopsTimeShowsTheScreenAndFreesTheCursor) {
   EXPECT_EQ(Time(), stoppedAt) << "no game time passes while paused";
 }
 
-struct ResumeCase {
-  InputType type;
-  CursorLockMode cursorLock;
-  bool cursorVisible;
-};
-
-// Resuming gives back the speed the game had; with keyboard and mouse the cursor is held again
-// for looking around, on a touch device it stays as it is.
-// Records what the game asks of the autosave.
-class RecordingSaves : public Component, public ISaveRequests {
- public:
-  void RequestSave(std::string_view reason) override { requested.emplace_back(reason); }
-  void SaveNow(std::string_view reason) override { now.emplace_back(reason); }
-  std::vector<std::string> requested, now;
-
- protected:
-  void Awake() override { ProvideService<ISaveRequests>(*this); }
-};
-
 // A paused game may be left and killed without a word: pausing commits at once, resuming does not.
 TEST_F(PauseScreenTest, PausingCommitsAtOnce) {
-  auto& saves = world.Create("Saves").AddComponent<RecordingSaves>();
+  auto& saves = world.Create("Saves").AddComponent<testing::RecordingSaves>();
   Build();
   PressPause();
   ASSERT_TRUE(screen->IsPaused());
@@ -147,6 +126,14 @@ TEST_F(PauseScreenTest, PausingCommitsAtOnce) {
   EXPECT_TRUE(saves.requested.empty());
 }
 
+struct ResumeCase {
+  InputType type;
+  CursorLockMode cursorLock;
+  bool cursorVisible;
+};
+
+// Resuming gives back the speed the game had; with keyboard and mouse the cursor is held again
+// for looking around, on a touch device it stays as it is.
 TEST_F(PauseScreenTest, ThePauseKeyAgainResumesAtTheSpeedTheGameHad) {
   Build();
   for (const ResumeCase& c : {ResumeCase{InputType::Standalone, CursorLockMode::Locked, false},
