@@ -177,6 +177,8 @@ void KeyValueStore::SaveInBackground() {
 
 std::string KeyValueStore::LastSaveError() const { return _writer ? _writer->LastError() : std::string(); }
 
+double KeyValueStore::LastWriteSeconds() const { return _writer ? _writer->LastWriteSeconds() : 0; }
+
 void KeyValueStore::EnableBackups(const BackupSettings& settings) {
   if (_writer) _writer->SetBackups(settings);
 }

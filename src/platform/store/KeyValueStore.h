@@ -88,6 +88,9 @@ class KeyValueStore {
   void SaveInBackground();
   // Why the last write that finished failed; empty when it went through.
   std::string LastSaveError() const;
+  // How long the last write that went through took on the writer thread (its transaction and
+  // flush, without the hand-over); 0 before the first.
+  double LastWriteSeconds() const;
   // After each successful write, a copy of the store into `settings.folder` when the newest copy
   // there is old enough, then the rotation (see BackupSettings). Persistent stores only.
   void EnableBackups(const BackupSettings& settings);

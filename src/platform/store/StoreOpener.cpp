@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 
 void LogError(const std::string& text) { Console::Write(Console::Level::Error, "KeyValueStore: " + text); }
+
+// The journal between two checkpoints: 200 pages of 4 KB in frames of 4120 bytes (about 824 KB),
+// in a file of 1 MB, which leaves room for the commit that crosses the mark.
+constexpr int JOURNAL_CHECKPOINT_PAGES = 200;
+constexpr off_t JOURNAL_BYTES = 1 << 20;
 
 struct Statement {
   sqlite3_stmt* stmt = nullptr;
@@ -318,7 +324,30 @@ class Opener {
     // The test write: the format version in the header goes through the journal to the disk, so
     // a store that can be read but not written is known now and not at the first save.
     if (rc = Exec("PRAGMA user_version=1"); rc != SQLITE_OK) return FailWith(rc, true);
+    PrepareJournal();
     return StoreCondition::Ready;
+  }
+
+  // A commit that makes the journal grow costs about twice one that writes over bytes the file
+  // already has (the file system flushes its size too). So the journal is made as long as the
+  // commits between two checkpoints need once, here, and SQLite writes over it from its start
+  // after each checkpoint. Past the frames SQLite wrote, its checksums tell the zeros for none.
+  void PrepareJournal() {
+    const std::string checkpoint = "PRAGMA wal_autocheckpoint=" + std::to_string(JOURNAL_CHECKPOINT_PAGES);
+    Exec(checkpoint.c_str());
+    const std::string journal = _path + "-wal";
+    const int fd = ::open(journal.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat info {};
+    const std::vector<char> zeros(64 * 1024, 0);
+    bool ok = ::fstat(fd, &info) == 0;
+    for (off_t at = info.st_size; ok && at < JOURNAL_BYTES; at += static_cast<off_t>(zeros.size())) {
+      const size_t n = static_cast<size_t>(std::min<off_t>(static_cast<off_t>(zeros.size()), JOURNAL_BYTES - at));
+      ok = ::pwrite(fd, zeros.data(), n, at) == static_cast<ssize_t>(n);
+    }
+    // A journal that could not be made longer only makes the commits slower.
+    if (ok && info.st_size < JOURNAL_BYTES) ::fdatasync(fd);
+    ::close(fd);
   }
 
   // The integrity check, the schema and the rows; a condition when one of them failed.

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <type_traits>
@@ -17,11 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 void LogError(const std::string& text) { Console::Write(Console::Level::Error, "KeyValueStore: " + text); }
-
-struct Statement {
-  sqlite3_stmt* stmt = nullptr;
-  ~Statement() { sqlite3_finalize(stmt); }
-};
 
 void BindValue(sqlite3_stmt* s, int index, const StoredValue& value) {
   std::visit(
@@ -50,6 +46,8 @@ StoreWriter::~StoreWriter() {
   }
   _wake.notify_one();
   _thread.join();
+  sqlite3_finalize(_upsert);
+  sqlite3_finalize(_remove);
   sqlite3_close_v2(_db);
 }
 
@@ -73,6 +71,11 @@ bool StoreWriter::WaitFor(uint64_t ticket) {
 std::string StoreWriter::LastError() const {
   std::lock_guard lock(_mutex);
   return _lastError;
+}
+
+double StoreWriter::LastWriteSeconds() const {
+  std::lock_guard lock(_mutex);
+  return _lastWriteSeconds;
 }
 
 bool StoreWriter::HasUnwritten() const {
@@ -102,7 +105,9 @@ void StoreWriter::Run() {
     StoreChanges merged = std::exchange(_unwritten, StoreChanges{});
     for (StoreChanges& batch : batches) merged.Merge(std::move(batch));
     std::string failure;
+    const auto start = std::chrono::steady_clock::now();
     const bool wrote = merged.Empty() || Write(merged, &failure);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!wrote) {
       LogError(fmt::format("saving {} change(s) to \"{}\" failed ({}); they stay pending", merged.Count(), _path,
                            failure));
@@ -115,6 +120,7 @@ void StoreWriter::Run() {
       _finished = upTo;
       _hasUnwritten = !wrote;
       _lastError = failure;
+      if (wrote && !merged.Empty()) _lastWriteSeconds = seconds;
     }
     _done.notify_all();
   }
@@ -129,20 +135,22 @@ bool StoreWriter::Write(const StoreChanges& changes, std::string* failure) {
   bool ok = check(sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), "begin");
   if (ok && changes.deleteAll)
     ok = check(sqlite3_exec(_db, "DELETE FROM prefs", nullptr, nullptr, nullptr), "delete all");
-  if (ok) {
-    Statement upsert;
-    Statement remove;
-    // An update in place: a replace would delete the row and insert it anew, touching the key's
-    // index and the free list too, about twice the pages per commit.
-    ok = check(sqlite3_prepare_v2(_db,
+  // An update in place: a replace would delete the row and insert it anew, touching the key's
+  // index and the free list too, about twice the pages per commit.
+  if (ok && !_upsert)
+    ok = check(sqlite3_prepare_v3(_db,
                                   "INSERT INTO prefs(key, type, value) VALUES(?, ?, ?) ON CONFLICT(key) DO UPDATE SET "
                                   "type = excluded.type, value = excluded.value",
-                                  -1, &upsert.stmt, nullptr),
-               "prepare") &&
-         check(sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?", -1, &remove.stmt, nullptr), "prepare");
+                                  -1, SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr),
+               "prepare");
+  if (ok && !_remove)
+    ok = check(sqlite3_prepare_v3(_db, "DELETE FROM prefs WHERE key = ?", -1, SQLITE_PREPARE_PERSISTENT, &_remove,
+                                  nullptr),
+               "prepare");
+  if (ok) {
     for (auto it = changes.values.begin(); ok && it != changes.values.end(); ++it) {
       const std::string& key = it->first;
-      sqlite3_stmt* s = it->second ? upsert.stmt : remove.stmt;
+      sqlite3_stmt* s = it->second ? _upsert : _remove;
       sqlite3_reset(s);
       sqlite3_clear_bindings(s);
       sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);

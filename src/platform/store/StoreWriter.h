@@ -11,6 +11,7 @@
 #include "platform/store/StoreBackups.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace drovanel {
 
@@ -34,6 +35,9 @@ class StoreWriter {
   // everything handed over so far is on the disk.
   bool WaitFor(uint64_t ticket);
   std::string LastError() const;
+  // How long the last write that went through took on the writer thread: the transaction and
+  // its flush, without the hand-over.
+  double LastWriteSeconds() const;
   // Whether a write failed and its changes wait for the next hand-over.
   bool HasUnwritten() const;
   void SetBackups(BackupSettings settings);
@@ -44,6 +48,9 @@ class StoreWriter {
   void BackUpIfDue();
 
   sqlite3* _db;
+  // Prepared once, on the writer thread, and kept.
+  sqlite3_stmt* _upsert = nullptr;
+  sqlite3_stmt* _remove = nullptr;
   std::string _path;
   mutable std::mutex _mutex;
   std::condition_variable _wake;
@@ -54,6 +61,7 @@ class StoreWriter {
   bool _stopping = false;
   bool _hasUnwritten = false;
   std::string _lastError;
+  double _lastWriteSeconds = 0;
   std::optional<BackupSettings> _backups;
   std::optional<int64_t> _lastBackup;
   StoreChanges _unwritten;  // the writer thread's own
