@@ -13,91 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "game/GameComponents.h"
-#include "config/RecordJson.h"
-#include "screens/CharacterUIController.h"
-#include "items/InventoryController.h"
-#include "screens/InventoryUIController.h"
-#include "items/ItemContainer.h"
-#include "items/ItemDatabase.h"
-#include "items/ItemDatabaseLoader.h"
-#include "items/ItemHolder.h"
-#include "platform/json/Json.h"
-#include "platform/log/Console.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/scene/World.h"
+#include "FullInventory.h"
 #include "items/InventoryStorage.h"
+#include "platform/json/Json.h"
 #include "storage/LocalStorage.h"
 
 
 namespace {
 
 using namespace drovanel;
-
-const char* const KEYS[] = {InventoryStorage::POCKET_KEY, InventoryStorage::BAG_KEY, InventoryStorage::CLOTH_KEY,
-                            InventoryStorage::TOOLS_KEY};
-
-std::string Container(const std::string& name, const std::string& categories = "") {
-  return R"({ "name": ")" + name + R"(", "components": [ { "type": "ItemContainer", "fields": { "_Name": ")" + name +
-         R"(", "m_RequiredCategories": [)" + categories + "] } } ] }";
-}
-
-// The game's screens without their widgets, every holder full of the game's items.
-struct Scene {
-  ComponentRegistry registry;
-  std::unique_ptr<World> world;
-  InventoryStorage* storage = nullptr;
-  std::vector<std::shared_ptr<ItemHolder>> holders;
-
-  Scene() {
-    Console::SetMinimumLevel("off");
-    (void)RegisterGameComponents(registry);
-    world = std::make_unique<World>(&registry);
-    const std::string text = R"({ "objects": [
-      { "name": "Player", "components": [ { "type": "PlayerEventHandler" } ] },
-      { "name": "Game", "components": [ { "type": "InventoryController" }, { "type": "InventoryStorage" } ] },
-      { "name": "Screens", "components": [ { "type": "GUIController" } ], "children": [
-        { "name": "Inventory", "components": [ { "type": "InventoryUIController", "fields": { "_pocketSize": 20, "_bagSize": 20 } } ],
-          "children": [ )" + Container("Pocket") +
-                             "," + Container("Bag") + R"( ] },
-        { "name": "Character", "components": [ { "type": "CharacterUIController" } ], "children": [ )" +
-                             Container("Head Equipment") + "," + Container("Torso Equipment") + "," +
-                             Container("Legs Equipment") + "," + Container("Feet Equipment") + "," +
-                             Container("Main Tool") + "," + Container("Second Tool") + "," + Container("Bag Tool") +
-                             "," + Container("Pocket Tool") + " ] } ] } ] }";
-    world->Scenes().BuildFromText(text, "bench scene");
-    world->Tick(1.f / 60);  // the storage loads (nothing yet)
-    storage = InventoryStorage::I();
-    const ItemDatabase& db = *InventoryController::Instance()->Database();
-    if (!storage || db.GetItemCount() == 0) std::abort();
-    auto fill = [&](const std::vector<std::shared_ptr<ItemHolder>>& list, const std::vector<const char*>& names) {
-      for (size_t i = 0; i < list.size(); ++i) {
-        const ItemData* data = db.FindItemByName(names[i % names.size()]);
-        if (!data) std::abort();
-        list[i]->TryAddItem(*data, data->StackSize());
-        holders.push_back(list[i]);
-      }
-    };
-    const std::vector<const char*> mixed = {"Torch", "StoneHatchet", "Log", "RawMeat", "Stone", "Knife", "WaterBottle"};
-    fill(InventoryUIController::I()->PocketContainer()->ItemHolders(), mixed);
-    fill(InventoryUIController::I()->BagContainer()->ItemHolders(), mixed);
-    fill(CharacterUIController::I()->ClothHolders(),
-         {"WoodenHelmet", "WoodenChestplate", "WoodenLeggings", "WoodenBoots"});
-    fill(CharacterUIController::I()->ToolsHolders(), {"StoneHatchet", "Knife", "Backpack", "Pickaxe"});
-  }
-
-  size_t SavedBytes() const {
-    size_t bytes = 0;
-    for (const char* key : KEYS) bytes += LocalStorage::GetString(key).size();
-    return bytes;
-  }
-};
-
-Scene& TheScene() {
-  static Scene scene;
-  return scene;
-}
+using benchkit::FullInventory;
+const auto& KEYS = benchkit::INVENTORY_KEYS;
 
 void Report(benchmark::State& state, size_t bytes, uint64_t allocationsBefore) {
   state.counters["bytes"] = static_cast<double>(bytes);
@@ -107,7 +33,7 @@ void Report(benchmark::State& state, size_t bytes, uint64_t allocationsBefore) {
 }
 
 void BM_SaveFourTexts(benchmark::State& state) {
-  Scene& scene = TheScene();
+  FullInventory& scene = FullInventory::Get();
   const uint64_t before = bench::g_allocations;
   for (auto _ : state) scene.storage->Save();
   Report(state, scene.SavedBytes(), before);
@@ -116,7 +42,7 @@ BENCHMARK(BM_SaveFourTexts);
 
 // Baseline: the library dumping documents already built with the same records.
 void BM_Baseline_DumpFourDocuments(benchmark::State& state) {
-  Scene& scene = TheScene();
+  FullInventory& scene = FullInventory::Get();
   scene.storage->Save();
   std::vector<json::OrderedJson> documents;
   for (const char* key : KEYS) documents.push_back(json::OrderedJson::parse(LocalStorage::GetString(key)));
@@ -135,7 +61,7 @@ void BM_Baseline_DumpFourDocuments(benchmark::State& state) {
 BENCHMARK(BM_Baseline_DumpFourDocuments);
 
 void BM_LoadFourTexts(benchmark::State& state) {
-  Scene& scene = TheScene();
+  FullInventory& scene = FullInventory::Get();
   scene.storage->Save();
   std::vector<std::string> texts;
   for (const char* key : KEYS) texts.push_back(LocalStorage::GetString(key));
@@ -153,7 +79,7 @@ BENCHMARK(BM_LoadFourTexts);
 
 // Baseline: the library parsing the same texts into documents.
 void BM_Baseline_ParseFourTexts(benchmark::State& state) {
-  Scene& scene = TheScene();
+  FullInventory& scene = FullInventory::Get();
   scene.storage->Save();
   std::vector<std::string> texts;
   for (const char* key : KEYS) texts.push_back(LocalStorage::GetString(key));

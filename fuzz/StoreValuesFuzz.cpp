@@ -336,7 +336,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::map<std::string, StoredValue> expected = WriteStore(path, rows);
 
   std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(path);
-  Check(store->IsPersistent() && store->MovedAsidePath().empty() && fs::exists(path));
+  Check(store->IsPersistent() && store->Condition() == StoreCondition::Ready && fs::exists(path));
   const std::vector<std::string> keys = store->Keys();
   Check(keys.size() == expected.size());
   for (const std::string& key : keys) {

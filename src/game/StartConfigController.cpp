@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/AppModel.h"
+#include "core/ContainerNames.h"
 #include "core/log/ClassLogger.h"
 #include "platform/scene/ComponentCatalog.h"
 #include "screens/CharacterUIController.h"
@@ -10,7 +11,10 @@
 #include "items/InventoryController.h"
 #include "screens/InventoryUIController.h"
 #include "items/ItemDatabase.h"
+#include "items/ItemContainer.h"
+#include "items/ItemData.h"
 #include "items/SavableItem.h"
+#include "items/Slot.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "storage/RpgData.h"
 
@@ -57,22 +61,52 @@ bool StartConfigController::GiveStartItems() {
     RpgData::SetIsFirstTime(false);
     return false;
   }
-  for (size_t i = 0; i + 1 < items.size(); ++i) {
-    int32_t added = 0;
-    inventory->AddItem(items[i].itemName, items[i].itemCount, added);
-    if (added < items[i].itemCount)
-      Logger().ErrF("Only {0} of {1} x {2} found room in the inventory", added, items[i].itemCount, items[i].itemName);
-  }
-  const SimpleItemDto& last = items.back();
   const ItemDatabase* database = Database();
-  const ItemData* tool = database ? database->FindItemByName(last.itemName) : nullptr;
-  if (tool)
-    character->UpdateMainTool(std::make_shared<SavableItem>(*tool, last.itemCount), true);
-  else
-    Logger().ErrF("The last starting item \"{0}\" is not in the item database; nothing goes to the main tool",
-                  last.itemName);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const ItemData* data = Checked(database, items[i], i);
+    if (!data) continue;
+    if (i + 1 < items.size() || !GiveToHand(*character, *data, items[i].itemCount))
+      GiveToInventory(*inventory, items[i].itemName, items[i].itemCount);
+  }
   RpgData::SetIsFirstTime(false);
   return true;
+}
+
+const ItemData* StartConfigController::Checked(const ItemDatabase* database, const SimpleItemDto& entry, size_t index) {
+  const ItemData* data = database ? database->FindItemByName(entry.itemName) : nullptr;
+  if (!data) {
+    Logger().ErrF("The starting item [{0}] \"{1}\" is not in the item database; it is left out", index,
+                  entry.itemName);
+    return nullptr;
+  }
+  if (entry.itemCount < 1) {
+    Logger().ErrF("The starting item [{0}] \"{1}\" has the count {2}; it is left out", index, entry.itemName,
+                  entry.itemCount);
+    return nullptr;
+  }
+  return data;
+}
+
+bool StartConfigController::GiveToHand(CharacterUIController& character, const ItemData& data, int32_t count) {
+  // The hand takes what its slot takes: anything else would be saved there and refused at the next start.
+  const InventoryController* inventory = InventoryController::Instance();
+  const ItemContainer* hand = inventory ? inventory->FindCollection(ContainerNames::MAIN_TOOL) : nullptr;
+  auto item = std::make_shared<SavableItem>(data, count);
+  if (hand && !Slot::Allows(*item, hand->RequiredCategories(), hand->RequiredProperties())) {
+    Logger().InfoF("The last starting item \"{0}\" is not a tool; it goes to the inventory", data.Name());
+    return false;
+  }
+  character.UpdateMainTool(item, true);
+  if (const int32_t rest = count - item->CurrentInStack(); rest > 0) {
+    if (InventoryUIController* screen = InventoryUIController::I()) GiveToInventory(*screen, data.Name(), rest);
+  }
+  return true;
+}
+
+void StartConfigController::GiveToInventory(InventoryUIController& inventory, const std::string& name, int32_t count) {
+  int32_t added = 0;
+  inventory.AddItem(name, count, added);
+  if (added < count) Logger().ErrF("Only {0} of {1} x {2} found room in the inventory", added, count, name);
 }
 
 }  // namespace drovanel

@@ -1,6 +1,7 @@
 #include "main/GameApp.h"
 
 #include "main/Autoplay.h"
+#include "main/GameStore.h"
 #include "main/InputScript.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 
 #include "core/RandomBits.h"
 #include "game/DataFolder.h"
+#include "core/SaveRequests.h"
 #include "game/GameComponents.h"
 #include "app/AppModel.h"
 #include "app/NetworkUtils.h"
@@ -34,6 +36,8 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/system/AppInfo.h"
 #include "platform/time/FramePacer.h"
+#include "platform/system/Files.h"
+#include "platform/system/InstanceLock.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowInput.h"
 #include "storage/LocalStorage.h"
@@ -52,7 +56,8 @@ void OnSignal(int) { g_stopRequested = 1; }
 bool LimitReached(const GameOptions& o, const World& world) {
   if (g_stopRequested || world.QuitRequested()) return true;
   if (o.frames && world.GetClock().FrameCount() >= *o.frames) return true;
-  if (o.seconds && world.GetClock().TimeAsDouble() + 1e-9 >= *o.seconds) return true;
+  // Real (unscaled) seconds: they run on while the game is paused, so a limited run always ends.
+  if (o.seconds && world.GetClock().RealtimeAsDouble() + 1e-9 >= *o.seconds) return true;
   return false;
 }
 
@@ -124,6 +129,7 @@ bool RunWindowed(const GameOptions& o, World& world, Window& window) {
     if (events.quit) break;
     if (events.minimized) world.SetPaused(true);
     if (events.restored && world.IsPaused()) world.SetPaused(false);
+    if (events.focusLost && !events.minimized) Saves::SaveNow("focus lost");
     Screen::SetSize(window.DrawableWidth(), window.DrawableHeight());
     // A picture is the same on every run: its frames take a fixed time.
     const float seconds = window.FrameSeconds();
@@ -149,7 +155,16 @@ int RunGame(const GameOptions& options) {
   }
   AppInfo::SetPersistentDataPath(dataDir);
   if (!options.contentDir.empty()) AppInfo::SetContentPath(options.contentDir);
-  Console::Open(AppInfo::PersistentDataPath() + "/drovanel.log");
+  // One game per data folder: a second one touches neither the log, nor the cache, nor the store.
+  std::string locked;
+  const std::unique_ptr<InstanceLock> lock = InstanceLock::Acquire(dataDir, &locked);
+  if (!lock) {
+    const std::string refusal = "The game can't start: " + locked;
+    Console::Write(Console::Level::Error, refusal);
+    if (!options.headless) Window::ShowError("Drovanel", refusal);
+    return 1;
+  }
+  Console::Open(dataDir + "/drovanel.log");
   // Every run in the log begins with what it was, whatever level it logs at (unless nothing).
   if (Lower(options.logLevel) != "off") {
     Console::Write(Console::Level::Info, "Drovanel " + AppInfo::Version() + ", seed " + std::to_string(options.seed) +
@@ -157,6 +172,8 @@ int RunGame(const GameOptions& options) {
                                              ", options: " + DescribeOptions(options));
   }
   Console::SetMinimumLevel(options.logLevel);
+  // Holding the lock, every temporary file of another process here was left by one that died.
+  files::RemoveLeftoverTemporaries(dataDir);
   // A script that can't be played stops the start before a window opens or anything is touched.
   ScriptedInput script;
   if (!options.inputScript.empty() && !LoadCheckedInputScript(options.inputScript, script)) {
@@ -164,12 +181,23 @@ int RunGame(const GameOptions& options) {
     return 1;
   }
 
-  LocalStorage::SetBackend(std::make_unique<PrefsStorage>(KeyValueStore::Open(AppInfo::PersistentDataPath() + "/prefs.db")));
+  std::string refusal;
+  std::unique_ptr<KeyValueStore> store = OpenGameStore(dataDir, &refusal);
+  if (!store) {
+    if (!options.headless) Window::ShowError("Drovanel", refusal);
+    Console::Close();
+    return 1;
+  }
+  LocalStorage::SetBackend(std::make_unique<PrefsStorage>(std::move(store)));
+  // However the run ends, the store's writer finishes and the file is closed while the lock is held.
+  struct StoreCloser {
+    ~StoreCloser() { LocalStorage::SetBackend(nullptr); }
+  } closeStore;
   if (!options.configServer.empty()) NetworkUtils::SetServerOverride(options.configServer);
   RpgData::SetRandomSeed(options.seed);
 
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  // A hang-up or a quit from the terminal ends the run as an interrupt does: saved.
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signal, OnSignal);
 
   std::unique_ptr<Window> window;
   GameOptions run = options;

@@ -116,28 +116,48 @@ int Set(PrefsStorage& prefs, const std::string& key, const std::string& type, co
   return 0;
 }
 
+// Inspection reads the file as it lies and changes nothing in the folder; edits open it for
+// writing, but never on top of a damaged store (the game's start recovers that one from a backup).
+std::unique_ptr<KeyValueStore> OpenForCommand(const std::string& path, bool inspect) {
+  StoreOpenOptions options;
+  options.readOnly = inspect;
+  return KeyValueStore::Open(path, options);
+}
+
+int Unusable(const KeyValueStore& store) {
+  std::cerr << "The store " << store.Path() << " can't be used: it is " << ConditionName(store.Condition()) << " ("
+            << store.ConditionReason() << "). Nothing was changed.";
+  if (store.Condition() == StoreCondition::Damaged || store.Condition() == StoreCondition::Empty)
+    std::cerr << " The next start of the game moves it aside and restores the newest backup (drovanel backups list).";
+  std::cerr << "\n";
+  return 1;
+}
+
 }  // namespace
 
 int RunPrefsCommand(const std::string& dataDir, const std::vector<std::string>& args, bool force) {
   if (args.empty()) return Usage();
   const std::string folder = dataDir.empty() ? AppInfo::ChosenPersistentDataPath() : dataDir;
   const std::string path = folder + "/" + STORE_FILE;
+  const std::string& verb = args[0];
+  const bool inspect = verb == "list" || verb == "get";
   // Looking at a store that isn't there must not leave an empty one (or its folder) behind.
-  if (args[0] != "set" && !files::Exists(path)) {
+  if (verb != "set" && !files::Exists(path)) {
     std::cerr << "There is no store in " << folder << " (no " << STORE_FILE << "): nothing has been saved there\n";
     return 1;
   }
-  if (std::optional<std::string> problem = DataFolderProblem(folder)) {
-    std::cerr << "The folder " << folder << " " << *problem << "\n";
-    return 1;
+  // Only an edit needs a folder it can write in; a read-only store can still be looked at.
+  if (!inspect) {
+    if (std::optional<std::string> problem = DataFolderProblem(folder)) {
+      std::cerr << "The folder " << folder << " " << *problem << "\n";
+      return 1;
+    }
   }
   AppInfo::SetPersistentDataPath(folder);
-  PrefsStorage prefs(KeyValueStore::Open(path));
-  if (!prefs.Store().IsPersistent()) {
-    std::cerr << "The store " << path << " can't be used now (see the log above)\n";
-    return 1;
-  }
-  const std::string& verb = args[0];
+  PrefsStorage prefs(OpenForCommand(path, inspect));
+  if (!prefs.Store().IsPersistent() && prefs.Store().Condition() != StoreCondition::ReadOnly &&
+      prefs.Store().Condition() != StoreCondition::Missing)
+    return Unusable(prefs.Store());
   int code = 0;
   if (verb == "list" && args.size() == 1) {
     for (const std::string& key : prefs.Store().Keys()) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 
+#include "main/BackupsCommand.h"
 #include "main/GameApp.h"
 #include "main/PrefsCommand.h"
 
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", options.headless, "Run without a window (also the default when there is no display)");
   app.add_flag("--autoplay", options.autoplay, "A scripted player walks the island and reports once a second");
   app.add_option("--frames", frames, "Stop after N frames, then save and quit")->check(ZeroOrMore<int64_t>());
-  app.add_option("--seconds", seconds, "Stop after S seconds of game time, then save and quit")
+  app.add_option("--seconds", seconds, "Stop after S seconds (counted while the game is paused too), then save and quit")
       ->check(ZeroOrMore<double>());
   app.add_flag("--fast", options.fast,
                "Headless: advance a fixed 1/60 s a frame as fast as the machine goes (the default with --frames "
@@ -75,6 +76,13 @@ int main(int argc, char** argv) {
   prefs->add_flag("--force", prefsForce, "set: store the value even when the key holds another type");
   prefs->add_option("args", prefsArgs, "list | get KEY | set KEY TYPE VALUE | delete KEY")->required();
 
+  std::string backupsDataDir;
+  std::vector<std::string> backupsArgs;
+  CLI::App* backups = app.add_subcommand("backups", "The copies of the stored progress: list | restore N (N from 1, "
+                                                    "the newest; the store in use is kept beside them)");
+  backups->add_option("--data-dir", backupsDataDir, "Folder of saves");
+  backups->add_option("args", backupsArgs, "list | restore N")->required();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -83,6 +91,8 @@ int main(int argc, char** argv) {
   if (frames >= 0) options.frames = frames;
   if (seconds >= 0) options.seconds = seconds;
 
+  if (*backups)
+    return drovanel::RunBackupsCommand(backupsDataDir.empty() ? options.dataDir : backupsDataDir, backupsArgs);
   if (*prefs) {
     return drovanel::RunPrefsCommand(prefsDataDir.empty() ? options.dataDir : prefsDataDir, prefsArgs, prefsForce);
   }

@@ -9,6 +9,7 @@
 #include "core/log/ClassLogger.h"
 #include "entities/PlayerEventHandler.h"
 #include "core/RandomBits.h"
+#include "core/SaveRequests.h"
 #include "items/InventoryController.h"
 #include "items/ItemHolder.h"
 #include "items/ItemProperty.h"
@@ -303,6 +304,7 @@ bool PlayerStats::Try_IncreaseXp(int32_t xpToAdd) {
 void PlayerStats::LevelUp(int32_t newLevel) {
   Contained(Logger(), "Resetting the experience", [] { RpgData::XP().Set(0); });
   Contained(Logger(), "Raising the level", [newLevel] { RpgData::PlayerLevel().Set(newLevel); });
+  Saves::RequestSave("level-up");
   if (m_LevelUpSound) {
     Contained(Logger(), "The level-up sound", [this] {
       PlayerEventHandler* player = Player();

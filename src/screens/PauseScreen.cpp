@@ -1,5 +1,6 @@
 #include "screens/PauseScreen.h"
 
+#include "core/SaveRequests.h"
 #include "entities/PlayerEventHandler.h"
 #include "items/InventoryController.h"
 #include "platform/input/InputSystem.h"
@@ -92,6 +93,8 @@ void PauseScreen::Pause() {
   InputSystem& input = InputSystem::Of(GetWorld());
   input.SetCursorLockState(CursorLockMode::None);
   input.SetCursorVisible(true);
+  // A paused game may be left, and killed, without a word.
+  Saves::SaveNow("pause");
 }
 
 void PauseScreen::Resume() {

@@ -32,6 +32,11 @@ class IStorage {
   virtual void DeleteKey(const std::string& key) = 0;
   // Makes every change so far durable. False when that failed (the changes stay pending).
   virtual bool Save() = 0;
+  // Starts making every change so far durable and returns without waiting for the disk (a
+  // backend without a writer of its own saves at once).
+  virtual void SaveInBackground() { Save(); }
+  // Why the last save that finished failed; empty when it went through.
+  virtual std::string LastSaveError() const { return {}; }
   virtual void DeleteAll() = 0;
 };
 

@@ -60,6 +60,8 @@ bool LocalStorage::Save() {
   Logger().Err("The stored progress could not be saved; the changes stay pending");
   return false;
 }
+void LocalStorage::SaveInBackground() { Backend().SaveInBackground(); }
+std::string LocalStorage::LastSaveError() { return Backend().LastSaveError(); }
 void LocalStorage::DeleteAll() { Backend().DeleteAll(); }
 
 std::string LocalStorage::TypeName(const std::type_info& type) { return ::drovanel::TypeName(type); }

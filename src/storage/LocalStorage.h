@@ -49,6 +49,9 @@ class LocalStorage {
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static bool Save();
+  // Hands every change so far to the backend's writer and returns at once (see IStorage).
+  static void SaveInBackground();
+  static std::string LastSaveError();
   static void DeleteAll();
 
   // A record read from its JSON text; the record's defaults when the key is absent or the text

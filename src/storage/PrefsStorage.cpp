@@ -102,6 +102,10 @@ void PrefsStorage::DeleteKey(const std::string& key) { _store->Delete(key); }
 
 bool PrefsStorage::Save() { return _store->Save(); }
 
+void PrefsStorage::SaveInBackground() { _store->SaveInBackground(); }
+
+std::string PrefsStorage::LastSaveError() const { return _store->LastSaveError(); }
+
 void PrefsStorage::DeleteAll() { _store->DeleteAll(); }
 
 }  // namespace drovanel

@@ -38,6 +38,8 @@ class PrefsStorage final : public IStorage {
   bool HasKey(const std::string& key) const override;
   void DeleteKey(const std::string& key) override;
   bool Save() override;
+  void SaveInBackground() override;
+  std::string LastSaveError() const override;
   void DeleteAll() override;
 
   KeyValueStore& Store() { return *_store; }

@@ -21,29 +21,14 @@
 #include <thread>
 #include <vector>
 
+#include "main/GameProcess.h"
 #include "testkit/TempDir.h"
 
 namespace drovanel {
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::string output;
-  bool Has(const std::string& s) const { return output.find(s) != std::string::npos; }
-};
-
-RunResult Drovanel(const std::string& args) {
-  std::string cmd = std::string("'") + DROVANEL_EXE + "' " + args + " 2>&1";
-  RunResult run;
-  FILE* pipe = ::popen(cmd.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) run.output.append(buf.data(), n);
-  int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using testing::Drovanel;
+using testing::RunResult;
 
 // A run that is stopped from outside: started with `args`, sent SIGTERM once a line of its output
 // contains `marker`. Answers the whole output and the wall-clock seconds from start to exit.

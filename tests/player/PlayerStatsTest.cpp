@@ -20,6 +20,7 @@
 #include "storage/RpgData.h"
 #include "testkit/LogCapture.h"
 #include "testkit/CaseName.h"
+#include "testkit/RecordingSaves.h"
 
 namespace drovanel {
 namespace {
@@ -260,6 +261,17 @@ TEST_F(PlayerStatsTest, ExperienceUpToTheRequirementDoesNotLevelUpAndOneMoreDoes
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().name, "level_up");
   EXPECT_EQ(events.back().params, (AnController::Params{{"level", "2"}}));
+}
+
+// A level is lasting progress: each level-up asks for a commit, experience alone does not.
+TEST_F(PlayerStatsTest, EveryLevelUpAsksForASave) {
+  auto& saves = world.Create("Saves").AddComponent<testing::RecordingSaves>();
+  Build();
+  ASSERT_TRUE(player->IncreaseXp.Try(100));
+  EXPECT_TRUE(saves.requested.empty());
+  ASSERT_TRUE(player->IncreaseXp.Try(400));  // 149 to level 2, 249 to level 3
+  EXPECT_EQ(saves.requested, (std::vector<std::string>{"level-up", "level-up"}));
+  EXPECT_TRUE(saves.now.empty());
 }
 
 TEST_F(PlayerStatsTest, OneLargeGainClimbsSeveralLevels) {

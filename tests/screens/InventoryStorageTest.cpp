@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "screens/InventoryUIScene.h"
+#include "core/SaveRequests.h"
 #include "items/InventoryStorage.h"
+#include "items/ItemDatabase.h"
+#include "platform/math/Random.h"
+#include "screens/InventoryUIScene.h"
+#include "storage/CountingStorage.h"
 #include "storage/LocalStorage.h"
 #include "storage/RpgData.h"
 #include "testkit/LogCapture.h"
@@ -194,6 +198,89 @@ TEST(InventoryStorageTest, NothingIsOverwrittenBeforeLoadingOrWithoutTheScreens)
   EXPECT_EQ(LocalStorage::GetString("pocket_inventory"), R"([{"itemName":"Log","itemCount":1}])");
   EXPECT_FALSE(LocalStorage::HasKey("tools_inventory"));
   EXPECT_TRUE(log.Contains(Console::Level::Error, "what they keep was not saved"));
+}
+
+// Every container of the screens, in the order the contents are compared.
+const char* const CONTAINERS[] = {"Pocket",         "Bag",           "Main Tool",       "Second Tool",
+                                  "Bag Tool",       "Pocket Tool",   "Head Equipment",  "Torso Equipment",
+                                  "Legs Equipment", "Feet Equipment"};
+
+// What every holder of the screens holds, as the records the game saves.
+std::map<std::string, std::vector<ItemDto>> Belongings(const testing::InventoryUIScene& scene) {
+  std::map<std::string, std::vector<ItemDto>> belongings;
+  for (const char* container : CONTAINERS)
+    belongings[container] = InventoryStorage::GetItemDtos(scene.Container(container)->ItemHolders());
+  return belongings;
+}
+
+// Fills the screens at random: each holder stays empty or takes an item its slot takes, with a
+// count up to a stack and worn-down property values.
+void FillAtRandom(testing::InventoryUIScene& scene, Random& rng) {
+  std::vector<const ItemData*> items;
+  for (const std::string& name : scene.db->GetAllItemNames()) items.push_back(scene.db->FindItemByName(name));
+  for (const char* name : CONTAINERS) {
+    const ItemContainer* container = scene.Container(name);
+    for (const auto& holder : container->ItemHolders()) {
+      if (rng.Below(3) == 0) continue;
+      std::vector<const ItemData*> fitting;
+      for (const ItemData* item : items)
+        if (Slot::Allows(SavableItem(*item, 1), container->RequiredCategories(), container->RequiredProperties()))
+          fitting.push_back(item);
+      if (fitting.empty()) continue;
+      const ItemData& item = *fitting[rng.Below(static_cast<uint32_t>(fitting.size()))];
+      holder->TryAddItem(item, 1 + static_cast<int32_t>(rng.Below(static_cast<uint32_t>(std::max(1, item.StackSize())))));
+      for (const auto& value : holder->CurrentItem()->CurrentPropertyValues()) {
+        if (value->Type() != ItemProperty::Type::Float) continue;
+        const float full = value->Float().Default();
+        value->SetValue(ItemProperty::Type::Float, ItemProperty::Float(full * rng.Unit(), full));
+      }
+    }
+  }
+}
+
+// Belongings the game made and saved itself always load back exactly, with nothing reported.
+TEST(InventoryStorageTest, RandomBelongingsLoadBackExactlyAsTheyWereSaved) {
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::map<std::string, std::string> texts;
+    std::map<std::string, std::vector<ItemDto>> saved;
+    {
+      testing::InventoryUIScene scene;
+      Random rng(seed);
+      FillAtRandom(scene, rng);
+      scene.world->Quit();
+      texts = SavedTexts();
+      saved = Belongings(scene);
+    }
+    ASSERT_FALSE(saved["Pocket"].empty() && saved["Bag"].empty() && saved["Main Tool"].empty())
+        << "the seed filled nothing to load back";
+    testing::LogCapture log;
+    testing::InventoryUIScene::Options options;
+    options.saved.assign(texts.begin(), texts.end());
+    testing::InventoryUIScene fresh(options);
+    EXPECT_EQ(log.Count(Console::Level::Error), 0u);
+    EXPECT_EQ(Belongings(fresh), saved);
+    fresh.storage->Save();
+    EXPECT_EQ(SavedTexts(), texts);
+  }
+}
+
+// A lasting change commits: the belongings go into the store before its changes are handed to
+// the writer, so the commit carries them.
+TEST(InventoryStorageTest, ALastingChangeCommitsTheBelongingsWithIt) {
+  auto backend = std::make_unique<testing::CountingStorage>();
+  testing::CountingStorage* storage = backend.get();
+  testing::InventoryUIScene scene;
+  LocalStorage::SetBackend(std::move(backend));
+  scene.Put("Pocket", 1, "Log", 4);
+  Saves::RequestSave("craft");
+  scene.world.Step();
+  const auto& writes = storage->writes;
+  const auto pocket = std::find(writes.begin(), writes.end(), std::string("pocket_inventory"));
+  const auto handed = std::find(writes.begin(), writes.end(), testing::CountingStorage::BACKGROUND_SAVE);
+  ASSERT_NE(handed, writes.end()) << "no commit";
+  EXPECT_LT(pocket, handed);
+  EXPECT_NE(storage->Inner().GetString("pocket_inventory", "").find("\"Log\""), std::string::npos);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "entities/PlayerEventHandler.h"
 #include "items/InventoryController.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIWindow.h"
+#include "testkit/RecordingSaves.h"
 #include "testkit/TestWorld.h"
 
 namespace drovanel {
@@ -109,6 +111,19 @@ TEST_F(PauseScreenTest, ThePauseKeyStopsTimeShowsTheScreenAndFreesTheCursor) {
   const float stoppedAt = Time();
   world.Step(30);
   EXPECT_EQ(Time(), stoppedAt) << "no game time passes while paused";
+}
+
+// A paused game may be left and killed without a word: pausing commits at once, resuming does not.
+TEST_F(PauseScreenTest, PausingCommitsAtOnce) {
+  auto& saves = world.Create("Saves").AddComponent<testing::RecordingSaves>();
+  Build();
+  PressPause();
+  ASSERT_TRUE(screen->IsPaused());
+  EXPECT_EQ(saves.now, std::vector<std::string>{"pause"});
+  PressPause();
+  EXPECT_FALSE(screen->IsPaused());
+  EXPECT_EQ(saves.now.size(), 1u);
+  EXPECT_TRUE(saves.requested.empty());
 }
 
 struct ResumeCase {

@@ -8,12 +8,17 @@
 
 namespace drovanel::testing {
 
-// An in-memory backend that remembers the key of every write, to check what was written when.
+// An in-memory backend that remembers the key of every write, to check what was written when;
+// a hand-over to the writer is noted as "<background save>". `failure` is what it answers as
+// the last save's error.
 class CountingStorage final : public IStorage {
  public:
   CountingStorage() : _inner(PrefsStorage::InMemory()) {}
 
+  static constexpr const char* BACKGROUND_SAVE = "<background save>";
   std::vector<std::string> writes;
+  int backgroundSaves = 0;
+  std::string failure;
 
   int32_t GetInt(const std::string& k, int32_t d) const override { return _inner->GetInt(k, d); }
   void SetInt(const std::string& k, int32_t v) override { Note(k), _inner->SetInt(k, v); }
@@ -32,6 +37,12 @@ class CountingStorage final : public IStorage {
   bool HasKey(const std::string& k) const override { return _inner->HasKey(k); }
   void DeleteKey(const std::string& k) override { Note(k), _inner->DeleteKey(k); }
   bool Save() override { return _inner->Save(); }
+  void SaveInBackground() override {
+    Note(BACKGROUND_SAVE);
+    ++backgroundSaves;
+    _inner->Save();
+  }
+  std::string LastSaveError() const override { return failure; }
   void DeleteAll() override { Note("*"), _inner->DeleteAll(); }
 
   PrefsStorage& Inner() { return *_inner; }

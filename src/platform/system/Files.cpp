@@ -117,6 +117,30 @@ bool WriteTextAtomic(const std::string& path, std::string_view text) {
   return true;
 }
 
+int RemoveLeftoverTemporaries(const std::string& folder) {
+  const std::string own = ".tmp-" + std::to_string(::getpid());
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec);
+  if (ec) return 0;
+  int removed = 0;
+  for (const std::filesystem::directory_entry& entry : it) {
+    if (!entry.is_regular_file(ec)) continue;
+    const std::string name = entry.path().filename().string();
+    const size_t mark = name.rfind(".tmp-");
+    if (mark == std::string::npos || mark == 0 || mark + 5 == name.size()) continue;
+    if (name.find_first_not_of("0123456789", mark + 5) != std::string::npos) continue;
+    if (name.compare(mark, std::string::npos, own) == 0) continue;
+    if (::unlink(entry.path().c_str()) != 0) {
+      LogFailure("remove the leftover", entry.path().string(), errno);
+      continue;
+    }
+    Console::Write(Console::Level::Info, "Files: removed \"" + entry.path().string() +
+                                             "\", left by a write that did not finish");
+    ++removed;
+  }
+  return removed;
+}
+
 bool Exists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(path, ec);

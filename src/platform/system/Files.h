@@ -11,6 +11,11 @@ std::optional<std::string> ReadText(const std::string& path);
 // Replaces `path` atomically: write "<path>.tmp-<pid>" next to it, fsync, rename, fsync the
 // folder. On failure the old file is left as it was and the temporary is removed.
 bool WriteTextAtomic(const std::string& path, std::string_view text);
+// Removes the temporaries that WriteTextAtomic of another process left in `folder` (a process
+// killed between the write and the rename leaves "<name>.tmp-<pid>" behind). Only for a caller
+// that knows no other process writes there now (the holder of the folder's instance lock).
+// Answers how many were removed; each is logged.
+int RemoveLeftoverTemporaries(const std::string& folder);
 bool Exists(const std::string& path);
 // Removes a file (or an empty folder). True when nothing is left at `path`, including when there
 // was nothing to remove.

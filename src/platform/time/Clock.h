@@ -14,6 +14,8 @@ class Clock {
   float DeltaTime() const { return _deltaTime; }
   float UnscaledDeltaTime() const { return _unscaledDeltaTime; }
   float RealtimeSinceStartup() const { return static_cast<float>(_realTime); }
+  // Unscaled seconds since start: it runs on while the game is paused (time scale 0).
+  double RealtimeAsDouble() const { return _realTime; }
   int64_t FrameCount() const { return _frameCount; }
 
   float FixedDeltaTime() const { return _fixedDeltaTime; }

@@ -38,6 +38,13 @@ bool Window::DisplayAvailable() {
   return (x && *x) || (wayland && *wayland);
 }
 
+void Window::ShowError(const std::string& title, const std::string& text) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!DisplayAvailable() || (driver && std::string(driver) == "offscreen")) return;
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0)
+    Console::Write(Console::Level::Warning, std::string("The message box can't be shown: ") + SDL_GetError());
+}
+
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Console::Write(Console::Level::Error, std::string("The window can't be opened: ") + SDL_GetError());
@@ -81,6 +88,7 @@ Window::Events Window::PollEvents() {
         events.minimized = true;
       if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
         events.restored = true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.focusLost = true;
     }
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && (e.key.keysym.mod & KMOD_SHIFT))
       events.quit = true;

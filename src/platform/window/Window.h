@@ -17,6 +17,7 @@ class Window {
     bool quit = false;
     bool minimized = false;  // the window was minimised or hidden this frame
     bool restored = false;   // ... and came back
+    bool focusLost = false;  // another window took the keyboard this frame
     bool resized = false;    // the drawable size changed this frame
   };
 
@@ -24,6 +25,9 @@ class Window {
   static std::unique_ptr<Window> Open(const std::string& title, int width, int height);
   // True when a display is available to open a window on.
   static bool DisplayAvailable();
+  // A box with `text` for a player who started the game from a desktop and would not see the log
+  // (a game that can't start says why there). Nothing happens without a display.
+  static void ShowError(const std::string& title, const std::string& text);
   ~Window();
 
   Events PollEvents();

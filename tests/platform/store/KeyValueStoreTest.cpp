@@ -10,58 +10,27 @@
 #include <string>
 #include <vector>
 
-#include "../FileBytes.h"
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "StoreTestKit.h"
 #include "platform/store/KeyValueStore.h"
 #include "testkit/LogCapture.h"
 #include "testkit/TempDir.h"
+#include "testkit/Unprivileged.h"
 
 namespace drovanel {
 namespace {
 
+using testing::FolderPicture;
 using testing::LogCapture;
+using testing::RawDb;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
 
 // Lock waits in these tests are short; the game's default is two seconds.
 constexpr int SHORT_WAIT_MS = 50;
-
-// A second, independent connection to the store's file, as another process would hold it.
-class RawDb {
- public:
-  explicit RawDb(const std::string& path) {
-    if (sqlite3_open(path.c_str(), &_db) != SQLITE_OK) ADD_FAILURE() << "cannot open " << path;
-  }
-  ~RawDb() { sqlite3_close(_db); }
-  RawDb(const RawDb&) = delete;
-  RawDb& operator=(const RawDb&) = delete;
-
-  void Exec(const std::string& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-      ADD_FAILURE() << sql << ": " << (error ? error : "?");
-    }
-    sqlite3_free(error);
-  }
-  // The first column of every row, as text.
-  std::vector<std::string> Column(const std::string& sql) {
-    std::vector<std::string> out;
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(_db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
-      ADD_FAILURE() << sql << ": " << sqlite3_errmsg(_db);
-      return out;
-    }
-    while (sqlite3_step(s) == SQLITE_ROW) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-      out.emplace_back(text ? text : "NULL");
-    }
-    sqlite3_finalize(s);
-    return out;
-  }
-
- private:
-  sqlite3* _db = nullptr;
-};
 
 class KeyValueStoreTest : public ::testing::Test {
  protected:
@@ -202,83 +171,29 @@ TEST_F(KeyValueStoreTest, DeleteAndDeleteAllArePersisted) {
   EXPECT_EQ(store->Keys(), std::vector<std::string>{"d"});
 }
 
-// Files that are not a store of ours: each is moved aside byte for byte and a fresh store starts.
-TEST_F(KeyValueStoreTest, DamagedFilesAreMovedAsideAndAFreshStoreStarts) {
-  struct Damage {
-    const char* name;
-    std::function<void(const std::string&)> make;
-  };
-  const Damage damages[] = {
-      {"garbage bytes",
-       [](const std::string& path) {
-         std::string bytes;
-         for (int i = 0; i < 8192; ++i) bytes.push_back(static_cast<char>((i * 31 + 7) % 256));
-         WriteBytes(path, bytes);
-       }},
-      {"wrong columns",
-       [](const std::string& path) {
-         RawDb raw(path);
-         raw.Exec("CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES('x', 1)");
-       }},
-      {"someone else's tables",
-       [](const std::string& path) {
-         RawDb raw(path);
-         raw.Exec("CREATE TABLE scores(player TEXT, points INTEGER)");
-       }},
-      {"damaged page",
-       [](const std::string& path) {
-         {
-           RawDb raw(path);
-           raw.Exec(
-               "PRAGMA page_size=1024; CREATE TABLE prefs(key TEXT PRIMARY KEY, type "
-               "INTEGER NOT NULL, value)");
-           raw.Exec(
-               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
-               "2000) INSERT INTO prefs SELECT 'key' || i, 4, printf('%.200c', 'v') FROM n");
-         }
-         // Overwrite the middle pages of the tree with garbage, keeping the header intact.
-         std::string bytes = ReadBytes(path);
-         for (size_t i = 8 * 1024; i < bytes.size() - 2048; ++i) bytes[i] = static_cast<char>(i);
-         WriteBytes(path, bytes);
-       }},
-  };
-  const std::regex movedName(R"(prefs\.db\.corrupt-\d{8}T\d{6}(-\d+)?)");
-  for (const Damage& damage : damages) {
+// Files that are not a store of ours: each is reported and left exactly as it was (the start's
+// recovery moves it aside), nothing of it is served, and nothing is written over it.
+TEST_F(KeyValueStoreTest, DamagedFilesAreReportedAndLeftAsTheyAre) {
+  for (const testing::Damage& damage : testing::Damages()) {
     SCOPED_TRACE(damage.name);
     std::filesystem::remove_all(_dir.Path());
     std::filesystem::create_directories(_dir.Path());
     damage.make(_path);
-    const std::string original = ReadBytes(_path);
+    const auto before = FolderPicture(_dir.Path());
 
     LogCapture log;
     auto store = OpenStore();
-    EXPECT_TRUE(store->IsPersistent());
+    const StoreCondition expected =
+        std::string(damage.name) == "zero bytes" ? StoreCondition::Empty : StoreCondition::Damaged;
+    EXPECT_EQ(store->Condition(), expected);
+    EXPECT_FALSE(store->ConditionReason().empty());
+    EXPECT_FALSE(store->IsPersistent());
     EXPECT_TRUE(store->Keys().empty());
-    EXPECT_GE(log.Count(Console::Level::Error), 1u);
-    const std::string moved = store->MovedAsidePath();
-    ASSERT_FALSE(moved.empty());
-    EXPECT_TRUE(log.Contains(Console::Level::Error, moved));
-    EXPECT_TRUE(std::regex_match(std::filesystem::path(moved).filename().string(), movedName))
-        << moved;
-    EXPECT_TRUE(ReadBytes(moved) == original) << "the moved file differs from the original";
-
+    EXPECT_TRUE(log.Contains(Console::Level::Error, "is damaged"));
     store->Set("fresh", int32_t{1});
-    ASSERT_TRUE(store->Save());
     store.reset();
-    EXPECT_TRUE(OpenStore()->Has("fresh"));
+    EXPECT_EQ(FolderPicture(_dir.Path()), before) << "the damaged file was changed or something was added";
   }
-}
-
-TEST_F(KeyValueStoreTest, ASecondDamagedFileDoesNotOverwriteTheFirst) {
-  WriteBytes(_path, std::string(4096, 'A'));
-  const std::string first = OpenStore()->MovedAsidePath();
-  WriteBytes(_path, std::string(4096, 'B'));
-  const std::string second = OpenStore()->MovedAsidePath();
-  ASSERT_FALSE(first.empty());
-  ASSERT_FALSE(second.empty());
-  EXPECT_NE(first, second);
-  EXPECT_TRUE(ReadBytes(first) == std::string(4096, 'A'));
-  EXPECT_TRUE(ReadBytes(second) == std::string(4096, 'B'));
 }
 
 TEST_F(KeyValueStoreTest, AFileLockedByAnotherWriterIsLeftAlone) {
@@ -294,7 +209,7 @@ TEST_F(KeyValueStoreTest, AFileLockedByAnotherWriterIsLeftAlone) {
   auto store = OpenStore();
   EXPECT_FALSE(store->IsPersistent());
   EXPECT_TRUE(log.Contains(Console::Level::Error, "locked"));
-  EXPECT_TRUE(store->MovedAsidePath().empty());
+  EXPECT_EQ(store->Condition(), StoreCondition::Locked);
   // The last committed state is still served from memory.
   ASSERT_TRUE(store->Has("level"));
   EXPECT_EQ(std::get<int32_t>(*store->Get("level")), 12);
@@ -402,6 +317,249 @@ TEST_F(KeyValueStoreTest, InMemoryStoresWorkWithoutAFile) {
     EXPECT_FALSE(store->Get("c").has_value());
   }
   EXPECT_TRUE(FolderNames().empty());
+}
+
+// Sets, deletes, "delete everything" and background saves in a seeded random order: whatever
+// batches the writer merged, the file ends up holding exactly what the calls left in memory.
+TEST_F(KeyValueStoreTest, BackgroundSavesLeaveTheFileAsTheCallsLeftTheStore) {
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::filesystem::remove_all(_dir.Path());
+    std::filesystem::create_directories(_dir.Path());
+    std::map<std::string, StoredValue> model;
+    uint32_t state = seed * 2654435761u;
+    auto next = [&](uint32_t below) {
+      state = state * 1664525u + 1013904223u;
+      return (state >> 8) % below;
+    };
+    {
+      auto store = OpenStore();
+      for (int step = 0; step < 400; ++step) {
+        const std::string key = "k" + std::to_string(next(12));
+        switch (next(20)) {
+          case 0:
+            store->DeleteAll();
+            model.clear();
+            break;
+          case 1:
+          case 2:
+          case 3:
+            store->Delete(key);
+            model.erase(key);
+            break;
+          case 4:
+          case 5:
+          case 6:
+          case 7:
+            store->SaveInBackground();
+            break;
+          default: {
+            const StoredValue value = next(2) ? StoredValue{int32_t(step)} : StoredValue{"v" + std::to_string(step)};
+            store->Set(key, value);
+            model[key] = value;
+          }
+        }
+      }
+      store->SaveInBackground();
+    }  // the last batch is written before the store closes
+    auto reopened = OpenStore();
+    std::map<std::string, StoredValue> read;
+    for (const std::string& key : reopened->Keys()) read[key] = *reopened->Get(key);
+    EXPECT_EQ(read, model);
+  }
+}
+
+TEST_F(KeyValueStoreTest, AFailedBackgroundSaveIsWrittenWithTheNextOne) {
+  auto store = OpenStore();
+  store->Set("coins", int32_t{1});
+  ASSERT_TRUE(store->Save());
+  {
+    RawDb other(_path);
+    other.Exec("BEGIN EXCLUSIVE");
+    store->Set("coins", int32_t{2});
+    LogCapture log;
+    EXPECT_FALSE(store->Save());
+    EXPECT_NE(store->LastSaveError(), "");
+    other.Exec("COMMIT");
+  }
+  // Nothing new to hand over: the background save still takes the failed change out again.
+  store->SaveInBackground();
+  EXPECT_TRUE(store->Save());
+  EXPECT_EQ(store->LastSaveError(), "");
+  RawDb raw(_path);
+  EXPECT_EQ(raw.Column("SELECT value FROM prefs WHERE key = 'coins'"), std::vector<std::string>{"2"});
+}
+
+// A store as a killed game leaves it: the last saves are in the journal, which has no index beside
+// it. Made by copying the files of a store that is still open.
+void MakeKilledStore(const std::string& from, const std::string& to) {
+  auto store = KeyValueStore::Open(from);
+  store->Set("level", int32_t{4});
+  ASSERT_TRUE(store->Save());
+  store->Set("level", int32_t{5});
+  store->Set("name", std::string("after the first save"));
+  ASSERT_TRUE(store->Save());
+  ASSERT_GT(std::filesystem::file_size(from + "-wal"), 0u);
+  std::filesystem::copy_file(from, to);
+  std::filesystem::copy_file(from + "-wal", to + "-wal");
+}
+
+// Inspection reads what the last save left, and changes nothing in the folder: no store made,
+// no journal index, nothing moved. (The index of a running game's journal is shared memory that
+// readers mark; its bytes are not compared.)
+TEST_F(KeyValueStoreTest, InspectionReadsTheLastSaveAndChangesNothingInTheFolder) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& folder, std::unique_ptr<KeyValueStore>& running)> make;
+    StoreCondition condition;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"a closed store",
+       [](const std::string& folder, std::unique_ptr<KeyValueStore>&) {
+         auto store = KeyValueStore::Open(folder + "/prefs.db");
+         store->Set("level", int32_t{5});
+       },
+       StoreCondition::ReadOnly, {"level"}},
+      {"the store of a killed game",
+       [&](const std::string& folder, std::unique_ptr<KeyValueStore>&) {
+         MakeKilledStore(_dir.File("source.db"), folder + "/prefs.db");
+       },
+       StoreCondition::ReadOnly, {"level", "name"}},
+      {"the store of a running game",
+       [](const std::string& folder, std::unique_ptr<KeyValueStore>& running) {
+         running = KeyValueStore::Open(folder + "/prefs.db");
+         running->Set("level", int32_t{5});
+         running->Set("name", std::string("saved"));
+         ASSERT_TRUE(running->Save());
+         running->Set("unsaved", int32_t{1});
+       },
+       StoreCondition::ReadOnly, {"level", "name"}},
+      {"no store", [](const std::string&, std::unique_ptr<KeyValueStore>&) {}, StoreCondition::Missing, {}},
+      {"a damaged store",
+       [](const std::string& folder, std::unique_ptr<KeyValueStore>&) {
+         WriteBytes(folder + "/prefs.db", std::string(4096, 'x'));
+       },
+       StoreCondition::Damaged, {}},
+      {"an empty file",
+       [](const std::string& folder, std::unique_ptr<KeyValueStore>&) { WriteBytes(folder + "/prefs.db", ""); },
+       StoreCondition::Empty, {}},
+  };
+  auto picture = [](const std::string& folder) {
+    auto files = FolderPicture(folder);
+    for (auto& [name, bytes] : files)
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, "-shm") == 0) bytes = "<index>";
+    return files;
+  };
+  StoreOpenOptions inspect;
+  inspect.readOnly = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = _dir.File(std::string("case-") + std::to_string(&c - cases));
+    std::filesystem::create_directories(folder);
+    std::unique_ptr<KeyValueStore> running;
+    c.make(folder, running);
+    const auto before = picture(folder);
+    {
+      auto store = KeyValueStore::Open(folder + "/prefs.db", inspect);
+      EXPECT_EQ(store->Condition(), c.condition) << store->ConditionReason();
+      EXPECT_FALSE(store->IsPersistent());
+      EXPECT_EQ(store->Keys(), c.keys);
+      if (c.condition == StoreCondition::ReadOnly) EXPECT_EQ(std::get<int32_t>(*store->Get("level")), 5);
+    }
+    EXPECT_EQ(picture(folder), before);
+    running.reset();
+  }
+}
+
+TEST_F(KeyValueStoreTest, ChangesToAStoreOpenedForReadingAreRefused) {
+  { KeyValueStore::Open(_path)->Set("level", int32_t{5}); }
+  StoreOpenOptions inspect;
+  inspect.readOnly = true;
+  auto store = KeyValueStore::Open(_path, inspect);
+  EXPECT_TRUE(store->Save()) << "nothing to write is no failure";
+  store->Set("level", int32_t{6});
+  LogCapture log;
+  EXPECT_FALSE(store->Save());
+  EXPECT_TRUE(log.Contains(Console::Level::Error, "reading only"));
+  store.reset();
+  EXPECT_EQ(std::get<int32_t>(*OpenStore()->Get("level")), 5);
+}
+
+// A file the player may not use is no damage: it is reported as such and left exactly as it was.
+TEST_F(KeyValueStoreTest, AForbiddenFileIsReportedAndLeftAlone) {
+  struct Case {
+    const char* name;
+    std::filesystem::perms file;
+    std::filesystem::perms folder;
+    bool inspect;
+    StoreCondition expected;
+  };
+  using P = std::filesystem::perms;
+  const P all = P::owner_all | P::group_all | P::others_all;
+  const P readable = P::owner_read | P::group_read | P::others_read;
+  const P readWrite = readable | P::owner_write | P::group_write | P::others_write;
+  const Case cases[] = {
+      {"a file nobody may read", P::none, all, false, StoreCondition::NoAccess},
+      {"a file that may only be read", readable, all, false, StoreCondition::NoAccess},
+      {"a folder where no journal may be made", readWrite, readable | P::owner_exec | P::others_exec, false,
+       StoreCondition::NoAccess},
+      {"inspecting a file that may only be read", readable, all, true, StoreCondition::ReadOnly},
+      {"inspecting a file nobody may read", P::none, all, true, StoreCondition::NoAccess},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = _dir.File(std::string("case-") + std::to_string(&c - cases));
+    const std::string path = folder + "/prefs.db";
+    std::filesystem::create_directories(folder);
+    { KeyValueStore::Open(path)->Set("level", int32_t{5}); }
+    std::filesystem::permissions(path, c.file);
+    std::filesystem::permissions(folder, c.folder);
+    const auto before = FolderPicture(folder);
+    const int seen = testing::RunUnprivileged([&] {
+      StoreOpenOptions options;
+      options.readOnly = c.inspect;
+      options.busyTimeoutMilliseconds = SHORT_WAIT_MS;
+      auto store = KeyValueStore::Open(path, options);
+      // The condition, and whether the saved value was read.
+      return static_cast<int>(store->Condition()) * 2 + (store->Has("level") ? 1 : 0);
+    });
+    EXPECT_EQ(seen / 2, static_cast<int>(c.expected)) << "condition " << ConditionName(StoreCondition(seen / 2));
+    EXPECT_EQ(seen % 2, c.expected == StoreCondition::ReadOnly ? 1 : 0);
+    std::filesystem::permissions(folder, all);
+    std::filesystem::permissions(path, readWrite);
+    EXPECT_EQ(FolderPicture(folder), before);
+  }
+}
+
+// The test write at the open finds a store that can be read but not written (here: its journal
+// may not grow, as on a full disk), and what it holds is served all the same.
+TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenIsFoundAtTheOpen) {
+  const std::string path = _dir.File("grown.db");
+  {
+    const std::string source = _dir.File("source.db");
+    auto store = KeyValueStore::Open(source);
+    for (int i = 0; i < 12; ++i) {
+      store->Set("page" + std::to_string(i), std::string(3000, static_cast<char>('a' + i)));
+      ASSERT_TRUE(store->Save());
+    }
+    ASSERT_GT(std::filesystem::file_size(source + "-wal"), 40'000u);
+    std::filesystem::copy_file(source, path);
+    std::filesystem::copy_file(source + "-wal", path + "-wal");
+  }
+  const int seen = testing::RunInChild([&] {
+    // No file may grow past the journal index's size: the journal, already longer, can't take more.
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{32768, 32768};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
+    Console::SetMinimumLevel("off");
+    auto store = KeyValueStore::Open(path, SHORT_WAIT_MS);
+    return static_cast<int>(store->Condition()) * 2 + (store->Has("page11") ? 1 : 0);
+  });
+  EXPECT_EQ(seen / 2, static_cast<int>(StoreCondition::Unwritable))
+      << "condition " << ConditionName(StoreCondition(seen / 2));
+  EXPECT_EQ(seen % 2, 1) << "the rows were read";
+  EXPECT_EQ(KeyValueStore::Open(path)->Keys().size(), 12u) << "the failed write lost nothing";
 }
 
 }  // namespace

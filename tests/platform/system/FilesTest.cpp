@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -90,6 +92,25 @@ TEST(FilesTest, RemoveExistsAndEnsureDirectory) {
   WriteBytes(dir.File("plain"), "x");
   EXPECT_FALSE(EnsureDirectory(dir.File("plain")));
   EXPECT_EQ(log.Count(Console::Level::Error), 2u);
+}
+
+// What a write killed before its rename leaves behind goes; our own temporary, the files
+// themselves and names that only look alike stay.
+TEST(FilesTest, LeftoverTemporariesOfOtherProcessesAreRemoved) {
+  TempDir dir;
+  const std::string own = "model.tmp-" + std::to_string(::getpid());
+  const std::vector<std::string> names = {"model",      "model.tmp-12345", "device_id.tmp-7", own,
+                                          "notes.tmp-", "notes.tmp-12a",   ".tmp-99",         "model.tmp-1.bak"};
+  for (const std::string& name : names) WriteBytes(dir.File(name), "x");
+  std::filesystem::create_directories(dir.File("navmesh.tmp-5"));
+  LogCapture log;
+  EXPECT_EQ(RemoveLeftoverTemporaries(dir.Path()), 2);
+  std::vector<std::string> kept = {".tmp-99", "model", own, "model.tmp-1.bak", "navmesh.tmp-5", "notes.tmp-",
+                                   "notes.tmp-12a"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(Names(dir.Path()), kept);
+  EXPECT_TRUE(log.Contains(Console::Level::Info, "model.tmp-12345"));
+  EXPECT_EQ(RemoveLeftoverTemporaries(dir.File("missing")), 0);
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "main/GameProcess.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+
+namespace drovanel::testing {
+
+RunResult Drovanel(const std::string& args, const std::string& prefix) {
+  const std::string cmd = prefix + "'" + DROVANEL_EXE + "' " + args + " 2>&1";
+  RunResult run;
+  FILE* pipe = ::popen(cmd.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) run.output.append(buf.data(), n);
+  const int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+GameProcess::GameProcess(const std::string& args) {
+  int fds[2];
+  if (::pipe(fds) != 0) return;
+  const std::string cmd = std::string("exec '") + DROVANEL_EXE + "' " + args + " 2>&1";
+  _pid = ::fork();
+  if (_pid == 0) {
+    ::dup2(fds[1], STDOUT_FILENO);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  _out = fds[0];
+}
+
+GameProcess::~GameProcess() {
+  if (_pid > 0) {
+    ::kill(_pid, SIGKILL);
+    ::waitpid(_pid, nullptr, 0);
+  }
+  if (_out >= 0) ::close(_out);
+}
+
+bool GameProcess::ReadSome() {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(_out, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    _output.append(buffer, static_cast<size_t>(n));
+    return true;
+  }
+}
+
+bool GameProcess::WaitFor(const std::string& text) {
+  size_t from = 0;
+  for (;;) {
+    if (_output.find(text, from) != std::string::npos) return true;
+    from = _output.size() > text.size() ? _output.size() - text.size() : 0;
+    if (_out < 0 || !ReadSome()) return false;
+  }
+}
+
+void GameProcess::Signal(int signal) {
+  if (_pid > 0) ::kill(_pid, signal);
+}
+
+int GameProcess::Wait() {
+  while (_out >= 0 && ReadSome()) {
+  }
+  if (_pid <= 0) return -1;
+  int status = 0;
+  ::waitpid(_pid, &status, 0);
+  _pid = -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+}  // namespace drovanel::testing
