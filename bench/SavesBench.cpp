@@ -229,7 +229,7 @@ BENCHMARK(BM_BackupOfTheStore)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void BM_Baseline_PlainCopyOfTheFile(benchmark::State& state) {
   StoreFile source;
   const std::string target = TheFolder().File("copy.db");
-  std::vector<char> buffer(64 * 1024);
+  std::vector<char> buffer(size_t{64} * 1024);
   for (auto _ : state) {
     const int in = ::open(source.path.c_str(), O_RDONLY | O_CLOEXEC);
     const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -1,6 +1,8 @@
 // The game controller as the running world's autosave: when it commits, and what it tells the HUD.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +45,7 @@ class AutosaveTest : public ::testing::Test {
     controller = &world.Create("Game").AddComponent<GameController>();
     world.Step();
   }
-  void Seconds(double seconds) { world.Step(static_cast<int>(seconds * 60 + 0.5)); }
+  void Seconds(double seconds) { world.Step(static_cast<int>(std::lround(seconds * 60))); }
 
   testing::TestWorld world;
   CountingStorage* storage = nullptr;

@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int64_t DAY_SECONDS = 24 * 60 * 60;
+constexpr int64_t DAY_SECONDS = int64_t{24} * 60 * 60;
 constexpr const char* COMPANIONS[] = {"-wal", "-shm", "-journal"};
 
 std::string Errno(int error) { return std::strerror(error); }

@@ -171,7 +171,7 @@ class PrivateCopy {
       return {};
     }
     _folder = pattern;
-    const std::string copy = _folder + "/store.db";
+    std::string copy = _folder + "/store.db";
     std::error_code ec;
     fs::copy_file(path, copy, ec);
     if (!ec) fs::copy_file(path + "-wal", copy + "-wal", ec);
@@ -339,7 +339,7 @@ class Opener {
     const int fd = ::open(journal.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return;
     struct stat info {};
-    const std::vector<char> zeros(64 * 1024, 0);
+    const std::vector<char> zeros(size_t{64} * 1024, 0);
     bool ok = ::fstat(fd, &info) == 0;
     for (off_t at = info.st_size; ok && at < JOURNAL_BYTES; at += static_cast<off_t>(zeros.size())) {
       const size_t n = static_cast<size_t>(std::min<off_t>(static_cast<off_t>(zeros.size()), JOURNAL_BYTES - at));

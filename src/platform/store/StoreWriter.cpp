@@ -120,7 +120,7 @@ void StoreWriter::Run() {
       _finished = upTo;
       _hasUnwritten = !wrote;
       _lastError = failure;
-      if (wrote && !merged.Empty()) _lastWriteSeconds = seconds;
+      if (backUp) _lastWriteSeconds = seconds;
     }
     _done.notify_all();
   }
@@ -198,6 +198,7 @@ void StoreWriter::BackUpIfDue() {
   }
   const std::vector<BackupFile> backups = store_files::ListBackups(settings->folder, storeName);
   std::vector<int64_t> stamps;
+  stamps.reserve(backups.size());
   for (const BackupFile& backup : backups) stamps.push_back(backup.utcSeconds);
   for (size_t victim : store_files::RotationVictims(stamps, now, settings->keepNewest, settings->keepDays)) {
     fs::remove(backups[victim].path, ec);

@@ -151,7 +151,7 @@ TEST_F(StoreBackupsTest, OldCopiesAreRotatedAfterEachNewOne) {
   auto store = Open();
   // A copy every eleven minutes over two hours, then one more the next day.
   for (int i = 0; i < 11; ++i) {
-    _now = NOON + i * 660;
+    _now = NOON + static_cast<int64_t>(i) * 660;
     store->Set("n", int32_t{i});
     ASSERT_TRUE(store->Save());
   }

@@ -86,7 +86,7 @@ inline const std::vector<Damage>& Damages() {
          }
          // Overwrite the middle pages of the tree with garbage, keeping the header intact.
          std::string bytes = ReadBytes(path);
-         for (size_t i = 8 * 1024; i < bytes.size() - 2048; ++i) bytes[i] = static_cast<char>(i);
+         for (size_t i = size_t{8} * 1024; i < bytes.size() - 2048; ++i) bytes[i] = static_cast<char>(i);
          WriteBytes(path, bytes);
        }},
       {"zero bytes", [](const std::string& path) { WriteBytes(path, ""); }},
