@@ -128,7 +128,7 @@ void CCDrivenController::Update() {
   if (!player || !controller) return;
   const float dt = GetWorld().GetClock().DeltaTime();
 
-  m_LastCollisionFlags = controller->Move(m_CurrentVelocity * dt);
+  m_LastCollisionFlags = controller->Move(FrameMotion(*controller, dt));
   // The move may have destroyed things through the contact calls; look everything up again.
   controller = m_Controller.Get();
   player = Player();
@@ -169,6 +169,19 @@ void CCDrivenController::Update() {
   }
 
   m_PreviouslyGrounded = grounded;
+}
+
+Vector3 CCDrivenController::FrameMotion(const CharacterController& controller, float deltaTime) {
+  Vector3 motion = m_CurrentVelocity * deltaTime;
+  // In the air the body falls by the frame's share of gravity as well: the speed gained during
+  // the frame (added after the move) carries it on average half as far as the whole gain would.
+  // Without that, a long frame (a hitch, say while a screen opens) kept the body up for the whole
+  // frame at its old speed and then gave it the full speed of the frame's fall: about a metre more
+  // fall for a third of a second, and the landing hurt. With it the path, and the landing speed,
+  // are the same for any frame length.
+  const bool airborne = !controller.IsGrounded() || m_CurrentVelocity.y > 0;
+  if (airborne && !LadderInUse()) motion.y -= 0.5f * m_Gravity * deltaTime * deltaTime;
+  return motion;
 }
 
 Vector2 CCDrivenController::ClampedInput(const PlayerEventHandler& player) const {

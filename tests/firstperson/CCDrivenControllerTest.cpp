@@ -188,6 +188,50 @@ std::string MetresName(const ::testing::TestParamInfo<float>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Island, Jumping, ::testing::Values(1.f, 2.f), MetresName);
 
+// A jump of 1 m with one long frame somewhere in it (a hitch of the window's loop).
+struct HitchCase {
+  const char* name;
+  int framesBefore;  // frames of 1/60 s between the take-off and the long frame
+  float seconds;     // length of the long frame (the clock cuts frames at a third of a second)
+};
+
+class HitchInAJump : public Movement, public ::testing::WithParamInterface<HitchCase> {};
+
+const HitchCase HITCH_CASES[] = {
+    {"AtTakeOff", 0, 1.f / 3},   {"Rising", 8, 1.f / 3},     {"NearThePeak", 18, 1.f / 3},
+    {"Falling", 26, 0.25f},      {"ShortAtThePeak", 18, 0.1f}, {"FifthOfASecond", 12, 0.2f},
+};
+
+TEST_P(HitchInAJump, ChangesNeitherTheHeightNorTheLandingSpeed) {
+  const HitchCase& c = GetParam();
+  std::vector<float> landings;
+  hub->Land.AddListener([&](const float& speed) { landings.push_back(speed); });
+  const float ground = Feet().y;
+  ASSERT_TRUE(hub->Jump.TryStart());
+  float top = ground;
+  for (int i = 0; i < c.framesBefore && landings.empty(); ++i) {
+    world.Step();
+    top = std::max(top, Feet().y);
+  }
+  world.Step(1, c.seconds);
+  top = std::max(top, Feet().y);
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        top = std::max(top, Feet().y);
+        return !landings.empty();
+      },
+      300));
+  // The 1 m of the jump, and no more than the launch speed back at the ground: below the 7 m/s
+  // at which the island's player starts to take fall damage.
+  EXPECT_LT(top - ground, 1.07f);
+  ASSERT_EQ(landings.size(), 1u);
+  EXPECT_LT(landings[0], std::sqrt(2 * 20 * 1.f) + 0.1f);
+  EXPECT_LT(landings[0], 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Island, HitchInAJump, ::testing::ValuesIn(HITCH_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Movement, JumpNeedsMoreThanFiveStamina) {
   struct Case {
     float stamina;
