@@ -20,6 +20,8 @@ namespace drovanel {
 namespace {
 
 const Vector3 UP(0, 1, 0);
+// The sine of the steepest downward view that still climbs a ladder up (about ten degrees).
+constexpr float LEVEL_ON_LADDER = 0.17f;
 
 ILog& Logger() {
   static ILog& log = LogManager::GetLogger("CCDrivenController");
@@ -264,11 +266,17 @@ void CCDrivenController::UpdateLadderMovement(PlayerEventHandler& player, Charac
     const Vector3 right = ladder.Right();
     Vector3 across = right * input.x * m_SpeedOnLadder / 2.f;
     if (d < 0) across = -across;
-    Vector3 v = across + look * input.y * m_SpeedOnLadder;
+    // Only the sideways input moves the climber sideways: looking at the ladder from an angle
+    // still climbs straight, at the ladder's speed, rather than drifting off its side.
+    Vector3 along = look - right * glm::dot(look, right);
+    const float alongLength = glm::length(along);
+    along = alongLength > 0.1f ? along / alongLength : Vector3(0);
+    Vector3 v = across + along * input.y * m_SpeedOnLadder;
     // Whatever part of the move is not sideways goes along the ladder: up, or down when the
-    // player pushes towards the ground.
+    // player pushes towards the ground. A view within about ten degrees of level counts as level
+    // (up), so a level view's slightest wobble never turns the climb round.
     const Vector3 inPlane = v - right * glm::dot(v, right);
-    const float sign = v.y >= 0 ? 1.f : -1.f;
+    const float sign = v.y >= -LEVEL_ON_LADDER * glm::length(inPlane) ? 1.f : -1.f;
     v = FromToRotation(inPlane, ladder.Up() * sign) * v;
     if (glm::length(input) > 0) v += ladder.Forward();
     target = v;
