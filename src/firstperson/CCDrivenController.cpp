@@ -20,6 +20,8 @@ namespace drovanel {
 namespace {
 
 const Vector3 UP(0, 1, 0);
+// The sine of the steepest downward view that still climbs a ladder up (about ten degrees).
+constexpr float LEVEL_ON_LADDER = 0.17f;
 
 DROVANEL_LOGGER("CCDrivenController");
 
@@ -125,7 +127,7 @@ void CCDrivenController::Update() {
   if (!player || !controller) return;
   const float dt = GetWorld().GetClock().DeltaTime();
 
-  m_LastCollisionFlags = controller->Move(m_CurrentVelocity * dt);
+  m_LastCollisionFlags = controller->Move(FrameMotion(*controller, dt));
   // The move may have destroyed things through the contact calls; look everything up again.
   controller = m_Controller.Get();
   player = Player();
@@ -166,6 +168,19 @@ void CCDrivenController::Update() {
   }
 
   m_PreviouslyGrounded = grounded;
+}
+
+Vector3 CCDrivenController::FrameMotion(const CharacterController& controller, float deltaTime) {
+  Vector3 motion = m_CurrentVelocity * deltaTime;
+  // In the air the body falls by the frame's share of gravity as well: the speed gained during
+  // the frame (added after the move) carries it on average half as far as the whole gain would.
+  // Without that, a long frame (a hitch, say while a screen opens) kept the body up for the whole
+  // frame at its old speed and then gave it the full speed of the frame's fall: about a metre more
+  // fall for a third of a second, and the landing hurt. With it the path, and the landing speed,
+  // are the same for any frame length.
+  const bool airborne = !controller.IsGrounded() || m_CurrentVelocity.y > 0;
+  if (airborne && !LadderInUse()) motion.y -= 0.5f * m_Gravity * deltaTime * deltaTime;
+  return motion;
 }
 
 Vector2 CCDrivenController::ClampedInput(const PlayerEventHandler& player) const {
@@ -248,11 +263,17 @@ void CCDrivenController::UpdateLadderMovement(PlayerEventHandler& player, Charac
     const Vector3 right = ladder.Right();
     Vector3 across = right * input.x * m_SpeedOnLadder / 2.f;
     if (d < 0) across = -across;
-    Vector3 v = across + look * input.y * m_SpeedOnLadder;
+    // Only the sideways input moves the climber sideways: looking at the ladder from an angle
+    // still climbs straight, at the ladder's speed, rather than drifting off its side.
+    Vector3 along = look - right * glm::dot(look, right);
+    const float alongLength = glm::length(along);
+    along = alongLength > 0.1f ? along / alongLength : Vector3(0);
+    Vector3 v = across + along * input.y * m_SpeedOnLadder;
     // Whatever part of the move is not sideways goes along the ladder: up, or down when the
-    // player pushes towards the ground.
+    // player pushes towards the ground. A view within about ten degrees of level counts as level
+    // (up), so a level view's slightest wobble never turns the climb round.
     const Vector3 inPlane = v - right * glm::dot(v, right);
-    const float sign = v.y >= 0 ? 1.f : -1.f;
+    const float sign = v.y >= -LEVEL_ON_LADDER * glm::length(inPlane) ? 1.f : -1.f;
     v = FromToRotation(inPlane, ladder.Up() * sign) * v;
     if (glm::length(input) > 0) v += ladder.Forward();
     target = v;

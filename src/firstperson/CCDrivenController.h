@@ -95,6 +95,8 @@ class CCDrivenController : public PlayerBehaviour, public IPhysicsReceiver {
  private:
   void SetSlopeMultiplier(const std::vector<Vector2>& keys) { m_SlopeMultiplier.SetKeys(keys); }
   bool InventoryIsOpen() const;
+  // This frame's move: the velocity's, and under gravity the fall within the frame.
+  Vector3 FrameMotion(const CharacterController& controller, float deltaTime);
   Vector2 ClampedInput(const PlayerEventHandler& player) const;
   void CalculateDesiredVelocity(PlayerEventHandler& player, const Vector2& input);
   void ApproachTarget(const Vector3& target, float deltaTime);

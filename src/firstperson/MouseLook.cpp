@@ -5,9 +5,11 @@
 
 #include "core/log/ClassLogger.h"
 #include "entities/PlayerEventHandler.h"
+#include "firstperson/CCDrivenController.h"
 #include "items/InventoryController.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Math.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/World.h"
@@ -53,7 +55,10 @@ void MouseLook::Start() {
   if (GameObject* body = m_PlayerRoot.Get()) {
     const Vector3 facing = body->GetTransform().LocalRotation() * Vector3(0, 0, 1);
     m_LookAngles.y = glm::degrees(std::atan2(facing.x, facing.z));
+    _body = body->GetComponent<CharacterController>();
+    _movement = body->GetComponent<CCDrivenController>();
   }
+  _standingEye = m_LookRoot->GetTransform().LocalPosition();
 
   if (InventoryController* inventory = InventoryController::Instance()) {
     _inventory = inventory;
@@ -101,6 +106,22 @@ void MouseLook::FixedUpdate() {
     const bool locked = input.CursorLockState() == CursorLockMode::Locked;
     player->ViewLocked.Set(locked ? player->SelectBuildable.Active() : true);
   }
+}
+
+void MouseLook::LateUpdate() { FollowBodyHeight(); }
+
+void MouseLook::FollowBodyHeight() {
+  // After the frame's routines, so the eyes move with this frame's step of a height change.
+  const CharacterController* body = _body.Get();
+  const CCDrivenController* movement = _movement.Get();
+  GameObject* lookRoot = m_LookRoot.Get();
+  if (!body || !movement || !lookRoot) return;
+  const float standing = movement->UncrouchedHeight();
+  if (!(standing > 0) || !std::isfinite(body->Height())) return;
+  const float drop = std::clamp(standing - body->Height(), 0.f, standing);
+  if (drop == _eyeDrop) return;
+  _eyeDrop = drop;
+  lookRoot->GetTransform().SetLocalPosition(_standingEye - Vector3(0, drop, 0));
 }
 
 float MouseLook::ChooseLookInput(PlayerEventHandler& player, const InputSystem& input) {

@@ -10,6 +10,8 @@
 
 namespace drovanel {
 
+class CCDrivenController;
+class CharacterController;
 class ComponentRegistry;
 class GameObject;
 class InputSystem;
@@ -25,6 +27,11 @@ class PlayerEventHandler;
 // With keyboard and mouse the view turns only while the cursor is locked; the cursor is locked
 // while the inventory is closed and freed while it is open. The body and view keep the turn
 // they had in the scene when the component starts.
+//
+// The look root also rides on the body's capsule: every frame it stands as far below its place
+// in the scene as the player root's character controller is below its standing height, so
+// crouching lowers the eyes with the capsule's top, over the same time, and standing up raises
+// them again.
 class MouseLook : public EntityBehaviour {
  public:
   // ---- tuning (scene data sets these by their names) ----
@@ -51,12 +58,15 @@ class MouseLook : public EntityBehaviour {
   const Vector2& CurrentMouseLook() const { return m_CurrentMouseLook; }
   float CurrentRollAngle() const { return m_CurrentRollAngle; }
   bool InventoryIsOpen() const { return m_InventoryIsOpen; }
+  // How far the look root stands below its place in the scene (metres; 0 standing).
+  float EyeDrop() const { return _eyeDrop; }
 
   static void Register(ComponentRegistry& registry);
 
  protected:
   void Start() override;
   void FixedUpdate() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
@@ -67,6 +77,7 @@ class MouseLook : public EntityBehaviour {
   // Picks this step's look input (pitch, yaw); answers the factor on the sensitivity.
   float ChooseLookInput(PlayerEventHandler& player, const InputSystem& input);
   void SmoothLookInput();
+  void FollowBodyHeight();
 
   float m_CurrentRollAngle = 0;
   bool m_InventoryIsOpen = false;
@@ -78,6 +89,10 @@ class MouseLook : public EntityBehaviour {
   Ref<PlayerEventHandler> _player;
   Ref<InventoryController> _inventory;
   ListenerId _inventoryListener = 0;
+  Ref<CharacterController> _body;
+  Ref<CCDrivenController> _movement;
+  Vector3 _standingEye{0};
+  float _eyeDrop = 0;
 };
 
 }  // namespace drovanel

@@ -79,7 +79,9 @@ void PlayerInputHandler::Update() {
   const InventoryController* inventory = InventoryController::Instance();
   const bool inventoryClosed = !inventory || inventory->IsClosed();
   const bool paused = GetWorld().GetClock().TimeScale() == 0;
-  if (inventoryClosed && !player->ViewLocked.Get() && !paused)
+  // The dead lie still until they come back, whatever the game-over screen does with the cursor.
+  const bool alive = player->Health.Current() > 0;
+  if (inventoryClosed && !player->ViewLocked.Get() && !paused && alive)
     HandlePlayInput(*player, input);
   else
     HandleBlockedInput(*player, input);

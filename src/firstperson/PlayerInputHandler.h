@@ -14,10 +14,10 @@ class InputSystem;
 // look, interacting and mining, running, jumping, crouching, attacking, aiming, the additional
 // tools, the building plan and placing or demolishing building pieces.
 //
-// While the inventory is open, the view is locked or the game is paused, only the automatic
-// action may go on (it can be interrupted); otherwise movement and look come to rest. A held
-// interaction mines every frame, and once the mining has put a new tool in hand it carries on
-// for a while without the key, so that the tool can be drawn.
+// While the inventory is open, the view is locked, the game is paused or the player is dead (no
+// health left), only the automatic action may go on (it can be interrupted); otherwise movement
+// and look come to rest. A held interaction mines every frame, and once the mining has put a new
+// tool in hand it carries on for a while without the key, so that the tool can be drawn.
 class PlayerInputHandler : public PlayerBehaviour {
  public:
   static void Register(ComponentRegistry& registry);

@@ -12,6 +12,9 @@ std::string HudText(const std::string& key) {
   static constexpr Term TERMS[] = {
       {"HungerDamageKey", "You are starving!"},
       {"ThirstDamageKey", "You are dying of thirst!"},
+      {"GameOverKey", "You died"},
+      {"RespawnAtStartKey", "Respawn at the start"},
+      {"RespawnHereKey", "Respawn here"},
   };
   for (const Term& term : TERMS)
     if (term.key == key) return std::string(term.text);

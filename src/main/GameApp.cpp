@@ -3,6 +3,7 @@
 #include "main/Autoplay.h"
 #include "main/GameStore.h"
 #include "main/InputScript.h"
+#include "main/WindowLoop.h"
 
 #include <algorithm>
 #include <array>
@@ -22,14 +23,12 @@
 #include "game/GameComponents.h"
 #include "app/AppModel.h"
 #include "app/NetworkUtils.h"
-#include "platform/graphics/Screen.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputSystem.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
 #include "platform/log/Console.h"
 #include "platform/net/Address.h"
-#include "platform/render/Renderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
@@ -39,7 +38,6 @@
 #include "platform/system/Files.h"
 #include "platform/system/InstanceLock.h"
 #include "platform/window/Window.h"
-#include "platform/window/WindowInput.h"
 #include "storage/LocalStorage.h"
 #include "storage/PrefsStorage.h"
 #include "storage/RpgData.h"
@@ -114,36 +112,6 @@ bool LoadCheckedInputScript(const std::string& file, ScriptedInput& script) {
   return unknown.empty();
 }
 
-// Answers false when a screenshot was asked for and could not be written.
-bool RunWindowed(const GameOptions& o, World& world, Window& window) {
-  const Color sky{0.42f, 0.62f, 0.82f, 1.f};
-  const bool screenshot = !o.screenshot.empty();
-  std::unique_ptr<Renderer> renderer = Renderer::Create(window);
-  if (screenshot) window.SetSwapInterval(0);
-  bool saved = !screenshot;
-  WindowInput input(window);
-  window.FrameSeconds();
-  while (!LimitReached(o, world)) {
-    Window::Events events = window.PollEvents();
-    input.ApplyCursor();
-    if (events.quit) break;
-    if (events.minimized) world.SetPaused(true);
-    if (events.restored && world.IsPaused()) world.SetPaused(false);
-    if (events.focusLost && !events.minimized) Saves::SaveNow("focus lost");
-    Screen::SetSize(window.DrawableWidth(), window.DrawableHeight());
-    // A picture is the same on every run: its frames take a fixed time.
-    const float seconds = window.FrameSeconds();
-    world.Tick(screenshot ? HEADLESS_FRAME_SECONDS : seconds);
-    if (renderer) {
-      renderer->RenderFrame(world);
-    } else {
-      window.Clear(sky);
-    }
-    if (screenshot && LimitReached(o, world)) saved = renderer && renderer->SaveScreenshot(o.screenshot);
-    window.Present();
-  }
-  return saved;
-}
 }  // namespace
 
 int RunGame(const GameOptions& options) {
@@ -237,7 +205,10 @@ int RunGame(const GameOptions& options) {
       Console::Write(Console::Level::Error, std::string("The first scene \"") + FIRST_SCENE + "\" can't be loaded");
       exitCode = 1;
     } else if (window) {
-      if (!RunWindowed(run, world, *window)) exitCode = 3;
+      WindowLoopSettings loop;
+      loop.screenshot = run.screenshot;
+      loop.stop = [&run, &world] { return LimitReached(run, world); };
+      if (!RunWindowLoop(world, *window, loop)) exitCode = 3;
     } else if (!run.screenshot.empty()) {
       Console::Write(Console::Level::Error, "No window to draw the screenshot " + run.screenshot + " in");
       exitCode = 3;

@@ -1,5 +1,6 @@
 #include "player/PlayerDeathHandler.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -51,7 +52,8 @@ void PlayerDeathHandler::Register(ComponentRegistry& registry) {
       .Field("m_Ragdoll", &PlayerDeathHandler::m_Ragdoll)
       .Field("m_AutoRespawn", &PlayerDeathHandler::m_AutoRespawn)
       .Field("m_RespawnDuration", &PlayerDeathHandler::m_RespawnDuration)
-      .Field("m_RespawnBlockTime", &PlayerDeathHandler::m_RespawnBlockTime);
+      .Field("m_RespawnBlockTime", &PlayerDeathHandler::m_RespawnBlockTime)
+      .Field("m_ViewDropDuration", &PlayerDeathHandler::m_ViewDropDuration);
 }
 
 const std::vector<std::string_view>& PlayerDeathHandler::LostCollections() {
@@ -124,7 +126,7 @@ void PlayerDeathHandler::SetPartsEnabled(bool enabled) {
 
 void PlayerDeathHandler::On_Death() {
   PlayerEventHandler* player = Player();
-  if (!player) return;
+  if (!player || _isDead) return;
   _isDead = true;
   Logger().Info("The player died");
   m_DeathAudio.Play(ItemSelectionMethod::Randomly, m_AudioSource.Get());
@@ -133,20 +135,51 @@ void PlayerDeathHandler::On_Death() {
   SetPartsEnabled(false);
   if (m_AutoRespawn) Respawn(true);
   player->Death.Send();
-  InitStats();
   AppModel::AnController().LogEvent("player_Die");
-  DropViewToTheGround();
+  if (_isDead) DropViewToTheGround();
 }
 
 void PlayerDeathHandler::DropViewToTheGround() {
   GameObject* camera = m_Camera.Get();
   PlayerEventHandler* player = Player();
   if (!camera || !player) return;
-  const Vector3 origin = player->GetTransform().Position() + UP;
-  const std::optional<RaycastHit> hit = Physics::Raycast(origin, -UP, 1.5f, Physics::ALL_LAYERS);
-  if (!hit) return;
-  camera->GetTransform().SetPosition(hit->point + UP * 0.1f);
-  camera->GetTransform().SetEulerAngles(Vector3(-30.f, RandomYaw(), 0.f));
+  // The ground under the body: the body's own colliders and trigger volumes don't count.
+  const Transform& body = player->GetTransform();
+  const Ray down{body.Position() + UP, -UP};
+  std::optional<Vector3> ground;
+  for (const RaycastHit& hit : Physics::RaycastAll(down, 1.5f, Physics::ALL_LAYERS, QueryTriggerInteraction::Ignore)) {
+    const Transform* hitObject = hit.GetTransform();
+    if (!hitObject || hitObject == &body || hitObject->IsChildOf(body)) continue;
+    ground = hit.point;
+    break;
+  }
+  if (!ground) return;
+  Transform& view = camera->GetTransform();
+  const Quaternion lying(glm::radians(Vector3(-30.f, RandomYaw(), 0.f)));
+  // The drop is made in the view's parent's space, so the view stays with the body if it moves on.
+  const Transform* parent = view.Parent();
+  const Vector3 to = parent ? parent->InverseTransformPoint(*ground + UP * 0.1f) : *ground + UP * 0.1f;
+  const Quaternion toRotation = parent ? glm::inverse(parent->Rotation()) * lying : lying;
+  if (_viewDrop) StopRoutine(_viewDrop);
+  _viewDrop = StartRoutine(C_DropView(view.LocalPosition(), view.LocalRotation(), to, toRotation));
+}
+
+Routine PlayerDeathHandler::C_DropView(Vector3 fromPosition, Quaternion fromRotation, Vector3 toPosition,
+                                       Quaternion toRotation) {
+  const float duration = m_ViewDropDuration;
+  float elapsed = 0;
+  while (true) {
+    GameObject* camera = m_Camera.Get();
+    if (!camera) co_return;
+    const float t = duration > 0 ? std::clamp(elapsed / duration, 0.f, 1.f) : 1.f;
+    // Falling: slow at first, fastest as it meets the ground; the head tips back meanwhile.
+    camera->GetTransform().SetLocalPosition(fromPosition + (toPosition - fromPosition) * (t * t));
+    camera->GetTransform().SetLocalRotation(glm::slerp(fromRotation, toRotation, t * t * (3 - 2 * t)));
+    if (t >= 1) break;
+    co_await NextFrame();
+    elapsed += GetWorld().GetClock().DeltaTime();
+  }
+  _viewDrop = {};
 }
 
 void PlayerDeathHandler::InitStats() {
@@ -163,6 +196,8 @@ void PlayerDeathHandler::Respawn(bool loseProgress) {
   if (!player) return;
   if (m_EnableRagdoll)
     if (Ragdoll* ragdoll = m_Ragdoll.Get()) ragdoll->Disable();
+  if (_viewDrop) StopRoutine(_viewDrop);
+  _viewDrop = {};
   if (GameObject* camera = m_Camera.Get()) {
     camera->GetTransform().SetLocalPosition(m_CamStartPos);
     camera->GetTransform().SetLocalRotation(m_CamStartRot);

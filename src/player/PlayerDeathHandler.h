@@ -8,6 +8,7 @@
 #include "entities/PlayerBehaviour.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/math/Math.h"
+#include "platform/routine/Routine.h"
 #include "platform/scene/Ref.h"
 
 namespace drovanel {
@@ -20,9 +21,10 @@ class ILog;
 class Ragdoll;
 
 // The player's death and return. When health reaches exactly 0: the death sound, the ragdoll,
-// the first-person parts switched off, the Death message, full vitals again and the view lying
-// on the ground. Respawn brings the player back, at the respawn point losing everything carried
-// (loseProgress) or on the spot keeping it.
+// the first-person parts switched off (the hands and the tool in them), the Death message and
+// the view dropping to the ground over a moment, where it lies tilted up. The vitals stay as the
+// death left them while the game-over screen shows. Respawn brings the player back with full
+// vitals, at the respawn point losing everything carried (loseProgress) or on the spot keeping it.
 class PlayerDeathHandler : public PlayerBehaviour {
  public:
   static void Register(ComponentRegistry& registry);
@@ -36,6 +38,8 @@ class PlayerDeathHandler : public PlayerBehaviour {
 
   // Dead from the death until the next respawn.
   bool IsDead() const { return _isDead; }
+  // Seconds the view takes to drop to the ground.
+  float ViewDropDuration() const { return m_ViewDropDuration; }
 
   // Scene content, set in code by tests.
   void SetAutoRespawn(bool autoRespawn) { m_AutoRespawn = autoRespawn; }
@@ -61,6 +65,7 @@ class PlayerDeathHandler : public PlayerBehaviour {
   void On_Respawn(bool loseProgress);
   void SetPartsEnabled(bool enabled);
   void DropViewToTheGround();
+  Routine C_DropView(Vector3 fromPosition, Quaternion fromRotation, Vector3 toPosition, Quaternion toRotation);
   float RandomYaw();
   double UtcNow() const;
   static ILog& Logger();
@@ -76,11 +81,13 @@ class PlayerDeathHandler : public PlayerBehaviour {
   bool m_AutoRespawn = true;
   float m_RespawnDuration = 3;
   float m_RespawnBlockTime = 3;
+  float m_ViewDropDuration = 0.6f;
   Vector3 m_CamStartPos{0};
   Quaternion m_CamStartRot{1, 0, 0, 0};
 
   std::function<uint32_t()> _random;
   bool _isDead = false;
+  RoutineHandle _viewDrop;
   Ref<PlayerEventHandler> m_ConnectedPlayer;
   ListenerId m_HealthListener = 0;
   ListenerId m_RespawnListener = 0;

@@ -4,6 +4,8 @@
 
 #include "app/AppModel.h"
 #include "core/log/ClassLogger.h"
+#include "hud/HudTexts.h"
+#include "platform/input/InputSystem.h"
 #include "platform/scene/ComponentCatalog.h"
 #include "player/PlayerDeathHandler.h"
 #include "entities/PlayerEventHandler.h"
@@ -59,7 +61,14 @@ bool GameOverUIController::IsOpen() const {
   return window && window->IsOpen();
 }
 
+void GameOverUIController::ShowTextsInWords() {
+  UIWindow* window = Window();
+  if (!window) return;
+  for (Label* label : window->Object().GetComponentsInChildren<Label>(true)) label->SetText(HudText(label->Text()));
+}
+
 void GameOverUIController::Start() {
+  ShowTextsInWords();
   if (Label* price = m_Price.Get()) price->SetText(std::to_string(RespawnPrice()));
   if (Button* button = m_RespawnAtStartButton.Get())
     m_StartClick = button->OnClick().AddListener([this] { OnRespawnAction(true); });
@@ -92,10 +101,27 @@ void GameOverUIController::OnDestroy() {
 void GameOverUIController::Open() {
   m_IsRespawning = false;
   if (UIWindow* window = Window()) window->Open();
+  InputSystem& input = InputSystem::Of(GetWorld());
+  input.SetCursorLockState(CursorLockMode::None);
+  input.SetCursorVisible(true);
+}
+
+void GameOverUIController::Update() {
+  // Whatever else the death closed (the inventory locks the cursor as it closes), the screen's
+  // buttons stay within reach.
+  if (!IsOpen()) return;
+  InputSystem& input = InputSystem::Of(GetWorld());
+  if (input.CursorLockState() == CursorLockMode::None) return;
+  input.SetCursorLockState(CursorLockMode::None);
+  input.SetCursorVisible(true);
 }
 
 void GameOverUIController::Close() {
   if (UIWindow* window = Window()) window->Close();
+  InputSystem& input = InputSystem::Of(GetWorld());
+  if (input.Type() != InputType::Standalone) return;
+  input.SetCursorLockState(CursorLockMode::Locked);
+  input.SetCursorVisible(false);
 }
 
 void GameOverUIController::On_Death() { Open(); }

@@ -20,6 +20,10 @@ class UIWindow;
 // location losing what was carried, or here for "magicRespawnPrice" coins. The price is taken
 // before the player comes back; without enough coins the shop is asked to open on its money
 // page, the player stays dead and both buttons work again.
+//
+// The screen's labels hold terms ("GameOverKey"...), shown in words from the first frame on. With
+// keyboard and mouse the cursor is free while the screen is open, so its buttons can be
+// clicked, and locked again for looking around when it closes.
 class GameOverUIController : public Component {
  public:
   static void Register(ComponentRegistry& registry);
@@ -40,11 +44,13 @@ class GameOverUIController : public Component {
 
  protected:
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
   PlayerDeathHandler* DeathHandler();
   UIWindow* Window();
+  void ShowTextsInWords();
   void Open();
   void Close();
   void On_Death();

@@ -188,6 +188,50 @@ std::string MetresName(const ::testing::TestParamInfo<float>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Island, Jumping, ::testing::Values(1.f, 2.f), MetresName);
 
+// A jump of 1 m with one long frame somewhere in it (a hitch of the window's loop).
+struct HitchCase {
+  const char* name;
+  int framesBefore;  // frames of 1/60 s between the take-off and the long frame
+  float seconds;     // length of the long frame (the clock cuts frames at a third of a second)
+};
+
+class HitchInAJump : public Movement, public ::testing::WithParamInterface<HitchCase> {};
+
+const HitchCase HITCH_CASES[] = {
+    {"AtTakeOff", 0, 1.f / 3},   {"Rising", 8, 1.f / 3},     {"NearThePeak", 18, 1.f / 3},
+    {"Falling", 26, 0.25f},      {"ShortAtThePeak", 18, 0.1f}, {"FifthOfASecond", 12, 0.2f},
+};
+
+TEST_P(HitchInAJump, ChangesNeitherTheHeightNorTheLandingSpeed) {
+  const HitchCase& c = GetParam();
+  std::vector<float> landings;
+  hub->Land.AddListener([&](const float& speed) { landings.push_back(speed); });
+  const float ground = Feet().y;
+  ASSERT_TRUE(hub->Jump.TryStart());
+  float top = ground;
+  for (int i = 0; i < c.framesBefore && landings.empty(); ++i) {
+    world.Step();
+    top = std::max(top, Feet().y);
+  }
+  world.Step(1, c.seconds);
+  top = std::max(top, Feet().y);
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        top = std::max(top, Feet().y);
+        return !landings.empty();
+      },
+      300));
+  // The 1 m of the jump, and no more than the launch speed back at the ground: below the 7 m/s
+  // at which the island's player starts to take fall damage.
+  EXPECT_LT(top - ground, 1.07f);
+  ASSERT_EQ(landings.size(), 1u);
+  EXPECT_LT(landings[0], std::sqrt(2 * 20 * 1.f) + 0.1f);
+  EXPECT_LT(landings[0], 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Island, HitchInAJump, ::testing::ValuesIn(HITCH_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Movement, JumpNeedsMoreThanFiveStamina) {
   struct Case {
     float stamina;
@@ -460,6 +504,70 @@ TEST_F(Movement, HangsOnTheLadderWithoutInputAndClimbsDownLookingDown) {
   world.Step(60);
   EXPECT_LT(Feet().y, hang - 0.3f);
 }
+
+// Degrees the view is turned away from square on to the ladder while climbing.
+class ClimbingAtAnAngle : public Movement, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ClimbingAtAnAngle, GoesStraightUpAtTheLadderSpeed) {
+  Place(BELOW_LADDER + Vector3(0, 0.1f, 2.4f));
+  ASSERT_FALSE(hub->NearLadders.empty());
+  const float yaw = glm::radians(GetParam());
+  hub->LookDirection.Set(Vector3(std::sin(yaw), 0, std::cos(yaw)));
+  look->SetEnabled(false);  // keep that view
+  Walk({0, 1});
+  ASSERT_TRUE(StepUntil([&] { return Feet().y > 0.5f; }, 120));
+  world.Step(30);  // up to speed
+  const Vector3 from = Feet();
+  world.Step(60);
+  EXPECT_NEAR(Feet().y - from.y, 1.f, 0.05f) << "a metre a second";
+  EXPECT_LT(std::abs(Feet().x - from.x), 0.02f) << "without drifting off the ladder's side";
+  EXPECT_FALSE(hub->NearLadders.empty());
+}
+
+// A turn named by its side: 35 -> "35DegreesRight", -50 -> "50DegreesLeft".
+std::string TurnName(const ::testing::TestParamInfo<float>& info) {
+  const long degrees = std::lround(info.param);
+  if (degrees == 0) return "Square";
+  return std::to_string(std::abs(degrees)) + (degrees > 0 ? "DegreesRight" : "DegreesLeft");
+}
+
+INSTANTIATE_TEST_SUITE_P(Island, ClimbingAtAnAngle, ::testing::Values(0.f, 35.f, -50.f), TurnName);
+
+// Degrees the view is pitched down while pushing forwards on the ladder, and which way it goes.
+struct PitchCase {
+  const char* name;
+  float degreesDown;
+  bool up;
+};
+
+class ClimbingWithTheViewPitched : public Movement, public ::testing::WithParamInterface<PitchCase> {};
+
+// A level view climbs, however it wobbles by a hair; a clear look down climbs down.
+const PitchCase PITCH_CASES[] = {
+    {"Level", 0, true},           {"AHairDown", 0.01f, true}, {"AHairUp", -0.01f, true},
+    {"FiveDegreesDown", 5, true}, {"LookingUp", -30, true},   {"ThirtyDegreesDown", 30, false},
+};
+
+TEST_P(ClimbingWithTheViewPitched, ClimbsUpUnlessClearlyLookingDown) {
+  const PitchCase& c = GetParam();
+  Place(BELOW_LADDER + Vector3(0, 0.1f, 2.4f));
+  Walk({0, 1});
+  ASSERT_TRUE(StepUntil([&] { return Feet().y > 2; }, 300));
+  const float pitch = glm::radians(c.degreesDown);
+  hub->LookDirection.Set(Vector3(0, -std::sin(pitch), std::cos(pitch)));
+  look->SetEnabled(false);  // keep that view
+  world.Step(30);
+  const float from = Feet().y;
+  world.Step(30);
+  const float speed = (Feet().y - from) / (30 * FRAME);
+  if (c.up)
+    EXPECT_NEAR(speed, 1, 0.05f);
+  else
+    EXPECT_LT(speed, -0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Island, ClimbingWithTheViewPitched, ::testing::ValuesIn(PITCH_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Movement, BackingAwayFromTheLadderOnTheGroundLeavesIt) {
   Place(BELOW_LADDER + Vector3(0, 0.1f, 2.4f));

@@ -20,6 +20,7 @@ using testing::PlayerOnIsland;
 
 // One physics step per frame, so that every step turns the view once.
 constexpr float STEP = 0.02f;
+constexpr float FRAME = testing::TestWorld::FRAME;
 // Degrees per step per unit of look input with the start values: sensitivity 5 times the stored
 // controls sensitivity (0.5) plus one.
 constexpr float DEGREES_PER_UNIT = 5 * 1.5f;
@@ -295,6 +296,36 @@ TEST_F(Looking, RollsWithTheHorizontalLookInput) {
   hub->LookInput.Set({0, 0});
   Steps(100);
   EXPECT_NEAR(look->CurrentRollAngle(), 0, 0.03f);
+}
+
+// ---- eye height ----
+
+TEST_F(Looking, CrouchingLowersTheEyesWithTheCapsuleAndStandingUpRaisesThem) {
+  const float standingEye = LookRoot().Position().y - Feet().y;
+  ASSERT_NEAR(standingEye, 1.7f, 0.02f);
+  const auto eye = [&] { return LookRoot().Position().y - Feet().y; };
+  // Each frame of the 0.3 s change takes the eyes down by about a frame's share of the metre the
+  // capsule loses (the first frame also takes the step made as the crouch starts), never in one
+  // jump, and keeps them as far below the capsule's top as standing.
+  ASSERT_TRUE(hub->Crouch.TryStart());
+  float last = eye();
+  for (int frame = 0; frame < 24; ++frame) {
+    world.Step();
+    EXPECT_LE(eye(), last + 1e-5f) << "frame " << frame;
+    EXPECT_GT(eye(), last - 2 * FRAME / 0.3f - 1e-3f) << "frame " << frame;
+    EXPECT_NEAR(eye(), standingEye - (2 - controller->Height()), 1e-3f) << "frame " << frame;
+    last = eye();
+  }
+  EXPECT_NEAR(eye(), standingEye - 1, 0.02f);
+  EXPECT_NEAR(look->EyeDrop(), 1, 1e-4f);
+
+  ASSERT_TRUE(hub->Crouch.TryStop());
+  world.Step(9);
+  EXPECT_GT(eye(), standingEye - 0.6f);
+  EXPECT_LT(eye(), standingEye - 0.4f);
+  world.Step(15);
+  EXPECT_NEAR(eye(), standingEye, 0.02f);
+  EXPECT_EQ(look->EyeDrop(), 0);
 }
 
 // ---- set-up ----

@@ -204,14 +204,17 @@ struct Block {
   std::function<void()> apply;
 };
 
-TEST_F(PlayerInputHandlerTest, AnOpenInventoryALockedViewOrAPauseHoldThePlayer) {
+TEST_F(PlayerInputHandlerTest, AnOpenInventoryALockedViewAPauseOrDeathHoldThePlayer) {
   InventoryController& inventory = AddInventory();
   world.Step();
   const Block blocks[] = {
       {"inventory open", [&] { ASSERT_TRUE(inventory.SetState.Try(InventoryState::Normal)); }},
       {"view locked", [this] { hub->ViewLocked.Set(true); }},
       {"paused", [this] { world->GetClock().SetTimeScale(0); }},
+      {"dead", [this] { hub->Health.SetCurrent(0); }},
   };
+  const float fullHealth = hub->Health.Current();
+  ASSERT_GT(fullHealth, 0);
   for (const Block& block : blocks) {
     SCOPED_TRACE(block.what);
     for (int i = 0; i < 30; ++i) {
@@ -244,6 +247,7 @@ TEST_F(PlayerInputHandlerTest, AnOpenInventoryALockedViewOrAPauseHoldThePlayer) 
     // Lift the block.
     hub->ViewLocked.Set(false);
     world->GetClock().SetTimeScale(1);
+    hub->Health.SetCurrent(fullHealth);
     world.Step(31);  // past the inventory's half second between changes
     if (!inventory.IsClosed()) ASSERT_TRUE(inventory.SetState.Try(InventoryState::Closed));
     Input().Keyboard().ReleaseAll();

@@ -9,6 +9,7 @@
 #include "player/PlayerDeathHandler.h"
 #include "entities/Ragdoll.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "services/AdController.h"
 #include "services/AnController.h"
@@ -50,17 +51,46 @@ TEST_F(PlayerDeathHandlerTest, DamageThatLeavesHealthAboveZeroNeverKills) {
   EXPECT_FALSE(death->IsDead());
 }
 
-TEST_F(PlayerDeathHandlerTest, AfterDeathTheVitalsAreFullBeforeAnyChoice) {
+// The way back chosen on the game-over screen: at the start losing everything, or here.
+class VitalsAtRespawn : public PlayerDeathHandlerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(VitalsAtRespawn, StayAsTheDeathLeftThemUntilTheRespawnFillsThem) {
   Build();
   player->Thirst.Set(3);
   player->Hunger.Set(4);
   player->Stamina.Set(5);
   Kill();
-  EXPECT_EQ(player->Health.Current(), 100);
+  ASSERT_TRUE(death->IsDead());
+  // While the game-over screen shows, the HUD shows the death: nothing comes back on its own.
+  world.Step(120);
+  EXPECT_EQ(player->Health.Current(), 0);
+  EXPECT_LE(player->Thirst.Get(), 3);
+  EXPECT_LE(player->Hunger.Get(), 4);
+  EXPECT_LT(player->Stamina.Get(), 100);
+  EXPECT_TRUE(death->IsDead());
+
+  death->Respawn(GetParam());
+  EXPECT_FALSE(death->IsDead());
+  EXPECT_EQ(player->Health.Current(), player->Health.MaxHealth());
+  EXPECT_GT(player->Health.MaxHealth(), 0);
   EXPECT_EQ(player->Thirst.Get(), 100);
   EXPECT_EQ(player->Hunger.Get(), 100);
   EXPECT_EQ(player->Stamina.Get(), 100);
-  EXPECT_TRUE(death->IsDead()) << "full vitals, still dead";
+}
+
+INSTANTIATE_TEST_SUITE_P(Choice, VitalsAtRespawn, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "AtTheStart" : "Here"); });
+
+TEST_F(PlayerDeathHandlerTest, MoreDamageToTheDeadIsNoSecondDeath) {
+  Build();
+  int deaths = 0;
+  player->Death.AddListener([&] { ++deaths; });
+  Kill();
+  Kill();
+  player->Health.SetCurrent(0.5f);
+  player->Health.SetCurrent(0);
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(Events("player_Die"), 1u);
 }
 
 TEST_F(PlayerDeathHandlerTest, TheFirstRunStampsTheLastDeath) {
@@ -149,7 +179,50 @@ TEST(PlayerDeathHandlerSetupTest, ARagdollOptionWithoutARagdollIsReported) {
       log.Contains(Console::Level::Error, "The ragdoll option has been enabled but no ragdoll object is assigned!"));
 }
 
-TEST_F(PlayerDeathHandlerTest, TheViewDropsToTheGroundAndComesBackAtRespawn) {
+TEST_F(PlayerDeathHandlerTest, TheViewDropsToTheGroundOverAMomentAndComesBackAtRespawn) {
+  GameObject& ground = world.Create("Ground");
+  ground.AddComponent<BoxCollider>();
+  ground.GetTransform().SetLocalScale(Vector3(50, 1, 50));
+  ground.GetTransform().SetPosition(Vector3(0, -0.5f, 0));
+  Build();
+  // The body's own colliders (its capsule, a hit box at its feet) are no ground for the view.
+  auto& capsule = player->Object().AddComponent<CapsuleCollider>();
+  capsule.SetCenter(Vector3(0, 1, 0));
+  capsule.SetHeight(2);
+  GameObject& feet = world.Create("Feet Hit Box", &player->Object());
+  feet.GetTransform().SetLocalPosition(Vector3(0, 0.2f, 0));
+  feet.GetTransform().SetLocalScale(Vector3(0.3f));
+  feet.AddComponent<BoxCollider>();
+  GameObject& eyes = world.Create("Look Root", &player->Object());
+  eyes.GetTransform().SetLocalPosition(Vector3(0, 1.7f, 0));
+  GameObject& camera = world.Create("Camera", &eyes);
+  death->SetCamera(&camera);
+  world.Step();
+  const float duration = death->ViewDropDuration();
+  ASSERT_GT(duration, 0.2f);
+  ASSERT_LT(duration, 1.5f) << "a short drop";
+  Kill();
+  // It falls, not jumps: still high in the first frames, lower and lower, then at the ground.
+  world.Step(2);
+  EXPECT_GT(camera.GetTransform().Position().y, 1.5f);
+  float last = camera.GetTransform().Position().y;
+  const int frames = static_cast<int>(std::ceil(duration / testing::TestWorld::FRAME));
+  for (int i = 0; i < frames; ++i) {
+    world.Step();
+    EXPECT_LE(camera.GetTransform().Position().y, last + 1e-5f);
+    last = camera.GetTransform().Position().y;
+  }
+  EXPECT_NEAR(camera.GetTransform().Position().y, 0.1f, 1e-3);
+  EXPECT_NEAR(std::abs(camera.GetTransform().Forward().y), 0.5f, 1e-3) << "pitched by 30 degrees";
+  world.Step(60);
+  EXPECT_NEAR(camera.GetTransform().Position().y, 0.1f, 1e-3) << "and lies there";
+  death->Respawn(false);
+  EXPECT_EQ(camera.GetTransform().LocalPosition(), Vector3(0));
+  EXPECT_NEAR(camera.GetTransform().Position().y, 1.7f, 1e-5);
+  EXPECT_NEAR(camera.GetTransform().Forward().y, 0, 1e-5);
+}
+
+TEST_F(PlayerDeathHandlerTest, ARespawnDuringTheDropStopsIt) {
   GameObject& ground = world.Create("Ground");
   ground.AddComponent<BoxCollider>();
   ground.GetTransform().SetLocalScale(Vector3(50, 1, 50));
@@ -160,9 +233,9 @@ TEST_F(PlayerDeathHandlerTest, TheViewDropsToTheGroundAndComesBackAtRespawn) {
   death->SetCamera(&camera);
   world.Step();
   Kill();
-  EXPECT_NEAR(camera.GetTransform().Position().y, 0.1f, 1e-3);
-  EXPECT_NEAR(std::abs(camera.GetTransform().Forward().y), 0.5f, 1e-3) << "pitched by 30 degrees";
+  world.Step(10);
   death->Respawn(false);
+  world.Step(60);
   EXPECT_NEAR(camera.GetTransform().LocalPosition().y, 1.7f, 1e-5);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "screens/GameOverScene.h"
+#include "platform/input/InputSystem.h"
 #include "screens/GameOverUIController.h"
 #include "storage/LocalStorage.h"
 #include "storage/RpgData.h"
@@ -18,6 +19,36 @@ TEST_F(GameOverUIControllerTest, OpensOnDeathShowingThePrice) {
   EXPECT_FALSE(gameOver->IsOpen());
   Kill();
   EXPECT_TRUE(gameOver->IsOpen());
+}
+
+TEST_F(GameOverUIControllerTest, ShowsItsTextsInWords) {
+  Build();
+  const struct {
+    const Label* label;
+    const char* text;
+  } cases[] = {{title, "You died"}, {atStartLabel, "Respawn at the start"}, {hereLabel, "Respawn here"}};
+  for (const auto& c : cases) EXPECT_EQ(c.label->Text(), c.text);
+  Kill();
+  for (const auto& c : cases) EXPECT_EQ(c.label->Text(), c.text);
+}
+
+TEST_F(GameOverUIControllerTest, FreesTheCursorForItsButtonsAndLocksItAgainAtTheRespawn) {
+  Build();
+  InputSystem& input = InputSystem::Of(world.GetWorld());
+  input.SetCursorLockState(CursorLockMode::Locked);
+  input.SetCursorVisible(false);
+  Kill();
+  EXPECT_EQ(input.CursorLockState(), CursorLockMode::None);
+  EXPECT_TRUE(input.CursorVisible());
+  // Locked again by something else while the screen is open (the inventory closing at the death).
+  input.SetCursorLockState(CursorLockMode::Locked);
+  world.Step();
+  EXPECT_EQ(input.CursorLockState(), CursorLockMode::None);
+  EXPECT_TRUE(input.CursorVisible());
+  gameOver->OnRespawnAction(true);
+  EXPECT_FALSE(gameOver->IsOpen());
+  EXPECT_EQ(input.CursorLockState(), CursorLockMode::Locked);
+  EXPECT_FALSE(input.CursorVisible());
 }
 
 TEST_F(GameOverUIControllerTest, APaidRespawnWithExactlyThePriceLeavesNoCoinsAndKeepsEverything) {

@@ -1,8 +1,15 @@
-// The island as it ships: it builds without a complaint and holds what the game expects.
+// The island as it ships: it builds without a complaint and holds what the game expects; its
+// lookout's ladder can be climbed and can't be walked through.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 #include "app/AppModel.h"
 #include "config/ConfigUtils.h"
+#include "entities/PlayerEventHandler.h"
+#include "firstperson/CCDrivenController.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneManager.h"
 #include "testkit/LogCapture.h"
@@ -32,6 +39,108 @@ TEST(IslandTemplateTest, BuildsCleanlyWithEveryResourceKindAndASpawnOnLand) {
   EXPECT_GT(hit->point.y, 0.5f) << "the spawn point is on land, above the sea";
   EXPECT_LT(hit->distance, 0.5f) << "close enough to the ground that arriving does not hurt";
   EXPECT_NE(island->GetTransform().Find("Ladder"), nullptr);
+}
+
+// A player of the island's build (capsule, movement, look) on the shipped island, put in front of
+// the lookout's ladder or under the lookout.
+class LookoutLadder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameObject* built = world->Scenes().Instantiate("DrovanelIsland");
+    ASSERT_NE(built, nullptr);
+    island = &built->GetTransform();
+    ladder = island->Find("Ladder");
+    deck = island->Find("Lookout/Deck");
+    ASSERT_TRUE(ladder && deck);
+    deckTop = deck->Position().y + deck->LossyScale().y / 2;
+    const auto roots = world->Scenes().BuildFromText(R"({"objects": [
+        {"id": "player", "name": "Player", "tag": "Player", "layer": "Player",
+         "components": [
+           {"type": "CharacterController",
+            "fields": {"center": [0, 1, 0], "radius": 0.4, "height": 2, "slopeLimit": 45, "stepOffset": 0.3}},
+           {"type": "PlayerEventHandler"}, {"type": "CCDrivenController"},
+           {"type": "MouseLook", "fields": {"m_LookRoot": {"ref": "lookRoot"}, "m_PlayerRoot": {"ref": "player"}}}],
+         "children": [{"id": "lookRoot", "name": "Look Root", "layer": "Player", "position": [0, 1.7, 0]}]}]})",
+                                                     "player");
+    ASSERT_EQ(roots.size(), 1u);
+    player = roots[0];
+    hub = player->GetComponent<PlayerEventHandler>();
+    controller = player->GetComponent<CharacterController>();
+    ASSERT_TRUE(hub && controller);
+  }
+  // Feet `back` metres in front of the ladder's face (negative: behind it) and `side` metres to
+  // its right, on the ground, facing the way `yaw` says (0: towards the lookout).
+  void StandBy(float back, float yaw, float side = 0) {
+    const Vector3 at = ladder->Position() - ladder->Forward() * back + ladder->Right() * side;
+    const auto ground = Physics::Raycast(at + Vector3(0, 3, 0), Vector3(0, -1, 0), 10.f, Physics::ALL_LAYERS,
+                                         QueryTriggerInteraction::Ignore);
+    ASSERT_TRUE(ground.has_value());
+    player->GetTransform().SetPosition(ground->point + Vector3(0, 0.1f, 0));
+    player->GetTransform().SetEulerAngles(Vector3(0, yaw, 0));
+    world.Step(30);
+    ASSERT_TRUE(controller->IsGrounded());
+  }
+  // How far the feet are in front of the ladder's face, along its forward axis.
+  float InFront() const { return glm::dot(ladder->Position() - player->GetTransform().Position(), ladder->Forward()); }
+
+  testing::TestWorld world{DROVANEL_GAME_CONTENT_DIR};
+  Transform* island = nullptr;
+  Transform* ladder = nullptr;
+  Transform* deck = nullptr;
+  float deckTop = 0;
+  GameObject* player = nullptr;
+  PlayerEventHandler* hub = nullptr;
+  CharacterController* controller = nullptr;
+};
+
+// Where the climb starts: in front of the rungs facing them, or off to one side, coming at them
+// from an angle.
+struct Approach {
+  const char* name;
+  float side;  // metres to the ladder's right
+  float yaw;   // degrees from facing the lookout
+};
+
+class LookoutLadderClimb : public LookoutLadder, public ::testing::WithParamInterface<Approach> {};
+
+const Approach APPROACHES[] = {{"SquareOn", 0, 0}, {"FromTheLeft", -1.2f, 40}, {"FromTheRight", 1.f, -30}};
+
+TEST_P(LookoutLadderClimb, PushingAgainstItClimbsToTheDeck) {
+  StandBy(1.5f, GetParam().yaw, GetParam().side);
+  ASSERT_LT(player->GetTransform().Position().y, deckTop - 3) << "the deck is well above the ground";
+  hub->MovementInput.Set(Vector2(0, 1));
+  bool climbed = false;
+  float closest = InFront();
+  // Up the rungs: on the ladder, in front of its face all the way, until the feet are over the deck.
+  ASSERT_TRUE(world.StepUntil(
+      [&] {
+        climbed = climbed || !hub->NearLadders.empty();
+        if (player->GetTransform().Position().y < deckTop - 0.2f) closest = std::min(closest, InFront());
+        return player->GetTransform().Position().y > deckTop - 0.05f && hub->NearLadders.empty();
+      },
+      60 * 15));
+  EXPECT_TRUE(climbed);
+  EXPECT_GT(closest, 0.3f) << "the face of the ladder held the body off while it climbed";
+  hub->MovementInput.Set(Vector2(0, 0.5f));
+  world.Step(30);
+  hub->MovementInput.Set(Vector2(0));
+  ASSERT_TRUE(world.StepUntil([&] { return controller->IsGrounded(); }, 120));
+  world.Step(30);
+  EXPECT_NEAR(player->GetTransform().Position().y, deckTop, 0.1f) << "standing on the deck";
+  EXPECT_LT(InFront(), 0) << "beyond the ladder, over the deck";
+  const Vector3 onDeck = player->GetTransform().Position() - deck->Position();
+  EXPECT_LT(std::max(std::abs(onDeck.x), std::abs(onDeck.z)), deck->LossyScale().x / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Island, LookoutLadderClimb, ::testing::ValuesIn(APPROACHES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LookoutLadder, CantBeWalkedThroughFromUnderTheLookout) {
+  StandBy(-1.2f, 180);  // under the deck, facing out towards the beach
+  hub->MovementInput.Set(Vector2(0, 1));
+  world.Step(180);
+  EXPECT_LT(InFront(), -0.3f) << "still behind the ladder after three seconds of walking into it";
+  EXPECT_LT(player->GetTransform().Position().y, deckTop - 2);
 }
 
 }  // namespace

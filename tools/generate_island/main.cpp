@@ -247,19 +247,71 @@ int main(int argc, char** argv) {
                        {"components", comps}});
   }
 
-  // A lookout with a ladder up to it, near the first hills.
+  // A lookout near the first hills: a deck on four posts, its side towards the beach planked up
+  // to the deck, and on that side a ladder with rails and rungs up to the deck's edge. The ladder
+  // is solid (it can't be walked through) and stands in its trigger volume (tag and layer
+  // "Ladder"), which reaches out in front of it and a little over the deck, so a player pushing
+  // against the rungs climbs to the top and steps onto the deck; the planks keep a climber who
+  // strays to the side of the rungs from getting under the deck. The ladder's forward axis points
+  // into the lookout.
   const float lx = beachX + 18, lz = beachZ + 22, lg = ground(lx, lz);
-  ordered_json deck = Drawn("Box", "Crate");
-  deck.push_back({{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}});
-  objects.push_back({{"name", "Lookout"}, {"position", Vec(lx, lg + 4.2f, lz)}, {"scale", Vec(3, 0.3f, 3)}, {"components", deck}});
-  ordered_json ladder = Drawn("Box", "Ladder");
-  ladder.push_back({{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}, {"isTrigger", true}}}});
+  constexpr float DECK_HALF = 1.5f, DECK_THICKNESS = 0.3f, DECK_HEIGHT = 4.2f;  // deck centre above the ground
+  const float deckTop = lg + DECK_HEIGHT + DECK_THICKNESS / 2, deckBottom = deckTop - DECK_THICKNESS;
+  auto solid = [](const char* primitive, const char* material) {
+    ordered_json comps = Drawn(primitive, material);
+    comps.push_back({{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}});
+    return comps;
+  };
+  ordered_json lookoutParts = ordered_json::array();
+  lookoutParts.push_back({{"name", "Deck"},
+                          {"position", Vec(0, deckTop - DECK_THICKNESS / 2 - lg, 0)},
+                          {"scale", Vec(DECK_HALF * 2, DECK_THICKNESS, DECK_HALF * 2)},
+                          {"components", solid("Box", "Crate")}});
+  const float corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+  for (const auto& corner : corners) {
+    const float px = (DECK_HALF - 0.15f) * corner[0], pz = (DECK_HALF - 0.15f) * corner[1];
+    const float foot = ground(lx + px, lz + pz) - 0.3f;  // set into the ground on a slope
+    const float tall = deckBottom - foot;
+    lookoutParts.push_back({{"name", "Post"},
+                            {"position", Vec(px, foot + tall / 2 - lg, pz)},
+                            {"scale", Vec(0.22f, tall, 0.22f)},
+                            {"components", solid("Box", "Ladder")}});
+  }
+  float planksFoot = deckBottom;
+  for (const float along : {-DECK_HALF, 0.f, DECK_HALF}) planksFoot = std::min(planksFoot, ground(lx + along, lz - DECK_HALF) - 0.3f);
+  lookoutParts.push_back({{"name", "Planks"},
+                          {"position", Vec(0, (planksFoot + deckBottom) / 2 - lg, -DECK_HALF + 0.04f)},
+                          {"scale", Vec(DECK_HALF * 2, deckBottom - planksFoot, 0.08f)},
+                          {"components", solid("Box", "Crate")}});
+  objects.push_back({{"name", "Lookout"}, {"position", Vec(lx, lg, lz)}, {"children", lookoutParts}});
+
+  constexpr float RAIL_GAP = 0.6f, RUNG_STEP = 0.3f, STANDS_OFF = 0.1f;  // ladder plane from the deck's edge
+  const float ladderZ = lz - DECK_HALF - STANDS_OFF, ladderFoot = ground(lx, ladderZ) - 0.1f;
+  const float rise = deckTop - ladderFoot;
+  ordered_json ladderParts = ordered_json::array();
+  // The climbing face: what keeps the player from walking through, as high as the deck.
+  ladderParts.push_back({{"name", "Face"},
+                         {"position", Vec(0, rise / 2, 0)},
+                         {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", Vec(RAIL_GAP + 0.1f, rise, 0.1f)}}}}}}});
+  // Rails a metre above the deck to hold on to, drawn only, so they never stop the step onto it.
+  for (const float side : {-1.f, 1.f})
+    ladderParts.push_back({{"name", "Rail"},
+                           {"position", Vec(side * RAIL_GAP / 2, (rise + 1) / 2, 0)},
+                           {"scale", Vec(0.08f, rise + 1, 0.08f)},
+                           {"components", Drawn("Box", "Ladder")}});
+  for (float y = RUNG_STEP; y < rise - 0.05f; y += RUNG_STEP)
+    ladderParts.push_back({{"name", "Rung"},
+                           {"position", Vec(0, y, -0.01f)},
+                           {"scale", Vec(RAIL_GAP, 0.05f, 0.06f)},
+                           {"components", Drawn("Box", "Ladder")}});
   objects.push_back({{"name", "Ladder"},
                      {"tag", "Ladder"},
                      {"layer", "Ladder"},
-                     {"position", Vec(lx, lg + 2.1f, lz - 1.7f)},
-                     {"scale", Vec(0.8f, 4.4f, 0.25f)},
-                     {"components", ladder}});
+                     {"position", Vec(lx, ladderFoot, ladderZ)},
+                     {"components",
+                      {{{"type", "BoxCollider"},
+                        {"fields", {{"center", Vec(0, (rise + 0.6f) / 2, -0.25f)}, {"size", Vec(1.1f, rise + 0.6f, 0.7f)}, {"isTrigger", true}}}}}},
+                     {"children", ladderParts}});
 
   // One object a line, so a change to the island reads well in a diff.
   std::ofstream out(content + "/templates/DrovanelIsland.json");

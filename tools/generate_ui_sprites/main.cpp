@@ -1,8 +1,10 @@
-// Draws the screens' pictures (windows, buttons, slots, the HUD's blood overlay and damage arrow,
-// the touch controls' discs) and writes them as PNG files under <content>/ui/:
+// Draws the screens' pictures (windows, buttons, slots, the HUD's blood overlay, damage arrow and
+// the icons of the hunger and thirst notices, the touch controls' discs) and writes them as PNG
+// files under <content>/ui/:
 //   generate_ui_sprites <content dir>
 // Most are white shapes on transparency, tinted by the colour the screens give them; the button
-// carries its own colours so that white labels read on it untinted. The same run always writes
+// carries its own colours so that white labels read on it untinted, and so do the two notice
+// icons, which the HUD shows untinted beside a coloured text. The same run always writes
 // the same bytes.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -53,6 +55,35 @@ bool Write(const std::filesystem::path& file, int w, int h, const Shader& shade)
 
 Rgba White(float alpha) { return {1, 1, 1, alpha}; }
 
+// Distance to the segment from a to b, less `radius`: a capsule.
+float Capsule(float x, float y, float ax, float ay, float bx, float by, float radius) {
+  const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+  const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.f, 1.f);
+  return std::hypot(px - dx * t, py - dy * t) - radius;
+}
+
+// Roughly the distance to an ellipse of radii (rx, ry) about (cx, cy), turned by `degrees`.
+float Ellipse(float x, float y, float cx, float cy, float rx, float ry, float degrees) {
+  const float a = degrees * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
+  const float u = (x - cx) * c + (y - cy) * s, v = -(x - cx) * s + (y - cy) * c;
+  return (std::hypot(u / rx, v / ry) - 1) * std::min(rx, ry);
+}
+
+// `top` laid over `under` by its coverage.
+Rgba Over(const Rgba& top, const Rgba& under) {
+  const float a = top.a + under.a * (1 - top.a);
+  if (a <= 0) return {1, 1, 1, 0};
+  const auto mix = [&](float t, float u) { return (t * top.a + u * under.a * (1 - top.a)) / a; };
+  return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), a};
+}
+
+// A shape of distance `d` filled with `fill`, with a dark rim two pixels wide so it reads on
+// sand and sky alike.
+Rgba Outlined(float d, const Rgba& fill) {
+  const float rim = Rim(d, 2.5f);
+  return {fill.r * (1 - rim) + 0.18f * rim, fill.g * (1 - rim) + 0.12f * rim, fill.b * (1 - rim) + 0.1f * rim, Cover(d)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +133,26 @@ int main(int argc, char** argv) {
     const float bottom = y + 20, notch = std::abs(x) * 1.2f - (y + 6);
     const float inside = std::min({left / 53.7f, right / 53.7f, bottom, notch});
     return White(Cover(-inside));
+  });
+  // The hunger notice: a drumstick, the meat the colour of the hunger bar, the bone pale.
+  ok &= Write(ui / "hud" / "hunger.png", 64, 64, [](float x, float y) {
+    const float meat = Ellipse(x, y, -6, 6, 19, 14, 45);
+    const float bone = std::min({Capsule(x, y, 0, 0, 16, -16, 4.5f), std::hypot(x - 14, y + 23) - 5.5f,
+                                 std::hypot(x - 23, y + 14) - 5.5f});
+    const float shade = 0.85f + 0.15f * std::clamp((y + x) / 40, -1.f, 1.f);
+    const Rgba meatColour = Outlined(meat, {0.86f * shade, 0.46f * shade, 0.18f * shade, 1});
+    return Over(meatColour, Outlined(bone, {0.96f, 0.93f, 0.84f, 1}));
+  });
+  // The thirst notice: a drop of water, blue, lighter towards its tip, with a glint.
+  ok &= Write(ui / "hud" / "thirst.png", 64, 64, [](float x, float y) {
+    // A ball of radius 18 under a cone from the tip (0, 28) whose sides touch it (30 degrees).
+    const float ball = std::hypot(x, y + 8) - 18;
+    const float cone = std::fabs(x) * 0.8660254f - (28 - y) * 0.5f;
+    const float drop = y > 1 ? cone : ball;
+    const float t = std::clamp((y + 26) / 54, 0.f, 1.f);  // 0 bottom .. 1 tip
+    const Rgba water = Outlined(drop, {0.18f + 0.25f * t, 0.48f + 0.25f * t, 0.9f + 0.08f * t, 1});
+    const float glint = Ellipse(x, y, -7, -4, 3.5f, 7, -20);
+    return Over(Rgba{1, 1, 1, 0.8f * Cover(glint) * water.a}, water);
   });
   // The touch controls: a disc for buttons and the stick's thumb, a ring for the stick's base.
   ok &= Write(ui / "touch_disc.png", 96, 96, [](float x, float y) { return White(Cover(std::hypot(x, y) - 47)); });
