@@ -198,8 +198,8 @@ struct HitchCase {
 class HitchInAJump : public Movement, public ::testing::WithParamInterface<HitchCase> {};
 
 const HitchCase HITCH_CASES[] = {
-    {"AtTakeOff", 0, 1.f / 3},   {"Rising", 8, 1.f / 3},     {"NearThePeak", 18, 1.f / 3},
-    {"Falling", 26, 0.25f},      {"ShortAtThePeak", 18, 0.1f}, {"FifthOfASecond", 12, 0.2f},
+    {"AtTakeOff", 0, 1.f / 3}, {"Rising", 8, 1.f / 3},       {"NearThePeak", 18, 1.f / 3},
+    {"Falling", 26, 0.25f},    {"ShortAtThePeak", 18, 0.1f}, {"FifthOfASecond", 12, 0.2f},
 };
 
 TEST_P(HitchInAJump, ChangesNeitherTheHeightNorTheLandingSpeed) {

@@ -104,7 +104,8 @@ class MidAirInventory {
         if (_longFrames-- > 0) return _frames.opening;
         if (_player->IsGrounded.Get() && ++_landedFrames > 30) _step = Step::Done;
         return _frames.other;
-      case Step::Done: return FRAME;
+      case Step::Done:
+        return FRAME;
     }
     return FRAME;
   }

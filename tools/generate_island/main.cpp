@@ -278,7 +278,8 @@ int main(int argc, char** argv) {
                             {"components", solid("Box", "Ladder")}});
   }
   float planksFoot = deckBottom;
-  for (const float along : {-DECK_HALF, 0.f, DECK_HALF}) planksFoot = std::min(planksFoot, ground(lx + along, lz - DECK_HALF) - 0.3f);
+  for (const float along : {-DECK_HALF, 0.f, DECK_HALF})
+    planksFoot = std::min(planksFoot, ground(lx + along, lz - DECK_HALF) - 0.3f);
   lookoutParts.push_back({{"name", "Planks"},
                           {"position", Vec(0, (planksFoot + deckBottom) / 2 - lg, -DECK_HALF + 0.04f)},
                           {"scale", Vec(DECK_HALF * 2, deckBottom - planksFoot, 0.08f)},
@@ -290,9 +291,10 @@ int main(int argc, char** argv) {
   const float rise = deckTop - ladderFoot;
   ordered_json ladderParts = ordered_json::array();
   // The climbing face: what keeps the player from walking through, as high as the deck.
-  ladderParts.push_back({{"name", "Face"},
-                         {"position", Vec(0, rise / 2, 0)},
-                         {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", Vec(RAIL_GAP + 0.1f, rise, 0.1f)}}}}}}});
+  ladderParts.push_back(
+      {{"name", "Face"},
+       {"position", Vec(0, rise / 2, 0)},
+       {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", Vec(RAIL_GAP + 0.1f, rise, 0.1f)}}}}}}});
   // Rails a metre above the deck to hold on to, drawn only, so they never stop the step onto it.
   for (const float side : {-1.f, 1.f})
     ladderParts.push_back({{"name", "Rail"},
@@ -310,7 +312,10 @@ int main(int argc, char** argv) {
                      {"position", Vec(lx, ladderFoot, ladderZ)},
                      {"components",
                       {{{"type", "BoxCollider"},
-                        {"fields", {{"center", Vec(0, (rise + 0.6f) / 2, -0.25f)}, {"size", Vec(1.1f, rise + 0.6f, 0.7f)}, {"isTrigger", true}}}}}},
+                        {"fields",
+                         {{"center", Vec(0, (rise + 0.6f) / 2, -0.25f)},
+                          {"size", Vec(1.1f, rise + 0.6f, 0.7f)},
+                          {"isTrigger", true}}}}}},
                      {"children", ladderParts}});
 
   // One object a line, so a change to the island reads well in a diff.

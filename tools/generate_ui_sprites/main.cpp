@@ -81,7 +81,8 @@ Rgba Over(const Rgba& top, const Rgba& under) {
 // sand and sky alike.
 Rgba Outlined(float d, const Rgba& fill) {
   const float rim = Rim(d, 2.5f);
-  return {fill.r * (1 - rim) + 0.18f * rim, fill.g * (1 - rim) + 0.12f * rim, fill.b * (1 - rim) + 0.1f * rim, Cover(d)};
+  return {fill.r * (1 - rim) + 0.18f * rim, fill.g * (1 - rim) + 0.12f * rim, fill.b * (1 - rim) + 0.1f * rim,
+          Cover(d)};
 }
 
 }  // namespace
@@ -137,8 +138,8 @@ int main(int argc, char** argv) {
   // The hunger notice: a drumstick, the meat the colour of the hunger bar, the bone pale.
   ok &= Write(ui / "hud" / "hunger.png", 64, 64, [](float x, float y) {
     const float meat = Ellipse(x, y, -6, 6, 19, 14, 45);
-    const float bone = std::min({Capsule(x, y, 0, 0, 16, -16, 4.5f), std::hypot(x - 14, y + 23) - 5.5f,
-                                 std::hypot(x - 23, y + 14) - 5.5f});
+    const float bone = std::min(
+        {Capsule(x, y, 0, 0, 16, -16, 4.5f), std::hypot(x - 14, y + 23) - 5.5f, std::hypot(x - 23, y + 14) - 5.5f});
     const float shade = 0.85f + 0.15f * std::clamp((y + x) / 40, -1.f, 1.f);
     const Rgba meatColour = Outlined(meat, {0.86f * shade, 0.46f * shade, 0.18f * shade, 1});
     return Over(meatColour, Outlined(bone, {0.96f, 0.93f, 0.84f, 1}));
