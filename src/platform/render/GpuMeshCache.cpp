@@ -41,6 +41,7 @@ const GpuMesh* GpuMeshCache::Get(const std::shared_ptr<const RenderMesh>& mesh, 
       entry.valid = false;
     } else {
       Upload(*mesh, faceted, entry.gpu);
+      entry.gpu.serial = ++_uploads;
       entry.valid = true;
     }
     it = _entries.emplace(key, std::move(entry)).first;

@@ -46,6 +46,25 @@ bool Opaque(const Color& c) { return c.a >= 0.999f; }
 
 Vector3 Rgb(const Color& c, float scale = 1) { return Vector3(c.r, c.g, c.b) * scale; }
 
+// Whether any of the square the sun's disc is drawn in (as the sun's vertex shader lays it out)
+// can be in view: false when all its corners lie beyond one side of the view volume.
+bool SunSquareInView(const Matrix4& viewProj, const Vector3& sunDir, float spread) {
+  const Vector3 side =
+      glm::normalize(glm::cross(sunDir, std::abs(sunDir.y) > 0.99f ? Vector3(1, 0, 0) : Vector3(0, 1, 0)));
+  const Vector3 up = glm::cross(side, sunDir);
+  std::array<Vector4, 4> clip;
+  for (int i = 0; i < 4; ++i) {
+    const float kx = (i & 1) ? spread : -spread, ky = (i & 2) ? spread : -spread;
+    clip[static_cast<size_t>(i)] = viewProj * Vector4(sunDir + side * kx + up * ky, 0);
+  }
+  auto allBeyond = [&clip](auto outside) {
+    return std::all_of(clip.begin(), clip.end(), outside);
+  };
+  return !allBeyond([](const Vector4& c) { return c.w <= 0; }) && !allBeyond([](const Vector4& c) { return c.x > c.w; }) &&
+         !allBeyond([](const Vector4& c) { return c.x < -c.w; }) && !allBeyond([](const Vector4& c) { return c.y > c.w; }) &&
+         !allBeyond([](const Vector4& c) { return c.y < -c.w; });
+}
+
 bool InMask(int32_t mask, int32_t layer) {
   return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(mask) >> layer) & 1u);
 }
@@ -66,6 +85,7 @@ bool SceneRenderer::Init(std::string* error) {
   }
   if (!_shadowProgram.Build("shadow", shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT, error)) return false;
   if (!_skyProgram.Build("sky", shaders::SKY_VERTEX, shaders::SKY_FRAGMENT, error)) return false;
+  if (!_sunProgram.Build("sun", shaders::SUN_VERTEX, shaders::SUN_FRAGMENT, error)) return false;
   glGenBuffers(1, &_instanceBuffer);
   glGenVertexArrays(1, &_emptyVao);
   return true;
@@ -133,6 +153,7 @@ GlProgram& SceneRenderer::UseMeshProgram(const Item& item) {
 
 void SceneRenderer::EnsureShadowMap(int size) {
   if (_shadowTexture && _shadowSize == size) return;
+  _shadowCache.Invalidate();
   if (!_shadowTexture) glGenTextures(1, &_shadowTexture);
   glBindTexture(GL_TEXTURE_2D, _shadowTexture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
@@ -228,6 +249,7 @@ void SceneRenderer::Gather(World& world) {
     const Matrix4 model = r->GetTransform().LocalToWorldMatrix();
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
     const Bounds bounds = TransformBounds(gpu->bounds, model);
+    const float size = glm::length(glm::abs(gpu->bounds.center) + gpu->bounds.extents);
     // The mesh and its stand-ins with the same parts (for far away), smooth or faceted.
     auto levels = [&](bool faceted, std::array<const GpuMesh*, 3>& lods) {
       lods = {_meshes.Get(mesh, faceted)};
@@ -257,6 +279,8 @@ void SceneRenderer::Gather(World& world) {
       item.uvTransform = {m->MainTextureScale(), m->MainTextureOffset()};
       item.flat = m->FlatShading();
       item.vertexColors = gpu->hasColors;
+      item.source = r;
+      item.size = size;
       item.castShadows = r->CastShadows();
       item.receiveShadows = r->ReceiveShadows();
       item.layer = r->Object().Layer();
@@ -284,6 +308,8 @@ void SceneRenderer::Gather(World& world) {
     item.uvTransform = {m->MainTextureScale(), m->MainTextureOffset()};
     item.flat = m->FlatShading();
     item.vertexColors = gpu->hasColors;
+    item.source = t;
+    item.size = glm::length(glm::abs(gpu->bounds.center) + gpu->bounds.extents);
     item.castShadows = t->CastShadows();
     item.receiveShadows = t->ReceiveShadows();
     item.layer = t->Object().Layer();
@@ -413,60 +439,84 @@ void SceneRenderer::DrawBatch(const Batch& batch, bool materials, RenderStats& s
   stats.triangles += static_cast<int64_t>(part.indexCount / 3) * batch.count;
 }
 
-bool SceneRenderer::RenderShadowMap(const Camera& camera, const Lights& lights, const RenderOptions& options,
-                                    RenderStats& stats) {
-  if (!options.shadows || !QualitySettings::Shadows() || !lights.sun || options.shadowMapSize < 64) return false;
-  EnsureShadowMap(options.shadowMapSize);
-  // A box around the part of the view where shadows are drawn, seen from the sun.
-  const Transform& ct = camera.GetTransform();
-  const float d =
-      std::max(options.shadowDistance > 0 ? options.shadowDistance : QualitySettings::ShadowDistance(), 1.f);
-  const float halfHeight =
-      camera.Orthographic() ? camera.OrthographicSize() : d * std::tan(glm::radians(camera.FieldOfView()) * 0.5f);
-  const float halfWidth = halfHeight * camera.Aspect();
-  const float radius = std::sqrt(d * d * 0.25f + halfHeight * halfHeight + halfWidth * halfWidth);
-  Vector3 centre = ct.Position() + ct.Forward() * (d * 0.5f);
-  const Vector3 dir = glm::normalize(lights.sun->Direction());
+Matrix4 SceneRenderer::ShadowViewProj(const ShadowMapCache::View& area) {
+  const float half = ShadowMapCache::HalfSide(area.reach);
+  const Vector3& dir = area.sunDirection;
   const Vector3 up = std::abs(dir.y) > 0.99f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
-  // Keep the box on whole shadow-map texels as the camera moves, so shadow edges do not crawl.
-  Matrix4 view = glm::lookAt(Vector3(0), dir, up);
-  const float texel = 2 * radius / static_cast<float>(_shadowSize);
+  const Matrix4 view = glm::lookAt(area.eye - dir * (half * 2), area.eye, up);
+  return glm::ortho(-half, half, -half, half, 0.f, half * 4) * view;
+}
+
+Vector3 SceneRenderer::SnapToTexels(const Vector3& centre, const Vector3& sunDirection, float reach, int32_t mapSize) {
+  // Each time the square follows the camera it moves by whole texels, so shadow edges do not
+  // crawl when it does.
+  const Vector3 up = std::abs(sunDirection.y) > 0.99f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
+  const Matrix4 view = glm::lookAt(Vector3(0), sunDirection, up);
+  const float texel = 2 * ShadowMapCache::HalfSide(reach) / static_cast<float>(mapSize);
   Vector3 local = Vector3(view * Vector4(centre, 1));
   local.x = std::floor(local.x / texel) * texel;
   local.y = std::floor(local.y / texel) * texel;
-  centre = Vector3(glm::inverse(view) * Vector4(local, 1));
-  view = glm::lookAt(centre - dir * (radius * 2), centre, up);
-  const Matrix4 projection = glm::ortho(-radius, radius, -radius, radius, 0.f, radius * 4);
-  _shadowViewProj = projection * view;
+  return Vector3(glm::inverse(view) * Vector4(local, 1));
+}
 
-  const Frustum frustum(_shadowViewProj);
-  const Vector3 eye = ct.Position();
+SceneRenderer::ShadowPass SceneRenderer::GatherCasters(const ShadowMapCache::View& area, const Camera& camera,
+                                                       const RenderOptions& options) const {
+  // Levels of detail are picked from the square's centre, so the map depends on nothing but what
+  // the cache compares.
+  const Frustum frustum(ShadowViewProj(area));
   const float pixelsPerMetre = PixelsPerMetre(camera);
-  // Casters grouped by shape (materials do not matter for depth); terrains patch by patch.
-  std::vector<std::vector<const Item*>> groups(_shadowBatchIds.size());
-  std::vector<const Item*> terrains;
-  std::vector<std::vector<int32_t>> terrainChunks;
-  int32_t casters = 0;
+  ShadowPass pass;
+  pass.groups.resize(_shadowBatchIds.size());
   for (const Item& item : _items) {
     if (!item.castShadows || !frustum.Intersects(item.bounds)) continue;
+    ShadowCaster caster{item.source, item.subMesh, 0, item.model, item.size};
     if (!item.chunks.empty()) {
       std::vector<int32_t> inView;
+      uint64_t shape = item.mesh->serial;
       for (size_t c = 0; c < item.chunks.size(); ++c)
-        if (frustum.Intersects(item.chunks[c]))
-          inView.push_back(ChunkSubMesh(item, c, eye, pixelsPerMetre, camera.Orthographic()));
+        if (frustum.Intersects(item.chunks[c])) {
+          inView.push_back(ChunkSubMesh(item, c, area.eye, pixelsPerMetre, camera.Orthographic()));
+          shape = shape * 1000003u + static_cast<uint64_t>(inView.back()) + 1;
+        }
       if (inView.empty()) continue;
-      terrains.push_back(&item);
-      terrainChunks.push_back(std::move(inView));
+      caster.shape = shape;
+      pass.terrains.push_back(&item);
+      pass.terrainChunks.push_back(std::move(inView));
     } else {
-      const int32_t level = LodLevel(item, eye, pixelsPerMetre, camera.Orthographic(), options);
+      const int32_t level = LodLevel(item, area.eye, pixelsPerMetre, camera.Orthographic(), options);
       if (level < 0) continue;
-      groups[static_cast<size_t>(item.shadowBatches[static_cast<size_t>(level)])].push_back(&item);
+      caster.shape = item.lods[static_cast<size_t>(level)]->serial;
+      pass.groups[static_cast<size_t>(item.shadowBatches[static_cast<size_t>(level)])].push_back(&item);
     }
-    ++casters;
+    pass.casters.push_back(caster);
   }
-  for (const Item* t : terrains) groups.push_back({t});
-  std::vector<Batch> batches = Upload(groups, _shadowBatchMeshes);
-  for (size_t i = 0; i < terrains.size(); ++i) batches[batches.size() - terrains.size() + i].chunks = terrainChunks[i];
+  return pass;
+}
+
+bool SceneRenderer::RenderShadowMap(const Camera& camera, const Lights& lights, const RenderOptions& options,
+                                    RenderStats& stats) {
+  if (!options.shadows || !QualitySettings::Shadows() || !lights.sun || options.shadowMapSize < 64) {
+    _shadowCache.Invalidate();
+    return false;
+  }
+  ShadowMapCache::View view;
+  view.sunDirection = glm::normalize(lights.sun->Direction());
+  view.eye = camera.GetTransform().Position();
+  view.reach = std::max(options.shadowDistance > 0 ? options.shadowDistance : QualitySettings::ShadowDistance(), 1.f);
+  view.mapSize = options.shadowMapSize;
+  const bool areaHolds = _shadowCache.AreaHolds(view);
+  if (!areaHolds) view.eye = SnapToTexels(view.eye, view.sunDirection, view.reach, view.mapSize);
+  const ShadowMapCache::View& area = areaHolds ? _shadowCache.Drawn() : view;
+  ShadowPass pass = GatherCasters(area, camera, options);
+  stats.shadowCasters = static_cast<int32_t>(pass.casters.size());
+  if (areaHolds && _shadowCache.CastersMatch(pass.casters)) return true;
+
+  EnsureShadowMap(area.mapSize);
+  _shadowViewProj = ShadowViewProj(area);
+  for (const Item* t : pass.terrains) pass.groups.push_back({t});
+  std::vector<Batch> batches = Upload(pass.groups, _shadowBatchMeshes);
+  for (size_t i = 0; i < pass.terrains.size(); ++i)
+    batches[batches.size() - pass.terrains.size() + i].chunks = pass.terrainChunks[i];
 
   glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
   glViewport(0, 0, _shadowSize, _shadowSize);
@@ -483,7 +533,8 @@ bool SceneRenderer::RenderShadowMap(const Camera& camera, const Lights& lights, 
   for (const Batch& b : batches) DrawBatch(b, false, stats);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  stats.shadowCasters = casters;
+  _shadowCache.Store(area, std::move(pass.casters));
+  ++stats.shadowMapsDrawn;
   return true;
 }
 
@@ -738,31 +789,51 @@ void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& set
 void SceneRenderer::DrawSky(const Camera& camera, const RenderSettings& settings, const Lights& lights,
                             RenderStats& stats) {
   const RenderSettings::SkyGradient sky = settings.EffectiveSky();
-  _skyProgram.Use();
-  const GLuint p = _skyProgram.Id();
   // Without the camera's position: only the direction matters.
   Matrix4 view = camera.WorldToCameraMatrix();
   view[3] = Vector4(0, 0, 0, 1);
-  const Matrix4 inverse = glm::inverse(camera.ProjectionMatrix() * view);
-  glUniformMatrix4fv(glGetUniformLocation(p, "uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniform3fv(glGetUniformLocation(p, "uTop"), 1, glm::value_ptr(Rgb(sky.top)));
-  glUniform3fv(glGetUniformLocation(p, "uHorizon"), 1, glm::value_ptr(Rgb(sky.horizon)));
-  glUniform3fv(glGetUniformLocation(p, "uBottom"), 1, glm::value_ptr(Rgb(sky.bottom)));
+  const Matrix4 viewProj = camera.ProjectionMatrix() * view;
   Vector3 sunDir(0, 1, 0), sunColor(0);
   if (lights.directionalCount > 0) {
     sunDir = lights.directionalDir[0];
     sunColor = lights.directionalColor[0];
   }
-  glUniform3fv(glGetUniformLocation(p, "uSunDir"), 1, glm::value_ptr(sunDir));
-  glUniform3fv(glGetUniformLocation(p, "uSunColor"), 1, glm::value_ptr(sunColor));
-  glUniform3fv(glGetUniformLocation(p, "uFogColor"), 1, glm::value_ptr(Rgb(settings.FogColor())));
-  glUniform1f(glGetUniformLocation(p, "uFogHorizon"), settings.Fog() ? 1.f : 0.f);
+  const float fogHorizon = settings.Fog() ? 1.f : 0.f;
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(_emptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+
+  _skyProgram.Use();
+  GLuint p = _skyProgram.Id();
+  glUniformMatrix4fv(glGetUniformLocation(p, "uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+  glUniform3fv(glGetUniformLocation(p, "uTop"), 1, glm::value_ptr(Rgb(sky.top)));
+  glUniform3fv(glGetUniformLocation(p, "uHorizon"), 1, glm::value_ptr(Rgb(sky.horizon)));
+  glUniform3fv(glGetUniformLocation(p, "uBottom"), 1, glm::value_ptr(Rgb(sky.bottom)));
+  glUniform3fv(glGetUniformLocation(p, "uSunDir"), 1, glm::value_ptr(sunDir));
+  glUniform3fv(glGetUniformLocation(p, "uSunColor"), 1, glm::value_ptr(sunColor));
+  glUniform3fv(glGetUniformLocation(p, "uFogColor"), 1, glm::value_ptr(Rgb(settings.FogColor())));
+  glUniform1f(glGetUniformLocation(p, "uFogHorizon"), fogHorizon);
+  glUniform2i(glGetUniformLocation(p, "uCells"), shaders::SKY_COLUMNS, shaders::SKY_ROWS);
+  glDrawArrays(GL_TRIANGLES, 0, shaders::SKY_VERTICES);
   ++stats.drawCalls;
+
+  // The sun's disc on top, when its square is in view.
+  const float spread = std::tan(glm::radians(shaders::SUN_DISC_HALF_ANGLE));
+  if (sunColor != Vector3(0) && SunSquareInView(viewProj, sunDir, spread)) {
+    _sunProgram.Use();
+    p = _sunProgram.Id();
+    glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(glGetUniformLocation(p, "uSunDir"), 1, glm::value_ptr(sunDir));
+    glUniform3fv(glGetUniformLocation(p, "uSunColor"), 1, glm::value_ptr(sunColor));
+    glUniform1f(glGetUniformLocation(p, "uSpread"), spread);
+    glUniform1f(glGetUniformLocation(p, "uFogHorizon"), fogHorizon);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisable(GL_BLEND);
+    ++stats.drawCalls;
+  }
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);

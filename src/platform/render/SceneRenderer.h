@@ -13,6 +13,7 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuMeshCache.h"
 #include "platform/render/RenderStats.h"
+#include "platform/render/ShadowMapCache.h"
 #include "platform/render/TextureCache.h"
 
 namespace drovanel {
@@ -43,6 +44,7 @@ class SceneRenderer {
  private:
   // One sub-mesh of one renderer (or a whole terrain), ready to draw.
   struct Item {
+    const void* source = nullptr;   // the renderer or terrain
     const GpuMesh* mesh = nullptr;  // as drawn close up
     // The mesh at each level of detail (level 0 is `mesh`) and how many levels there are.
     std::array<const GpuMesh*, 3> lods{};
@@ -60,6 +62,7 @@ class SceneRenderer {
     Color color{1, 1, 1, 1};
     Bounds bounds;
     float radius = 0;  // of the sphere around the bounds
+    float size = 0;    // how far the mesh reaches from its origin, before scaling
     // Items that draw alike (mesh, sub-mesh, texture and its placement, shading) share a batch,
     // one for each level of detail; in the shadow pass only the mesh and sub-mesh count.
     std::array<int32_t, 3> batches{};
@@ -108,7 +111,20 @@ class SceneRenderer {
   void Gather(World& world);
   void AddItem(Item item, bool materialBatch);
   Lights GatherLights(World& world) const;
+  // The casters of the sun's shadow map over `area`, by shape, and the terrains' patches.
+  struct ShadowPass {
+    std::vector<std::vector<const Item*>> groups;
+    std::vector<const Item*> terrains;
+    std::vector<std::vector<int32_t>> terrainChunks;
+    std::vector<ShadowCaster> casters;  // in the order drawn
+  };
+  // Draws the sun's shadow map, or keeps last frame's when nothing it shows has changed; false
+  // when there is no shadow this frame.
   bool RenderShadowMap(const Camera& camera, const Lights& lights, const RenderOptions& options, RenderStats& stats);
+  ShadowPass GatherCasters(const ShadowMapCache::View& area, const Camera& camera, const RenderOptions& options) const;
+  // The sun's view of the square a map covers (around `area.eye`).
+  static Matrix4 ShadowViewProj(const ShadowMapCache::View& area);
+  static Vector3 SnapToTexels(const Vector3& centre, const Vector3& sunDirection, float reach, int32_t mapSize);
   void RenderCamera(const Camera& camera, const RenderSettings& settings, const Lights& lights, bool shadows,
                     const RenderOptions& options, RenderStats& stats);
   // Pixels a metre covers one metre in front of the camera (orthographic: anywhere).
@@ -162,12 +178,14 @@ class SceneRenderer {
   GlProgram* _current = nullptr;
   GlProgram _shadowProgram;
   GlProgram _skyProgram;
+  GlProgram _sunProgram;
   GLuint _instanceBuffer = 0;
   GLuint _emptyVao = 0;
   GLuint _shadowFbo = 0;
   GLuint _shadowTexture = 0;
   int _shadowSize = 0;
   Matrix4 _shadowViewProj{1};
+  ShadowMapCache _shadowCache;
   GpuMeshCache _meshes;
   TextureCache _textures{TextureCache::Wrap::Repeat};
   std::vector<Item> _items;

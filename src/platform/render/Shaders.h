@@ -180,49 +180,99 @@ inline constexpr const char* SHADOW_FRAGMENT = R"(#version 330 core
 void main() {}
 )";
 
-// A triangle over the whole view at the far plane; the colour comes from the direction looked in.
-// The direction is worked out at the corners: across the screen it changes linearly.
+// The sky: the whole view at the far plane, drawn after the opaque shapes with the depth test, so
+// only pixels nothing covers are shaded. Everything that changes smoothly across the screen is
+// worked out at the corners of a grid of SKY_COLUMNS x SKY_ROWS cells (made from gl_VertexID, no
+// buffers): how high the pixel looks (y of the unit direction), how much of the horizon the fog
+// takes and the sun's glow. Per pixel only the gradient remains: its square root, whose slope
+// has no bound at the horizon and so can't be interpolated.
+inline constexpr int SKY_COLUMNS = 16;
+inline constexpr int SKY_ROWS = 48;  // the fog's share at the horizon bends fast: rows of about 1.5 degrees
+inline constexpr int SKY_VERTICES = SKY_COLUMNS * SKY_ROWS * 6;
+
 inline constexpr const char* SKY_VERTEX = R"(#version 330 core
-uniform mat4 uInverseViewProj;
-out vec3 vDirection;
+uniform mat4 uInverseViewProj;  // of the view without the camera's position
+uniform vec3 uSunDir;    // towards the sun
+uniform vec3 uSunColor;  // zero: no sun
+uniform vec3 uFogColor;
+uniform float uFogHorizon;  // 1 with fog, 0 without
+uniform ivec2 uCells;
+out float vHeight;  // y of the direction looked in
+out float vClear;   // what the fog leaves of the gradient
+out vec3 vAdded;    // the fog's share plus the sun's glow
 void main() {
-  vec2 corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
-  vec2 ndc = corners[gl_VertexID];
+  const ivec2 corner[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+  int cell = gl_VertexID / 6;
+  ivec2 c = ivec2(cell % uCells.x, cell / uCells.x) + corner[gl_VertexID % 6];
+  vec2 ndc = vec2(c) / vec2(uCells) * 2.0 - 1.0;
   vec4 nearPoint = uInverseViewProj * vec4(ndc, -1.0, 1.0);
   vec4 farPoint = uInverseViewProj * vec4(ndc, 1.0, 1.0);
-  vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+  vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+  float y = clamp(dir.y, -1.0, 1.0);
+  // In fog the horizon fades into it, and below it lies only fogged ground and sea.
+  float h = 1.0 - abs(y);
+  float fog = uFogHorizon * (y < 0.0 ? 1.0 : pow(h, 10.0));
+  float glow = pow(max(dot(dir, uSunDir), 0.0), 16.0) * 0.12;
+  vHeight = y;
+  vClear = 1.0 - fog;
+  vAdded = uSunColor * glow * (1.0 - fog) + uFogColor * fog;
   gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* SKY_FRAGMENT = R"(#version 330 core
-in vec3 vDirection;
+in float vHeight;
+in float vClear;
+in vec3 vAdded;
 out vec4 fragColor;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
-uniform vec3 uSunDir;    // towards the sun
-uniform vec3 uSunColor;  // zero: no sun disc
-uniform vec3 uFogColor;
-uniform float uFogHorizon;
 void main() {
-  vec3 dir = normalize(vDirection);
-  float y = clamp(dir.y, -1.0, 1.0);
-  vec3 color = y >= 0.0 ? mix(uHorizon, uTop, sqrt(y)) : mix(uHorizon, uBottom, sqrt(-y));
-  // The sun: a bright disc in a soft glow (powers by repeated squaring, cheap per pixel).
-  float s = max(dot(dir, uSunDir), 0.0);
-  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
-  float s64 = s16 * s16 * s16 * s16;
-  float disc = s64 * s64;  // s to the 128th
-  disc *= disc;
-  disc *= disc;
-  disc *= disc;  // ... to the 1024th
-  color += uSunColor * (disc * 3.0 + s16 * 0.12);
-  // In fog the horizon fades into it, and below it lies only fogged ground and sea.
-  float h = 1.0 - abs(y);
-  float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4;
-  color = mix(color, uFogColor, uFogHorizon * (y < 0.0 ? 1.0 : h8 * h2));
-  fragColor = vec4(color, 1.0);
+  // The horizon band is soft, the zenith colour comes in quickly above it.
+  vec3 gradient = mix(uHorizon, vHeight >= 0.0 ? uTop : uBottom, sqrt(abs(vHeight)));
+  fragColor = vec4(gradient * vClear + vAdded, 1.0);
+}
+)";
+
+// The sun's disc: a square around the sun's direction (SUN_DISC_HALF_ANGLE either way, beyond
+// which the disc adds less than one step of an 8-bit colour), added onto the sky at the far plane.
+// Only its pixels do the work of the disc's sharp edge.
+inline constexpr float SUN_DISC_HALF_ANGLE = 7.f;  // degrees
+
+inline constexpr const char* SUN_VERTEX = R"(#version 330 core
+uniform mat4 uViewProj;  // of the view without the camera's position
+uniform vec3 uSunDir;    // towards the sun
+uniform float uSpread;   // tangent of the square's half angle
+uniform float uFogHorizon;
+out vec3 vDirection;
+out float vClear;
+void main() {
+  const vec2 corner[4] = vec2[4](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(-1.0, 1.0), vec2(1.0, 1.0));
+  vec3 side = normalize(cross(uSunDir, abs(uSunDir.y) > 0.99 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0)));
+  vec3 up = cross(side, uSunDir);
+  vec2 k = corner[gl_VertexID] * uSpread;
+  vDirection = uSunDir + side * k.x + up * k.y;
+  // What the fog leaves of the disc, as the sky's grid works it out.
+  float y = clamp(normalize(vDirection).y, -1.0, 1.0);
+  vClear = 1.0 - uFogHorizon * (y < 0.0 ? 1.0 : pow(1.0 - y, 10.0));
+  vec4 clip = uViewProj * vec4(vDirection, 0.0);  // a direction: as far away as it gets
+  gl_Position = vec4(clip.xy, clip.w, clip.w);
+}
+)";
+
+inline constexpr const char* SUN_FRAGMENT = R"(#version 330 core
+in vec3 vDirection;
+in float vClear;
+out vec4 fragColor;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+void main() {
+  float s = max(dot(normalize(vDirection), uSunDir), 0.0);
+  // s to the 1024th, by repeated squaring.
+  float d = s * s;
+  d *= d; d *= d; d *= d; d *= d; d *= d; d *= d; d *= d; d *= d; d *= d;
+  fragColor = vec4(uSunColor * (d * 3.0 * vClear), 1.0);
 }
 )";
 
