@@ -24,6 +24,8 @@ struct RenderOptions {
   bool shadows = true;
   int32_t shadowMapSize = 768;
   float shadowDistance = 0;
+  // Last frame's shadow map is kept while nothing it shows has changed (off: drawn every frame).
+  bool reuseShadowMap = true;
   // Outlines of renderers that ask for one.
   bool outlines = true;
   // Meshes with simpler stand-ins use them once the shape is smaller on the screen than these

@@ -65,6 +65,9 @@ bool SunSquareInView(const Matrix4& viewProj, const Vector3& sunDir, float sprea
          !allBeyond([](const Vector4& c) { return c.y < -c.w; });
 }
 
+// How bright the haze around the sun is, next to it (times the sun's colour).
+constexpr float SUN_GLOW = 0.12f;
+
 bool InMask(int32_t mask, int32_t layer) {
   return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(mask) >> layer) & 1u);
 }
@@ -112,9 +115,9 @@ GlProgram* SceneRenderer::MeshProgram(int variant) {
   return slot.get();
 }
 
-GlProgram& SceneRenderer::UseMeshProgram(const Item& item) {
+GlProgram& SceneRenderer::UseMeshProgram(const Item& item, bool shadowed) {
   int variant = 0;
-  if (_pass.shadows && item.receiveShadows && !_pass.unlit) variant |= 1;
+  if (_pass.shadows && shadowed && item.receiveShadows && !_pass.unlit) variant |= 1;
   if (item.texture) variant |= 2;
   if (_pass.pointCount > 0 && !_pass.unlit) variant |= 4;
   GlProgram* program = MeshProgram(variant);
@@ -247,7 +250,6 @@ void SceneRenderer::Gather(World& world) {
     const GpuMesh* gpu = _meshes.Get(mesh);
     if (!gpu) continue;
     const Matrix4 model = r->GetTransform().LocalToWorldMatrix();
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
     const Bounds bounds = TransformBounds(gpu->bounds, model);
     const float size = glm::length(glm::abs(gpu->bounds.center) + gpu->bounds.extents);
     // The mesh and its stand-ins with the same parts (for far away), smooth or faceted.
@@ -285,7 +287,6 @@ void SceneRenderer::Gather(World& world) {
       item.receiveShadows = r->ReceiveShadows();
       item.layer = r->Object().Layer();
       item.model = model;
-      item.normal = normal;
       item.color = MultiplyColor(m->GetColor(), r->Tint());
       item.bounds = bounds;
       if (s == 0 && r->OutlineEnabled()) {
@@ -359,11 +360,9 @@ SceneRenderer::Lights SceneRenderer::GatherLights(World& world) const {
   return out;
 }
 
-void SceneRenderer::PackInstance(const Matrix4& model, const glm::mat3& normal, const Color& color, Instance& out) {
-  for (int row = 0; row < 3; ++row) {
+void SceneRenderer::PackInstance(const Matrix4& model, const Color& color, Instance& out) {
+  for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 4; ++col) out.model[row * 4 + col] = model[col][row];
-    for (int col = 0; col < 3; ++col) out.normal[row * 3 + col] = normal[col][row];
-  }
   out.color[0] = color.r;
   out.color[1] = color.g;
   out.color[2] = color.b;
@@ -382,7 +381,7 @@ std::vector<SceneRenderer::Batch> SceneRenderer::Upload(const std::vector<std::v
         {mesh, group.front(), static_cast<GLint>(_instances.size()), static_cast<GLsizei>(group.size()), {}});
     for (const Item* item : group) {
       _instances.emplace_back();
-      PackInstance(item->model, item->normal, item->color, _instances.back());
+      PackInstance(item->model, item->color, _instances.back());
     }
   }
   glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
@@ -399,16 +398,13 @@ void SceneRenderer::DrawBatch(const Batch& batch, bool materials, RenderStats& s
   glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
   const auto stride = static_cast<GLsizei>(sizeof(Instance));
   const size_t base = static_cast<size_t>(batch.offset) * sizeof(Instance);
-  for (GLuint row = 0; row < 3; ++row) {
+  for (GLuint row = 0; row < 3; ++row)
     glVertexAttribPointer(shaders::INSTANCE_MODEL + row, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(base + offsetof(Instance, model) + row * 4 * sizeof(float)));
-    glVertexAttribPointer(shaders::INSTANCE_NORMAL + row, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(base + offsetof(Instance, normal) + row * 3 * sizeof(float)));
-  }
   glVertexAttribPointer(shaders::INSTANCE_COLOR, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(base + offsetof(Instance, color)));
   if (materials) {
-    GlProgram& program = UseMeshProgram(item);
+    GlProgram& program = UseMeshProgram(item, batch.shadowed);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, item.texture);
     glUniform4fv(program.Uniform("uUvTransform"), 1, glm::value_ptr(item.uvTransform));
@@ -504,7 +500,7 @@ bool SceneRenderer::RenderShadowMap(const Camera& camera, const Lights& lights, 
   view.eye = camera.GetTransform().Position();
   view.reach = std::max(options.shadowDistance > 0 ? options.shadowDistance : QualitySettings::ShadowDistance(), 1.f);
   view.mapSize = options.shadowMapSize;
-  const bool areaHolds = _shadowCache.AreaHolds(view);
+  const bool areaHolds = options.reuseShadowMap && _shadowCache.AreaHolds(view);
   if (!areaHolds) view.eye = SnapToTexels(view.eye, view.sunDirection, view.reach, view.mapSize);
   const ShadowMapCache::View& area = areaHolds ? _shadowCache.Drawn() : view;
   ShadowPass pass = GatherCasters(area, camera, options);
@@ -602,16 +598,7 @@ float SceneRenderer::VisibleReach(const Camera& camera, const RenderSettings& se
   return reach;
 }
 
-void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& settings, const Lights& lights,
-                                 bool shadows, const RenderOptions& options, RenderStats& stats) {
-  const Rect pixels = camera.PixelRect();
-  const auto x = static_cast<GLint>(std::lround(pixels.x)), y = static_cast<GLint>(std::lround(pixels.y));
-  const auto w = static_cast<GLsizei>(std::lround(pixels.width)), h = static_cast<GLsizei>(std::lround(pixels.height));
-  if (w <= 0 || h <= 0) return;
-  glViewport(x, y, w, h);
-  glScissor(x, y, w, h);
-  glEnable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
+void SceneRenderer::ClearView(const Camera& camera) {
   switch (camera.GetClearFlags()) {
     case Camera::ClearFlags::SolidColor: {
       const Color& c = camera.BackgroundColor();
@@ -626,9 +613,14 @@ void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& set
     case Camera::ClearFlags::Nothing:
       break;
   }
+}
 
-  const Matrix4 viewProj = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
-  const Frustum frustum(viewProj);
+SceneRenderer::CameraPass SceneRenderer::SortItems(const Camera& camera, const RenderSettings& settings, bool shadows,
+                                                   const RenderOptions& options) const {
+  const Frustum frustum(camera.ProjectionMatrix() * camera.WorldToCameraMatrix());
+  // Only what lies in the shadow map's square can be in the sun's shadow: the rest is drawn by
+  // the programs that do not look at the map.
+  const Frustum shadowArea(_shadowViewProj);
   const Vector3 eye = camera.GetTransform().Position();
   // Beyond where the fog covers everything nothing can be seen.
   const float reach = VisibleReach(camera, settings);
@@ -636,62 +628,63 @@ void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& set
   auto visible = [&](const Bounds& b, float radius) {
     return glm::distance(b.center, eye) - radius <= reach && frustum.Intersects(b);
   };
-  // Opaque items by batch, nearest first within each (so near surfaces hide what is behind them
-  // before it is shaded); see-through ones and outlines apart.
-  std::vector<std::vector<const Item*>> groups(_batchIds.size());
-  std::vector<const Item*> transparent, outlined, terrains;
-  std::vector<std::vector<int32_t>> terrainChunks;
+  // Opaque items by batch and by whether they may be shadowed; see-through ones and outlines apart.
+  std::vector<std::vector<const Item*>> groups(_batchIds.size() * 2);
+  CameraPass pass;
   for (const Item& item : _items) {
     if (!InMask(camera.CullingMask(), item.layer) || !visible(item.bounds, item.radius)) continue;
     if (!item.chunks.empty()) {
-      std::vector<int32_t> inView;
+      // A terrain: its patches in view, those in the shadow's square and the others apart.
+      std::array<std::vector<int32_t>, 2> inView;
       for (size_t c = 0; c < item.chunks.size(); ++c)
-        if (visible(item.chunks[c], glm::length(item.chunks[c].extents)))
-          inView.push_back(ChunkSubMesh(item, c, eye, pixelsPerMetre, camera.Orthographic()));
-      if (inView.empty()) continue;
-      terrains.push_back(&item);
-      terrainChunks.push_back(std::move(inView));
+        if (visible(item.chunks[c], glm::length(item.chunks[c].extents))) {
+          const bool shadowed = shadows && item.receiveShadows && shadowArea.Intersects(item.chunks[c]);
+          inView[shadowed ? 1 : 0].push_back(ChunkSubMesh(item, c, eye, pixelsPerMetre, camera.Orthographic()));
+        }
+      for (int shadowed : {1, 0})
+        if (!inView[static_cast<size_t>(shadowed)].empty())
+          pass.terrains.push_back({&item, shadowed == 1, std::move(inView[static_cast<size_t>(shadowed)])});
       continue;
     }
     const int32_t level = LodLevel(item, eye, pixelsPerMetre, camera.Orthographic(), options);
     if (level < 0) continue;
     if (Opaque(item.color)) {
-      groups[static_cast<size_t>(item.batches[static_cast<size_t>(level)])].push_back(&item);
+      const bool shadowed = shadows && item.receiveShadows && shadowArea.Intersects(item.bounds);
+      const auto batch = static_cast<size_t>(item.batches[static_cast<size_t>(level)]);
+      groups[batch * 2 + (shadowed ? 1 : 0)].push_back(&item);
     } else {
-      transparent.push_back(&item);
+      pass.transparent.push_back(&item);
     }
-    if (options.outlines && item.outline.a > 0.f) outlined.push_back(&item);
+    if (options.outlines && item.outline.a > 0.f) pass.outlined.push_back(&item);
   }
-  // Terrains first (they hide most of what lies behind hills), then the batches by how near
-  // their nearest shape is, each batch nearest first.
-  std::vector<float> nearest(groups.size(), 0.f);
-  std::vector<size_t> order;
+  // The batches by how near their nearest shape is, each batch nearest first (so near surfaces
+  // hide what is behind them before it is shaded).
+  std::vector<std::pair<float, size_t>> order;
   for (size_t g = 0; g < groups.size(); ++g) {
-    if (groups[g].empty()) continue;
     std::vector<const Item*>& group = groups[g];
+    if (group.empty()) continue;
     std::vector<std::pair<float, const Item*>> byDistance;
     byDistance.reserve(group.size());
     for (const Item* i : group) byDistance.emplace_back(glm::distance(i->bounds.center, eye) - i->radius, i);
     std::sort(byDistance.begin(), byDistance.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < group.size(); ++i) group[i] = byDistance[i].second;
-    nearest[g] = byDistance.front().first;
-    order.push_back(g);
+    order.emplace_back(byDistance.front().first, g);
   }
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return nearest[a] < nearest[b]; });
-  std::vector<std::vector<const Item*>> ordered;
-  std::vector<const GpuMesh*> orderedMeshes;
-  for (const Item* t : terrains) {
-    ordered.push_back({t});
-    orderedMeshes.push_back(t->mesh);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [distance, g] : order) {
+    pass.opaque.push_back(std::move(groups[g]));
+    pass.opaqueMeshes.push_back(_batchMeshes[g / 2]);
+    pass.opaqueShadowed.push_back(g % 2 == 1);
   }
-  for (size_t g : order) {
-    ordered.push_back(std::move(groups[g]));
-    orderedMeshes.push_back(_batchMeshes[g]);
-  }
+  return pass;
+}
 
+void SceneRenderer::SetPassUniforms(const Camera& camera, const RenderSettings& settings, const Lights& lights,
+                                    bool shadows) {
+  const Vector3 eye = camera.GetTransform().Position();
   _pass = {};
   _passApplied = 0;
-  _pass.viewProj = viewProj;
+  _pass.viewProj = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
   _pass.eye = eye;
   _pass.directionalCount = lights.directionalCount;
   for (int i = 0; i < 2; ++i) {
@@ -705,6 +698,7 @@ void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& set
            glm::distance(b->GetTransform().Position(), eye) - b->Range();
   });
   // A lamp beyond where anything can be seen lights nothing in view.
+  const float reach = VisibleReach(camera, settings);
   while (!points.empty() &&
          glm::distance(points.back()->GetTransform().Position(), eye) - points.back()->Range() > reach)
     points.pop_back();
@@ -724,10 +718,25 @@ void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& set
   _pass.shadowStrength = lights.sun ? lights.sun->ShadowStrength() : 0.f;
   _pass.shadows = shadows;
   _current = nullptr;
+}
+
+void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& settings, const Lights& lights,
+                                 bool shadows, const RenderOptions& options, RenderStats& stats) {
+  const Rect pixels = camera.PixelRect();
+  const auto x = static_cast<GLint>(std::lround(pixels.x)), y = static_cast<GLint>(std::lround(pixels.y));
+  const auto w = static_cast<GLsizei>(std::lround(pixels.width)), h = static_cast<GLsizei>(std::lround(pixels.height));
+  if (w <= 0 || h <= 0) return;
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  ClearView(camera);
+
+  CameraPass pass = SortItems(camera, settings, shadows, options);
+  SetPassUniforms(camera, settings, lights, shadows);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? _shadowTexture : 0);
   glActiveTexture(GL_TEXTURE0);
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -735,55 +744,71 @@ void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& set
   // Triangles of our meshes wind clockwise on the screen when they face the camera.
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
-  std::vector<Batch> batches = Upload(ordered, orderedMeshes);
-  for (size_t i = 0; i < terrains.size(); ++i) batches[i].chunks = terrainChunks[i];
-  for (const Batch& b : batches) DrawBatch(b, true, stats);
+  // Terrains first (they hide most of what lies behind hills), then the batches.
+  std::vector<std::vector<const Item*>> ordered;
+  std::vector<const GpuMesh*> meshes;
+  for (const TerrainDraw& t : pass.terrains) {
+    ordered.push_back({t.item});
+    meshes.push_back(t.item->mesh);
+  }
+  ordered.insert(ordered.end(), std::make_move_iterator(pass.opaque.begin()), std::make_move_iterator(pass.opaque.end()));
+  meshes.insert(meshes.end(), pass.opaqueMeshes.begin(), pass.opaqueMeshes.end());
+  std::vector<Batch> batches = Upload(ordered, meshes);
+  for (size_t i = 0; i < batches.size(); ++i) {
+    const bool terrain = i < pass.terrains.size();
+    if (terrain) batches[i].chunks = pass.terrains[i].chunks;
+    batches[i].shadowed = terrain ? pass.terrains[i].shadowed : pass.opaqueShadowed[i - pass.terrains.size()];
+    DrawBatch(batches[i], true, stats);
+  }
 
   if (camera.GetClearFlags() == Camera::ClearFlags::Skybox) DrawSky(camera, settings, lights, stats);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  if (!outlined.empty()) {
-    // The object's back faces, blown up a little around the middle of the mesh: they show only
-    // as a rim around the object's silhouette.
-    _pass.unlit = true;
-    _passApplied = 0;
-    glCullFace(GL_FRONT);
-    std::vector<Item> shells;
-    shells.reserve(outlined.size());
-    for (const Item* item : outlined) {
-      Item shell = *item;
-      const Vector3 centre = item->mesh->bounds.center;
-      Vector3 factor(1);
-      for (int a = 0; a < 3; ++a) {
-        const float worldSize = item->mesh->bounds.extents[a] * glm::length(Vector3(item->model[a]));
-        factor[a] = worldSize > 1e-4f ? 1 + item->outlineWidth / worldSize : 1.f;
-      }
-      shell.model = item->model * glm::translate(Matrix4(1), centre) * glm::scale(Matrix4(1), factor) *
-                    glm::translate(Matrix4(1), -centre);
-      shell.color = item->outline;
-      shell.texture = 0;
-      shell.vertexColors = false;
-      shells.push_back(shell);
-    }
-    std::vector<std::vector<const Item*>> one;
-    for (const Item& s : shells) one.push_back({&s});
-    for (const Batch& b : Upload(one)) DrawBatch(b, true, stats);
-    glCullFace(GL_BACK);
-    _pass.unlit = false;
-    _passApplied = 0;
-  }
-  if (!transparent.empty()) {
-    std::stable_sort(transparent.begin(), transparent.end(), [&](const Item* a, const Item* b) {
+  if (!pass.outlined.empty()) DrawOutlines(pass.outlined, stats);
+  if (!pass.transparent.empty()) {
+    const Vector3 eye = camera.GetTransform().Position();
+    std::stable_sort(pass.transparent.begin(), pass.transparent.end(), [&](const Item* a, const Item* b) {
       return glm::distance(a->bounds.center, eye) > glm::distance(b->bounds.center, eye);
     });
     std::vector<std::vector<const Item*>> one;
-    for (const Item* t : transparent) one.push_back({t});
+    for (const Item* t : pass.transparent) one.push_back({t});
     for (const Batch& b : Upload(one)) DrawBatch(b, true, stats);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+void SceneRenderer::DrawOutlines(const std::vector<const Item*>& outlined, RenderStats& stats) {
+  // The object's back faces, blown up a little around the middle of the mesh: they show only as
+  // a rim around the object's silhouette.
+  _pass.unlit = true;
+  _passApplied = 0;
+  glCullFace(GL_FRONT);
+  std::vector<Item> shells;
+  shells.reserve(outlined.size());
+  for (const Item* item : outlined) {
+    Item shell = *item;
+    const Vector3 centre = item->mesh->bounds.center;
+    Vector3 factor(1);
+    for (int a = 0; a < 3; ++a) {
+      const float worldSize = item->mesh->bounds.extents[a] * glm::length(Vector3(item->model[a]));
+      factor[a] = worldSize > 1e-4f ? 1 + item->outlineWidth / worldSize : 1.f;
+    }
+    shell.model = item->model * glm::translate(Matrix4(1), centre) * glm::scale(Matrix4(1), factor) *
+                  glm::translate(Matrix4(1), -centre);
+    shell.color = item->outline;
+    shell.texture = 0;
+    shell.vertexColors = false;
+    shells.push_back(shell);
+  }
+  std::vector<std::vector<const Item*>> one;
+  for (const Item& s : shells) one.push_back({&s});
+  for (const Batch& b : Upload(one)) DrawBatch(b, true, stats);
+  glCullFace(GL_BACK);
+  _pass.unlit = false;
+  _passApplied = 0;
 }
 
 void SceneRenderer::DrawSky(const Camera& camera, const RenderSettings& settings, const Lights& lights,
@@ -811,11 +836,10 @@ void SceneRenderer::DrawSky(const Camera& camera, const RenderSettings& settings
   glUniform3fv(glGetUniformLocation(p, "uHorizon"), 1, glm::value_ptr(Rgb(sky.horizon)));
   glUniform3fv(glGetUniformLocation(p, "uBottom"), 1, glm::value_ptr(Rgb(sky.bottom)));
   glUniform3fv(glGetUniformLocation(p, "uSunDir"), 1, glm::value_ptr(sunDir));
-  glUniform3fv(glGetUniformLocation(p, "uSunColor"), 1, glm::value_ptr(sunColor));
+  glUniform3fv(glGetUniformLocation(p, "uSunGlow"), 1, glm::value_ptr(sunColor * SUN_GLOW));
   glUniform3fv(glGetUniformLocation(p, "uFogColor"), 1, glm::value_ptr(Rgb(settings.FogColor())));
   glUniform1f(glGetUniformLocation(p, "uFogHorizon"), fogHorizon);
-  glUniform2i(glGetUniformLocation(p, "uCells"), shaders::SKY_COLUMNS, shaders::SKY_ROWS);
-  glDrawArrays(GL_TRIANGLES, 0, shaders::SKY_VERTICES);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
 
   // The sun's disc on top, when its square is in view.

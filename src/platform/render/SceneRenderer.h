@@ -58,7 +58,6 @@ class SceneRenderer {
     bool receiveShadows = true;
     int32_t layer = 0;
     Matrix4 model{1};
-    glm::mat3 normal{1};
     Color color{1, 1, 1, 1};
     Bounds bounds;
     float radius = 0;  // of the sphere around the bounds
@@ -76,9 +75,10 @@ class SceneRenderer {
     int32_t chunkLevels = 1;
     float chunkCell = 1;
   };
+  // What the mesh programs read per instance: the rows of the object-to-world matrix (normals
+  // are turned by its cofactors in the shader) and the colour.
   struct Instance {
     float model[12];
-    float normal[9];
     float color[4];
   };
   struct Batch {
@@ -88,6 +88,23 @@ class SceneRenderer {
     GLsizei count = 0;
     // A terrain's patches in view (sub-mesh numbers); empty for ordinary items.
     std::vector<int32_t> chunks;
+    bool shadowed = true;  // may lie in the sun's shadow (drawn by a program that looks at the map)
+  };
+  // A terrain's patches in one camera's view, those in the shadow map's square or the others.
+  struct TerrainDraw {
+    const Item* item = nullptr;
+    bool shadowed = false;
+    std::vector<int32_t> chunks;
+  };
+  // What one camera draws: terrains, then the opaque batches nearest first (each its items
+  // nearest first, the mesh to draw and whether it may be shadowed), then outlines and
+  // see-through items.
+  struct CameraPass {
+    std::vector<TerrainDraw> terrains;
+    std::vector<std::vector<const Item*>> opaque;
+    std::vector<const GpuMesh*> opaqueMeshes;
+    std::vector<bool> opaqueShadowed;
+    std::vector<const Item*> transparent, outlined;
   };
   struct Lights {
     int directionalCount = 0;
@@ -127,6 +144,11 @@ class SceneRenderer {
   static Vector3 SnapToTexels(const Vector3& centre, const Vector3& sunDirection, float reach, int32_t mapSize);
   void RenderCamera(const Camera& camera, const RenderSettings& settings, const Lights& lights, bool shadows,
                     const RenderOptions& options, RenderStats& stats);
+  static void ClearView(const Camera& camera);
+  CameraPass SortItems(const Camera& camera, const RenderSettings& settings, bool shadows,
+                       const RenderOptions& options) const;
+  void SetPassUniforms(const Camera& camera, const RenderSettings& settings, const Lights& lights, bool shadows);
+  void DrawOutlines(const std::vector<const Item*>& outlined, RenderStats& stats);
   // Pixels a metre covers one metre in front of the camera (orthographic: anywhere).
   static float PixelsPerMetre(const Camera& camera);
   // How far this camera can see anything: its far plane, or nearer where the fog covers all.
@@ -144,7 +166,7 @@ class SceneRenderer {
   static int32_t LodLevel(const Item& item, const Vector3& eye, float pixelsPerMetre, bool orthographic,
                           const RenderOptions& options);
   void DrawBatch(const Batch& batch, bool materials, RenderStats& stats);
-  static void PackInstance(const Matrix4& model, const glm::mat3& normal, const Color& color, Instance& out);
+  static void PackInstance(const Matrix4& model, const Color& color, Instance& out);
   void EnsureShadowMap(int size);
 
   // What every mesh program of one camera's pass is told (set on each variant when first used).
@@ -168,8 +190,9 @@ class SceneRenderer {
   // The mesh program with the SHADOWS (1), TEXTURE (2) and LAMPS (4) variant bits, compiled on
   // first use; null when it can't be built.
   GlProgram* MeshProgram(int variant);
-  // Makes the program for an item current, with the pass's settings on it.
-  GlProgram& UseMeshProgram(const Item& item);
+  // Makes the program for an item current, with the pass's settings on it; `shadowed`: it may
+  // lie in the sun's shadow.
+  GlProgram& UseMeshProgram(const Item& item, bool shadowed);
 
   std::array<std::unique_ptr<GlProgram>, 8> _meshPrograms;
   std::array<bool, 8> _meshProgramFailed{};

@@ -4,16 +4,14 @@
 namespace drovanel::shaders {
 
 // Attribute slots shared by every mesh program: the vertex's own attributes, then the
-// per-instance ones (three rows of the object-to-world matrix, three rows of the normal matrix,
-// the colour).
+// per-instance ones (three rows of the object-to-world matrix, the colour).
 enum Attribute {
   POSITION = 0,
   NORMAL = 1,
   UV = 2,
   COLOR = 3,
-  INSTANCE_MODEL = 4,   // 4, 5, 6
-  INSTANCE_NORMAL = 7,  // 7, 8, 9
-  INSTANCE_COLOR = 10,
+  INSTANCE_MODEL = 4,  // 4, 5, 6
+  INSTANCE_COLOR = 7,
 };
 
 inline constexpr int MAX_DIRECTIONAL_LIGHTS = 2;
@@ -27,8 +25,11 @@ inline constexpr int MAX_POINT_LIGHTS = 4;
 // few cores cannot afford it per pixel). What reaches the pixel is, already weighed by the fog:
 // the fog's own share, the surface colour, the light that shines everywhere and the sun's share
 // (which the shadow map can take away per pixel). Only lamps, whose light falls off within a
-// few metres, are lit per pixel.
+// few metres, are lit per pixel. Without a picture or lamps, nothing per pixel needs these apart:
+// the vertex hands on one colour (and the sun's share of it, for the shadow), which keeps the
+// values interpolated across each triangle few.
 inline constexpr const char* MESH_VERTEX = R"(
+#define SPLIT (TEXTURE || LAMPS)
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -36,10 +37,7 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec4 iModel0;
 layout(location = 5) in vec4 iModel1;
 layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec3 iNormal0;
-layout(location = 8) in vec3 iNormal1;
-layout(location = 9) in vec3 iNormal2;
-layout(location = 10) in vec4 iColor;
+layout(location = 7) in vec4 iColor;
 
 uniform mat4 uViewProj;
 uniform int uVertexColors;
@@ -55,12 +53,16 @@ uniform int uFogMode;         // 0 none, 1 linear, 2 exponential, 3 exponential 
 uniform vec3 uFogParams;      // density, start, end
 uniform vec3 uFogColor;
 
+// SPLIT: the surface colour times what the fog leaves of it; otherwise the whole colour but for
+// the sun's share under the shadow. Alpha either way.
+out vec4 vColor;
+#if SPLIT
 out vec3 vFogged;  // the fog's share of the colour
-out vec4 vBase;    // the surface colour times what the fog leaves of it; alpha
 out vec3 vLight;
+#endif
 #if SHADOWS
 uniform mat4 uShadowViewProj;
-out vec3 vSun;
+out vec3 vSun;  // SPLIT: the sun's light; otherwise its share of the colour
 out vec3 vShadowPos;
 #endif
 #if TEXTURE
@@ -82,7 +84,13 @@ float FogVisibility(float distance) {
 void main() {
   vec4 p = vec4(aPosition, 1.0);
   vec3 world = vec3(dot(iModel0, p), dot(iModel1, p), dot(iModel2, p));
-  vec3 n = normalize(vec3(dot(iNormal0, aNormal), dot(iNormal1, aNormal), dot(iNormal2, aNormal)));
+  // Normals turn with the inverse transpose of the model's 3 x 3 part: its cofactors, up to a
+  // factor that normalizing takes away but for its sign (mirrored shapes still face out).
+  vec3 c0 = vec3(iModel0.x, iModel1.x, iModel2.x);
+  vec3 c1 = vec3(iModel0.y, iModel1.y, iModel2.y);
+  vec3 c2 = vec3(iModel0.z, iModel1.z, iModel2.z);
+  vec3 r0 = cross(c1, c2);
+  vec3 n = normalize(mat3(r0, cross(c2, c0), cross(c0, c1)) * aNormal) * (dot(c0, r0) < 0.0 ? -1.0 : 1.0);
   vec3 light = vec3(1.0);
   vec3 sun = vec3(0.0);
   if (uUnlit == 0) {
@@ -92,16 +100,28 @@ void main() {
       if (i == 0) sun = shine; else light += shine;
     }
   }
+#if !SHADOWS
+  light += sun;
+#endif
   float fog = FogVisibility(length(uCameraPos - world));
   vec4 color = (uVertexColors == 1 ? aColor : vec4(1.0)) * iColor;
-  vFogged = uFogColor * (1.0 - fog);
-  vBase = vec4(color.rgb * fog, color.a);
-#if SHADOWS
+  vec3 base = color.rgb * fog;
+  vec3 fogged = uFogColor * (1.0 - fog);
+#if SPLIT
+  vColor = vec4(base, color.a);
+  vFogged = fogged;
   vLight = light;
+#if SHADOWS
   vSun = sun;
-  vShadowPos = (uShadowViewProj * vec4(world, 1.0)).xyz * 0.5 + 0.5;
+#endif
 #else
-  vLight = light + sun;
+  vColor = vec4(fogged + base * light, color.a);
+#if SHADOWS
+  vSun = base * sun;
+#endif
+#endif
+#if SHADOWS
+  vShadowPos = (uShadowViewProj * vec4(world, 1.0)).xyz * 0.5 + 0.5;
 #endif
 #if TEXTURE
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
@@ -115,10 +135,13 @@ void main() {
 )";
 
 inline constexpr const char* MESH_FRAGMENT = R"(
-in vec3 vFogged;
-in vec4 vBase;
-in vec3 vLight;
+#define SPLIT (TEXTURE || LAMPS)
+in vec4 vColor;
 out vec4 fragColor;
+#if SPLIT
+in vec3 vFogged;
+in vec3 vLight;
+#endif
 #if SHADOWS
 in vec3 vSun;
 in vec3 vShadowPos;
@@ -138,16 +161,19 @@ uniform vec3 uPointColor[4];
 #endif
 
 void main() {
-  vec4 base = vBase;
-#if TEXTURE
-  base *= texture(uTexture, vUv);
-#endif
-  vec3 light = vLight;
 #if SHADOWS
   vec3 s = vShadowPos;
   float lit = 1.0;
   if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0)
     lit = mix(1.0, texture(uShadowMap, vec3(s.xy, s.z - 0.0004)), uShadowStrength);
+#endif
+#if SPLIT
+  vec4 base = vColor;
+#if TEXTURE
+  base *= texture(uTexture, vUv);
+#endif
+  vec3 light = vLight;
+#if SHADOWS
   light += vSun * lit;
 #endif
 #if LAMPS
@@ -160,6 +186,13 @@ void main() {
   }
 #endif
   fragColor = vec4(vFogged + base.rgb * light, base.a);
+#else
+  vec3 rgb = vColor.rgb;
+#if SHADOWS
+  rgb += vSun * lit;
+#endif
+  fragColor = vec4(rgb, vColor.a);
+#endif
 }
 )";
 
@@ -180,58 +213,48 @@ inline constexpr const char* SHADOW_FRAGMENT = R"(#version 330 core
 void main() {}
 )";
 
-// The sky: the whole view at the far plane, drawn after the opaque shapes with the depth test, so
-// only pixels nothing covers are shaded. Everything that changes smoothly across the screen is
-// worked out at the corners of a grid of SKY_COLUMNS x SKY_ROWS cells (made from gl_VertexID, no
-// buffers): how high the pixel looks (y of the unit direction), how much of the horizon the fog
-// takes and the sun's glow. Per pixel only the gradient remains: its square root, whose slope
-// has no bound at the horizon and so can't be interpolated.
-inline constexpr int SKY_COLUMNS = 16;
-inline constexpr int SKY_ROWS = 48;  // the fog's share at the horizon bends fast: rows of about 1.5 degrees
-inline constexpr int SKY_VERTICES = SKY_COLUMNS * SKY_ROWS * 6;
-
+// The sky: one triangle over the whole view at the far plane, drawn after the opaque shapes with
+// the depth test, so only pixels nothing covers are shaded. The direction looked in is worked out
+// at the corners (across the screen it changes linearly); per pixel remain only the gradient by
+// the height looked at, the fog's share at the horizon and the sun's glow, with no division and
+// no power but by squaring.
 inline constexpr const char* SKY_VERTEX = R"(#version 330 core
 uniform mat4 uInverseViewProj;  // of the view without the camera's position
-uniform vec3 uSunDir;    // towards the sun
-uniform vec3 uSunColor;  // zero: no sun
-uniform vec3 uFogColor;
-uniform float uFogHorizon;  // 1 with fog, 0 without
-uniform ivec2 uCells;
-out float vHeight;  // y of the direction looked in
-out float vClear;   // what the fog leaves of the gradient
-out vec3 vAdded;    // the fog's share plus the sun's glow
+out vec3 vDirection;
 void main() {
-  const ivec2 corner[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
-  int cell = gl_VertexID / 6;
-  ivec2 c = ivec2(cell % uCells.x, cell / uCells.x) + corner[gl_VertexID % 6];
-  vec2 ndc = vec2(c) / vec2(uCells) * 2.0 - 1.0;
+  vec2 corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
+  vec2 ndc = corners[gl_VertexID];
   vec4 nearPoint = uInverseViewProj * vec4(ndc, -1.0, 1.0);
   vec4 farPoint = uInverseViewProj * vec4(ndc, 1.0, 1.0);
-  vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-  float y = clamp(dir.y, -1.0, 1.0);
-  // In fog the horizon fades into it, and below it lies only fogged ground and sea.
-  float h = 1.0 - abs(y);
-  float fog = uFogHorizon * (y < 0.0 ? 1.0 : pow(h, 10.0));
-  float glow = pow(max(dot(dir, uSunDir), 0.0), 16.0) * 0.12;
-  vHeight = y;
-  vClear = 1.0 - fog;
-  vAdded = uSunColor * glow * (1.0 - fog) + uFogColor * fog;
+  vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
   gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* SKY_FRAGMENT = R"(#version 330 core
-in float vHeight;
-in float vClear;
-in vec3 vAdded;
+in vec3 vDirection;
 out vec4 fragColor;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
+uniform vec3 uSunDir;    // towards the sun
+uniform vec3 uSunGlow;   // the sun's colour times the glow's strength; zero: no sun
+uniform vec3 uFogColor;
+uniform float uFogHorizon;  // 1 with fog, 0 without
 void main() {
+  vec3 dir = vDirection * inversesqrt(dot(vDirection, vDirection));
+  float y = clamp(dir.y, -1.0, 1.0);
   // The horizon band is soft, the zenith colour comes in quickly above it.
-  vec3 gradient = mix(uHorizon, vHeight >= 0.0 ? uTop : uBottom, sqrt(abs(vHeight)));
-  fragColor = vec4(gradient * vClear + vAdded, 1.0);
+  float a = abs(y);
+  vec3 color = mix(uHorizon, y >= 0.0 ? uTop : uBottom, a * inversesqrt(max(a, 1e-8)));
+  float s = max(dot(dir, uSunDir), 0.0);
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
+  color += uSunGlow * (s8 * s8);
+  // In fog the horizon fades into it, and below it lies only fogged ground and sea.
+  float h = 1.0 - a;
+  float h2 = h * h, h4 = h2 * h2;
+  color = mix(color, uFogColor, uFogHorizon * (y < 0.0 ? 1.0 : h4 * h4 * h2));
+  fragColor = vec4(color, 1.0);
 }
 )";
 
