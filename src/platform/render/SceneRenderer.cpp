@@ -57,11 +57,11 @@ bool SunSquareInView(const Matrix4& viewProj, const Vector3& sunDir, float sprea
     const float kx = (i & 1) ? spread : -spread, ky = (i & 2) ? spread : -spread;
     clip[static_cast<size_t>(i)] = viewProj * Vector4(sunDir + side * kx + up * ky, 0);
   }
-  auto allBeyond = [&clip](auto outside) {
-    return std::all_of(clip.begin(), clip.end(), outside);
-  };
-  return !allBeyond([](const Vector4& c) { return c.w <= 0; }) && !allBeyond([](const Vector4& c) { return c.x > c.w; }) &&
-         !allBeyond([](const Vector4& c) { return c.x < -c.w; }) && !allBeyond([](const Vector4& c) { return c.y > c.w; }) &&
+  auto allBeyond = [&clip](auto outside) { return std::all_of(clip.begin(), clip.end(), outside); };
+  return !allBeyond([](const Vector4& c) { return c.w <= 0; }) &&
+         !allBeyond([](const Vector4& c) { return c.x > c.w; }) &&
+         !allBeyond([](const Vector4& c) { return c.x < -c.w; }) &&
+         !allBeyond([](const Vector4& c) { return c.y > c.w; }) &&
          !allBeyond([](const Vector4& c) { return c.y < -c.w; });
 }
 
@@ -751,7 +751,8 @@ void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& set
     ordered.push_back({t.item});
     meshes.push_back(t.item->mesh);
   }
-  ordered.insert(ordered.end(), std::make_move_iterator(pass.opaque.begin()), std::make_move_iterator(pass.opaque.end()));
+  ordered.insert(ordered.end(), std::make_move_iterator(pass.opaque.begin()),
+                 std::make_move_iterator(pass.opaque.end()));
   meshes.insert(meshes.end(), pass.opaqueMeshes.begin(), pass.opaqueMeshes.end());
   std::vector<Batch> batches = Upload(ordered, meshes);
   for (size_t i = 0; i < batches.size(); ++i) {
