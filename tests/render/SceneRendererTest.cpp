@@ -348,6 +348,34 @@ void PlainLight(RenderSettings& settings, Light& sun) {
   sun.SetIntensity(0);
 }
 
+TEST_F(SceneRendererTest, EachFogModeLeavesWhatItsCurveSaysOfAShape) {
+  PlainLight(*settings, *sun);
+  AddShape("Wall", PrimitiveType::Box, {0, 0, 30}, RED, {4, 4, 0.1f});
+  settings->SetFogColor({0, 0, 1, 1});
+  settings->SetFogStartDistance(10);
+  settings->SetFogEndDistance(50);
+  settings->SetFogDensity(0.03f);
+  const float d = 30 - 0.05f;  // to the wall's face
+  struct Case {
+    bool fog;
+    RenderSettings::FogMode mode;
+    float visible;  // what the fog leaves of the wall at d
+  };
+  const Case cases[] = {
+      {false, RenderSettings::FogMode::Linear, 1},
+      {true, RenderSettings::FogMode::Linear, (50 - d) / 40},
+      {true, RenderSettings::FogMode::Exponential, std::exp(-0.03f * d)},
+      {true, RenderSettings::FogMode::ExponentialSquared, std::exp(-(0.03f * d) * (0.03f * d))},
+  };
+  for (const Case& c : cases) {
+    settings->SetFog(c.fog);
+    settings->SetFogMode(c.mode);
+    Draw();
+    EXPECT_TRUE(Near(Centre(), {c.visible, 0, 1 - c.visible, 1}, 0.02f))
+        << "fog " << c.fog << ", mode " << static_cast<int>(c.mode);
+  }
+}
+
 TEST_F(SceneRendererTest, ATexturedBoxShowsItsPictureUpright) {
   ::drovanel::testing::TempDir content;
   ASSERT_TRUE(::drovanel::testing::WriteQuadrantPicture(content.Path() + "/textures/quadrants.png"));

@@ -142,9 +142,8 @@ GlProgram& SceneRenderer::UseMeshProgram(const Item& item, bool shadowed) {
     glUniform3fv(glGetUniformLocation(p, "uAmbientSky"), 1, glm::value_ptr(_pass.ambientSky));
     glUniform3fv(glGetUniformLocation(p, "uAmbientEquator"), 1, glm::value_ptr(_pass.ambientEquator));
     glUniform3fv(glGetUniformLocation(p, "uAmbientGround"), 1, glm::value_ptr(_pass.ambientGround));
-    glUniform1i(glGetUniformLocation(p, "uFogMode"), _pass.fogMode);
+    glUniform4fv(glGetUniformLocation(p, "uFogCurve"), 1, glm::value_ptr(_pass.fogCurve));
     glUniform3fv(glGetUniformLocation(p, "uFogColor"), 1, glm::value_ptr(_pass.fogColor));
-    glUniform3fv(glGetUniformLocation(p, "uFogParams"), 1, glm::value_ptr(_pass.fogParams));
     glUniform1f(glGetUniformLocation(p, "uShadowStrength"), _pass.shadowStrength);
     glUniform1i(glGetUniformLocation(p, "uPointCount"), _pass.pointCount);
     glUniform4fv(glGetUniformLocation(p, "uPointPos"), 4, glm::value_ptr(_pass.pointPos[0]));
@@ -634,13 +633,20 @@ SceneRenderer::CameraPass SceneRenderer::SortItems(const Camera& camera, const R
   for (const Item& item : _items) {
     if (!InMask(camera.CullingMask(), item.layer) || !visible(item.bounds, item.radius)) continue;
     if (!item.chunks.empty()) {
-      // A terrain: its patches in view, those in the shadow's square and the others apart.
-      std::array<std::vector<int32_t>, 2> inView;
+      // A terrain: its patches in view, nearest first (near hills hide far ones before those are
+      // shaded), those in the shadow's square and the others apart.
+      std::vector<std::pair<float, size_t>> byDistance;
       for (size_t c = 0; c < item.chunks.size(); ++c)
-        if (visible(item.chunks[c], glm::length(item.chunks[c].extents))) {
-          const bool shadowed = shadows && item.receiveShadows && shadowArea.Intersects(item.chunks[c]);
-          inView[shadowed ? 1 : 0].push_back(ChunkSubMesh(item, c, eye, pixelsPerMetre, camera.Orthographic()));
-        }
+        if (visible(item.chunks[c], glm::length(item.chunks[c].extents)))
+          byDistance.emplace_back(glm::length(glm::max(glm::abs(eye - item.chunks[c].center) - item.chunks[c].extents,
+                                                       Vector3(0))),
+                                  c);
+      std::sort(byDistance.begin(), byDistance.end());
+      std::array<std::vector<int32_t>, 2> inView;
+      for (const auto& [distance, c] : byDistance) {
+        const bool shadowed = shadows && item.receiveShadows && shadowArea.Intersects(item.chunks[c]);
+        inView[shadowed ? 1 : 0].push_back(ChunkSubMesh(item, c, eye, pixelsPerMetre, camera.Orthographic()));
+      }
       for (int shadowed : {1, 0})
         if (!inView[static_cast<size_t>(shadowed)].empty())
           pass.terrains.push_back({&item, shadowed == 1, std::move(inView[static_cast<size_t>(shadowed)])});
@@ -712,12 +718,29 @@ void SceneRenderer::SetPassUniforms(const Camera& camera, const RenderSettings& 
   _pass.ambientSky = Rgb(settings.AmbientSkyColor(), ambient);
   _pass.ambientEquator = Rgb(settings.AmbientEquatorColor(), ambient);
   _pass.ambientGround = Rgb(settings.AmbientGroundColor(), ambient);
-  _pass.fogMode = settings.Fog() ? static_cast<int>(settings.GetFogMode()) : 0;
+  _pass.fogCurve = FogCurve(settings);
   _pass.fogColor = Rgb(settings.FogColor());
-  _pass.fogParams = {settings.FogDensity(), settings.FogStartDistance(), settings.FogEndDistance()};
   _pass.shadowStrength = lights.sun ? lights.sun->ShadowStrength() : 0.f;
   _pass.shadows = shadows;
   _current = nullptr;
+}
+
+Vector4 SceneRenderer::FogCurve(const RenderSettings& settings) {
+  if (!settings.Fog()) return {1, 0, 0, 0};
+  constexpr float LOG2_E = 1.44269504f;  // e^-x = 2^-(x log2 e)
+  const float density = settings.FogDensity();
+  switch (settings.GetFogMode()) {
+    case RenderSettings::FogMode::Linear: {
+      const float start = settings.FogStartDistance(), end = settings.FogEndDistance();
+      const float span = std::max(end - start, 1e-4f);
+      return {end / span, -1 / span, 0, 0};
+    }
+    case RenderSettings::FogMode::Exponential:
+      return {1, 0, density * LOG2_E, 0};
+    case RenderSettings::FogMode::ExponentialSquared:
+      return {1, 0, 0, density * density * LOG2_E};
+  }
+  return {1, 0, 0, 0};
 }
 
 void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& settings, const Lights& lights,

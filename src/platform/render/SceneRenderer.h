@@ -153,6 +153,8 @@ class SceneRenderer {
   static float PixelsPerMetre(const Camera& camera);
   // How far this camera can see anything: its far plane, or nearer where the fog covers all.
   static float VisibleReach(const Camera& camera, const RenderSettings& settings);
+  // The fog's curve by distance, as the mesh programs take it.
+  static Vector4 FogCurve(const RenderSettings& settings);
   void DrawSky(const Camera& camera, const RenderSettings& settings, const Lights& lights, RenderStats& stats);
   // Uploads the instances of the groups, in order; each group becomes one batch drawing
   // `meshes[i]` (or, where that is null or missing, its first item's own mesh).
@@ -177,9 +179,8 @@ class SceneRenderer {
     Vector3 lightDir[2];
     Vector3 lightColor[2];
     Vector3 ambientSky{0}, ambientEquator{0}, ambientGround{0};
-    int fogMode = 0;
+    Vector4 fogCurve{1, 0, 0, 0};  // as the mesh programs' uFogCurve
     Vector3 fogColor{0};
-    Vector3 fogParams{0};
     float shadowStrength = 0;
     bool shadows = false;
     int pointCount = 0;

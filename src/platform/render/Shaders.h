@@ -49,8 +49,9 @@ uniform vec3 uLightColor[2];  // colour times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
-uniform int uFogMode;         // 0 none, 1 linear, 2 exponential, 3 exponential squared
-uniform vec3 uFogParams;      // density, start, end
+// What the fog leaves at distance d, one curve for every mode (no fog: 1, 0, 0, 0):
+// clamp(x + y d, 0, 1) * 2^-(z d + w d^2).
+uniform vec4 uFogCurve;
 uniform vec3 uFogColor;
 
 // SPLIT: the surface colour times what the fog leaves of it; otherwise the whole colour but for
@@ -74,11 +75,8 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 #endif
 
-float FogVisibility(float distance) {
-  if (uFogMode == 1) return clamp((uFogParams.z - distance) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-  if (uFogMode == 2) return exp(-uFogParams.x * distance);
-  if (uFogMode == 3) { float d = uFogParams.x * distance; return exp(-d * d); }
-  return 1.0;
+float FogVisibility(float d) {
+  return clamp(uFogCurve.x + uFogCurve.y * d, 0.0, 1.0) * exp2(-d * (uFogCurve.z + uFogCurve.w * d));
 }
 
 void main() {
