@@ -636,11 +636,11 @@ SceneRenderer::CameraPass SceneRenderer::SortItems(const Camera& camera, const R
       // A terrain: its patches in view, nearest first (near hills hide far ones before those are
       // shaded), those in the shadow's square and the others apart.
       std::vector<std::pair<float, size_t>> byDistance;
-      for (size_t c = 0; c < item.chunks.size(); ++c)
-        if (visible(item.chunks[c], glm::length(item.chunks[c].extents)))
-          byDistance.emplace_back(glm::length(glm::max(glm::abs(eye - item.chunks[c].center) - item.chunks[c].extents,
-                                                       Vector3(0))),
-                                  c);
+      for (size_t c = 0; c < item.chunks.size(); ++c) {
+        const Bounds& b = item.chunks[c];
+        if (!visible(b, glm::length(b.extents))) continue;
+        byDistance.emplace_back(glm::length(glm::max(glm::abs(eye - b.center) - b.extents, Vector3(0))), c);
+      }
       std::sort(byDistance.begin(), byDistance.end());
       std::array<std::vector<int32_t>, 2> inView;
       for (const auto& [distance, c] : byDistance) {
