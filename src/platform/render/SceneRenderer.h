@@ -26,8 +26,11 @@ class World;
 // Draws the world's cameras, lowest depth first: every active mesh renderer and terrain the
 // camera's culling mask and view take in, lit by up to two directional lights (the sun first,
 // with its shadow) and the nearest point lights, under hemispheric ambient light and fog, behind
-// them the sky's gradient; then outlines, then see-through surfaces from back to front.
-// Renderers sharing a mesh, a sub-mesh and a texture are drawn in one instanced call.
+// them the sky's gradient and the sun's disc; then outlines, then see-through surfaces from back
+// to front. Renderers sharing a mesh, a sub-mesh and a texture are drawn in one instanced call.
+// The sun's shadow map covers a square around the camera and is kept from frame to frame while
+// nothing in it changes (ShadowMapCache says when); shapes outside the square cast no shadow and
+// are drawn without looking at the map.
 class SceneRenderer {
  public:
   SceneRenderer() = default;
@@ -141,6 +144,7 @@ class SceneRenderer {
   ShadowPass GatherCasters(const ShadowMapCache::View& area, const Camera& camera, const RenderOptions& options) const;
   // The sun's view of the square a map covers (around `area.eye`).
   static Matrix4 ShadowViewProj(const ShadowMapCache::View& area);
+  // `centre` moved onto the map's texel grid as the sun sees it.
   static Vector3 SnapToTexels(const Vector3& centre, const Vector3& sunDirection, float reach, int32_t mapSize);
   void RenderCamera(const Camera& camera, const RenderSettings& settings, const Lights& lights, bool shadows,
                     const RenderOptions& options, RenderStats& stats);
