@@ -1,17 +1,20 @@
 // Frames per second of the renderer at 1280 x 720 offscreen: the island of the game's content
 // seen from its spawn point at eye height; a world of about 2,000 props
 // (palms, rocks, crates, bushes sharing a handful of meshes and materials) on a 257 x 257
-// terrain with the sun's shadow and fog, with and without the shadow, beside the same frame with
-// nothing but a camera and the sky (the renderer's fixed cost) and a frame that only clears the
-// screen (the driver's floor), measured in the same run. Counters: frames per second, draw calls,
-// mesh instances and triangles per frame. Without a display it draws with SDL's offscreen
-// driver (Mesa's software renderer on machines without a GPU; LP_NUM_THREADS=2 with
-// `taskset -c 0,1` stands for a two-core machine).
+// terrain with the sun's shadow and fog, with and without the shadow, with the shadow map drawn
+// every frame (the baseline the kept map is measured against), and walking (the camera moves
+// every frame, so the map follows it now and then); beside them the same frame with nothing but
+// a camera and the sky (the renderer's fixed cost) and a frame that only clears the screen (the
+// driver's floor), measured in the same run. Counters: frames per second, draw calls, mesh
+// instances, triangles and shadow casters per frame, and shadow maps drawn per frame. Without a
+// display it draws with SDL's offscreen driver (Mesa's software renderer on machines without a
+// GPU; `taskset -c 8,9` stands for a two-core machine).
 //
 // RENDER_BENCH_SHOT=FILE writes a picture of the island from the spawn point before measuring.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -204,7 +207,22 @@ void BuildClearOnly(World& world) {
   world.Find("Main Camera")->GetComponent<Camera>()->SetClearFlags(Camera::ClearFlags::SolidColor);
 }
 
-void RunFrames(benchmark::State& st, void (*build)(World&), bool shadows) {
+// How a benchmark draws its world.
+struct Run {
+  void (*build)(World&) = nullptr;
+  bool shadows = true;
+  bool reuseShadowMap = true;
+  bool walk = false;  // the camera walks to and fro at 5 m/s (a frame is 1/60 s)
+};
+
+// One measured frame (a function of its own so that a profiler can be told to count only it).
+[[gnu::noinline]] void DrawFrame(Stage& stage, World& world) {
+  stage.renderer->RenderFrame(world);
+  stage.window->Present();
+  stage.renderer->Finish();
+}
+
+void RunFrames(benchmark::State& st, const Run& run) {
   Stage& stage = TheStage();
   if (!stage.renderer) {
     st.SkipWithError("no OpenGL 3.3 context (not even SDL's offscreen driver)");
@@ -214,18 +232,31 @@ void RunFrames(benchmark::State& st, void (*build)(World&), bool shadows) {
   ComponentRegistry registry;
   RegisterPlatformComponents(registry);
   World world(&registry);
-  build(world);
+  run.build(world);
   world.Tick(1.f / 60);
-  stage.renderer->Options().shadows = shadows;
+  RenderOptions& options = stage.renderer->Options();
+  options = {};
+  options.shadows = run.shadows;
+  options.reuseShadowMap = run.reuseShadowMap;
   stage.renderer->RenderFrame(world);
   stage.renderer->Finish();
   static bool shotTaken = false;
-  if (const char* shot = std::getenv("RENDER_BENCH_SHOT"); shot && build == BuildContentIsland && shadows && !shotTaken)
+  if (const char* shot = std::getenv("RENDER_BENCH_SHOT");
+      shot && run.build == BuildContentIsland && run.shadows && !shotTaken)
     shotTaken = stage.renderer->SaveScreenshot(shot);
+  Transform& eye = world.Find("Main Camera")->GetTransform();
+  const Vector3 start = eye.Position();
+  const Vector3 ahead = glm::normalize(Vector3(eye.Forward().x, 0, eye.Forward().z));
+  int64_t frames = 0, mapsDrawn = 0;
   for (auto _ : st) {
-    stage.renderer->RenderFrame(world);
-    stage.window->Present();
-    stage.renderer->Finish();
+    if (run.walk) {
+      constexpr float STEP = 5.f / 60, LEG = 20;  // metres a frame, metres each way
+      const float travelled = std::fmod(static_cast<float>(frames) * STEP, 2 * LEG);
+      eye.SetPosition(start + ahead * (travelled < LEG ? travelled : 2 * LEG - travelled));
+    }
+    DrawFrame(stage, world);
+    ++frames;
+    mapsDrawn += stage.renderer->LastStats().shadowMapsDrawn;
   }
   const RenderStats& stats = stage.renderer->LastStats();
   st.counters["fps"] = benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
@@ -233,20 +264,28 @@ void RunFrames(benchmark::State& st, void (*build)(World&), bool shadows) {
   st.counters["instances"] = stats.instances;
   st.counters["triangles"] = static_cast<double>(stats.triangles);
   st.counters["shadow_casters"] = stats.shadowCasters;
+  st.counters["shadow_maps_drawn"] = frames ? static_cast<double>(mapsDrawn) / static_cast<double>(frames) : 0.;
+  options = {};
 }
 
-void BM_ClearOnly(benchmark::State& st) { RunFrames(st, BuildClearOnly, true); }
-void BM_EmptyScene(benchmark::State& st) { RunFrames(st, BuildEmpty, true); }
-void BM_IslandFromSpawn(benchmark::State& st) { RunFrames(st, BuildContentIsland, true); }
-void BM_IslandFromSpawnNoShadows(benchmark::State& st) { RunFrames(st, BuildContentIsland, false); }
-void BM_IslandProps(benchmark::State& st) { RunFrames(st, BuildIsland, true); }
-void BM_IslandPropsNoShadows(benchmark::State& st) { RunFrames(st, BuildIsland, false); }
+void BM_ClearOnly(benchmark::State& st) { RunFrames(st, {BuildClearOnly}); }
+void BM_EmptyScene(benchmark::State& st) { RunFrames(st, {BuildEmpty}); }
+void BM_IslandFromSpawn(benchmark::State& st) { RunFrames(st, {BuildContentIsland}); }
+void BM_IslandFromSpawnNoShadows(benchmark::State& st) { RunFrames(st, {BuildContentIsland, false}); }
+void BM_IslandFromSpawnShadowEveryFrame(benchmark::State& st) { RunFrames(st, {BuildContentIsland, true, false}); }
+void BM_IslandProps(benchmark::State& st) { RunFrames(st, {BuildIsland}); }
+void BM_IslandPropsNoShadows(benchmark::State& st) { RunFrames(st, {BuildIsland, false}); }
+void BM_IslandPropsShadowEveryFrame(benchmark::State& st) { RunFrames(st, {BuildIsland, true, false}); }
+void BM_IslandPropsWalking(benchmark::State& st) { RunFrames(st, {BuildIsland, true, true, true}); }
 
 BENCHMARK(BM_ClearOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EmptyScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IslandFromSpawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IslandFromSpawnNoShadows)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IslandFromSpawnShadowEveryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IslandProps)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IslandPropsNoShadows)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IslandPropsShadowEveryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IslandPropsWalking)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

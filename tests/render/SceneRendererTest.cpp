@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "platform/graphics/QualitySettings.h"
 #include "platform/graphics/Terrain.h"
@@ -159,6 +161,138 @@ TEST_F(SceneRendererTest, TheSunsShadowFallsUnderAShapeAndCanBeSwitchedOff) {
       << "6 m away: beyond the shadows";
 }
 
+// The sun straight down on a white ground, a red crate over it, seen from above and behind.
+class ShadowSceneTest : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    if (IsSkipped()) return;
+    sun->GetTransform().SetEulerAngles({90, 0, 0});
+    sun->SetShadows(Light::LightShadows::Hard);
+    sun->SetShadowStrength(1);
+    camera->GetTransform().SetPosition({0, 6, -2});
+    camera->GetTransform().SetEulerAngles({60, 0, 0});
+    AddShape("Ground", PrimitiveType::Plane, {0, 0, 2}, {1, 1, 1, 1}, Vector3(30, 1, 30));
+    crate = &AddShape("Crate", PrimitiveType::Box, {0, 2, 2}, RED);
+  }
+  // Whether the ground at `spot` lies in shadow in the last picture.
+  bool Shaded(const Vector3& spot) {
+    const Vector3 p = camera->WorldToScreenPoint(spot);
+    return AtScreen(p.x, p.y).g < 0.45f;  // lit ground is near white, shadowed 0.3
+  }
+  int32_t MapsDrawn() const { return renderer->LastStats().shadowMapsDrawn; }
+
+  MeshRenderer* crate = nullptr;
+  const Vector3 under{0, 0, 2}, aside{2.5f, 0, 2};
+};
+
+TEST_F(ShadowSceneTest, TheShadowMapIsKeptUntilACasterMovesAndFollowsWhatTheCastersDo) {
+  Draw();
+  EXPECT_TRUE(Shaded(under));
+  Draw();
+  EXPECT_EQ(MapsDrawn(), 0) << "nothing changed: last frame's map is kept";
+  EXPECT_TRUE(Shaded(under)) << "and still shows the shadow";
+  EXPECT_FALSE(Shaded(aside));
+
+  crate->GetTransform().SetPosition({2.5f, 2, 2});
+  Draw();
+  EXPECT_EQ(MapsDrawn(), 1) << "the crate moved";
+  EXPECT_FALSE(Shaded(under));
+  EXPECT_TRUE(Shaded(aside));
+
+  crate->SetEnabled(false);
+  Draw();
+  EXPECT_FALSE(Shaded(aside)) << "a disabled renderer casts nothing";
+  crate->SetEnabled(true);
+  Draw();
+  EXPECT_TRUE(Shaded(aside)) << "enabled again";
+  crate->SetCastShadows(false);
+  Draw();
+  EXPECT_FALSE(Shaded(aside)) << "told not to cast";
+  crate->SetCastShadows(true);
+  Draw();
+  EXPECT_TRUE(Shaded(aside));
+  AddShape("Second crate", PrimitiveType::Box, {0, 2, 2}, RED);
+  Draw();
+  EXPECT_TRUE(Shaded(under)) << "a new caster";
+  world.DestroyImmediate(crate->Object());
+  Draw();
+  EXPECT_FALSE(Shaded(aside)) << "a destroyed one is gone from the map";
+  EXPECT_TRUE(Shaded(under));
+}
+
+TEST_F(ShadowSceneTest, TheMapIsDrawnAgainWhenTheSunTheSwitchOrTheMapChange) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"the sun turned", [&] { sun->GetTransform().SetEulerAngles({80, 0, 0}); }},
+      {"the camera walked beyond the square's margin", [&] { camera->GetTransform().Translate({0, 0, 10}); }},
+      {"a bigger map", [&] { renderer->Options().shadowMapSize = 1024; }},
+      {"a shorter reach", [&] { renderer->Options().shadowDistance = 20; }},
+      {"shadows off and on again",
+       [&] {
+         QualitySettings::SetShadows(false);
+         Draw();
+         QualitySettings::SetShadows(true);
+       }},
+      {"the renderer's shadows off and on again",
+       [&] {
+         renderer->Options().shadows = false;
+         Draw();
+         renderer->Options().shadows = true;
+       }},
+  };
+  for (const Case& c : cases) {
+    Draw();
+    Draw();
+    ASSERT_EQ(MapsDrawn(), 0) << "kept before " << c.what;
+    c.change();
+    Draw();
+    EXPECT_EQ(MapsDrawn(), 1) << c.what;
+  }
+}
+
+TEST_F(ShadowSceneTest, OnlyShapesNearTheCameraCastShadows) {
+  Draw();
+  const int32_t near = renderer->LastStats().shadowCasters;
+  EXPECT_EQ(near, 2) << "the ground and the crate";
+  AddShape("Far crate", PrimitiveType::Box, {0, 2, 150}, RED);
+  Draw();
+  EXPECT_EQ(renderer->LastStats().shadowCasters, near) << "150 m away, far beyond the shadow's 40 m";
+  EXPECT_EQ(MapsDrawn(), 0) << "and so it does not change the map";
+}
+
+TEST_F(SceneRendererTest, TheSunShowsAsABrightDiscWhereItIsInViewAndNotThroughShapes) {
+  sun->GetTransform().SetEulerAngles({30, 0, 0});  // 30 degrees high, shining along +Z
+  const Vector3 towardsSun = -sun->Direction();
+  camera->GetTransform().LookAt(towardsSun * 10.f);
+  Draw();
+  EXPECT_TRUE(Near(Centre(), {1, 1, 1, 1}, 0.05f)) << "the disc in the middle of the view";
+  // 15 degrees aside: the sky's gradient, a little brighter in the sun's glow.
+  const float aside = HEIGHT / 2.f / std::tan(glm::radians(camera->FieldOfView() / 2)) * std::tan(glm::radians(15.f));
+  const Ray ray = camera->ScreenPointToRay({WIDTH / 2.f + aside, HEIGHT / 2.f, 0});
+  const Color sky = settings->SkyColorInDirection(ray.direction);
+  const Pixel off = AtScreen(WIDTH / 2.f + aside, HEIGHT / 2.f);
+  EXPECT_GT(off.r, sky.r) << "in the glow";
+  EXPECT_LT(off.r, sky.r + 0.12f) << "but not the disc";
+  AddShape("Board", PrimitiveType::Box, towardsSun * 5.f, RED, Vector3(1, 1, 0.1f));
+  Draw();
+  EXPECT_LT(Centre().g, 0.2f) << "the board hides the sun";
+}
+
+TEST_F(SceneRendererTest, InFogTheSkyFadesIntoTheFogTowardsAndBelowTheHorizon) {
+  settings->SetFog(true);
+  settings->SetFogColor({0.8f, 0.8f, 0.2f, 1});
+  camera->SetFieldOfView(90);
+  Draw();
+  EXPECT_TRUE(Near(At(WIDTH / 2, HEIGHT - 3), {0.8f, 0.8f, 0.2f, 1}, 0.02f)) << "below the horizon only fog";
+  EXPECT_TRUE(Near(At(WIDTH / 2, HEIGHT / 2), {0.8f, 0.8f, 0.2f, 1}, 0.02f)) << "at the horizon the fog's colour";
+  const Ray up = camera->ScreenPointToRay({WIDTH / 2.f, HEIGHT - 2.5f, 0});  // 45 degrees up
+  EXPECT_TRUE(Near(At(WIDTH / 2, 2), settings->SkyColorInDirection(up.direction), 0.03f)) << "high up the sky's own";
+}
+
 TEST_F(SceneRendererTest, APointLightBrightensWhatIsNearIt) {
   sun->SetIntensity(0);
   AddShape("Wall", PrimitiveType::Box, {0, 0, 6}, {1, 1, 1, 1}, {12, 10, 1});
@@ -212,6 +346,34 @@ void PlainLight(RenderSettings& settings, Light& sun) {
   settings.SetAmbientEquatorColor({1, 1, 1, 1});
   settings.SetAmbientGroundColor({1, 1, 1, 1});
   sun.SetIntensity(0);
+}
+
+TEST_F(SceneRendererTest, EachFogModeLeavesWhatItsCurveSaysOfAShape) {
+  PlainLight(*settings, *sun);
+  AddShape("Wall", PrimitiveType::Box, {0, 0, 30}, RED, {4, 4, 0.1f});
+  settings->SetFogColor({0, 0, 1, 1});
+  settings->SetFogStartDistance(10);
+  settings->SetFogEndDistance(50);
+  settings->SetFogDensity(0.03f);
+  const float d = 30 - 0.05f;  // to the wall's face
+  struct Case {
+    bool fog;
+    RenderSettings::FogMode mode;
+    float visible;  // what the fog leaves of the wall at d
+  };
+  const Case cases[] = {
+      {false, RenderSettings::FogMode::Linear, 1},
+      {true, RenderSettings::FogMode::Linear, (50 - d) / 40},
+      {true, RenderSettings::FogMode::Exponential, std::exp(-0.03f * d)},
+      {true, RenderSettings::FogMode::ExponentialSquared, std::exp(-(0.03f * d) * (0.03f * d))},
+  };
+  for (const Case& c : cases) {
+    settings->SetFog(c.fog);
+    settings->SetFogMode(c.mode);
+    Draw();
+    EXPECT_TRUE(Near(Centre(), {c.visible, 0, 1 - c.visible, 1}, 0.02f))
+        << "fog " << c.fog << ", mode " << static_cast<int>(c.mode);
+  }
 }
 
 TEST_F(SceneRendererTest, ATexturedBoxShowsItsPictureUpright) {

@@ -41,6 +41,7 @@ const GpuMesh* GpuMeshCache::Get(const std::shared_ptr<const RenderMesh>& mesh, 
       entry.valid = false;
     } else {
       Upload(*mesh, faceted, entry.gpu);
+      entry.gpu.serial = ++_uploads;
       entry.valid = true;
     }
     it = _entries.emplace(key, std::move(entry)).first;
@@ -101,8 +102,10 @@ void GpuMeshCache::Upload(const RenderMesh& mesh, bool faceted, GpuMesh& out) {
   };
   attribute(shaders::POSITION, 3, offsetof(Vertex, position));
   attribute(shaders::NORMAL, 3, offsetof(Vertex, normal));
-  attribute(shaders::UV, 2, offsetof(Vertex, uv));
-  attribute(shaders::COLOR, 4, offsetof(Vertex, color));
+  // Attributes the mesh does not have are left off, so the vertex stage does not fetch them (the
+  // programs only read them when told the mesh has them).
+  if (!mesh.uvs.empty()) attribute(shaders::UV, 2, offsetof(Vertex, uv));
+  if (!mesh.colors.empty()) attribute(shaders::COLOR, 4, offsetof(Vertex, color));
   for (GLuint slot = shaders::INSTANCE_MODEL; slot <= shaders::INSTANCE_COLOR; ++slot) {
     glEnableVertexAttribArray(slot);
     glVertexAttribDivisor(slot, 1);

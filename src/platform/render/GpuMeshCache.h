@@ -20,6 +20,8 @@ struct GpuMesh {
   bool hasColors = false;
   Bounds bounds;
   size_t triangles = 0;
+  // Tells uploads apart: no two uploads share one, even at the same address.
+  uint64_t serial = 0;
 };
 
 // Meshes by identity: uploaded on first use, dropped once nobody holds the mesh any more. A mesh
@@ -48,6 +50,7 @@ class GpuMeshCache {
   static void Release(GpuMesh& gpu);
   // By the mesh's address, with the lowest bit set for the faceted copy.
   std::unordered_map<uintptr_t, Entry> _entries;
+  uint64_t _uploads = 0;
 };
 
 }  // namespace drovanel

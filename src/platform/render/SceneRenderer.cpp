@@ -46,6 +46,28 @@ bool Opaque(const Color& c) { return c.a >= 0.999f; }
 
 Vector3 Rgb(const Color& c, float scale = 1) { return Vector3(c.r, c.g, c.b) * scale; }
 
+// Whether any of the square the sun's disc is drawn in (as the sun's vertex shader lays it out)
+// can be in view: false when all its corners lie beyond one side of the view volume.
+bool SunSquareInView(const Matrix4& viewProj, const Vector3& sunDir, float spread) {
+  const Vector3 side =
+      glm::normalize(glm::cross(sunDir, std::abs(sunDir.y) > 0.99f ? Vector3(1, 0, 0) : Vector3(0, 1, 0)));
+  const Vector3 up = glm::cross(side, sunDir);
+  std::array<Vector4, 4> clip;
+  for (int i = 0; i < 4; ++i) {
+    const float kx = (i & 1) ? spread : -spread, ky = (i & 2) ? spread : -spread;
+    clip[static_cast<size_t>(i)] = viewProj * Vector4(sunDir + side * kx + up * ky, 0);
+  }
+  auto allBeyond = [&clip](auto outside) { return std::all_of(clip.begin(), clip.end(), outside); };
+  return !allBeyond([](const Vector4& c) { return c.w <= 0; }) &&
+         !allBeyond([](const Vector4& c) { return c.x > c.w; }) &&
+         !allBeyond([](const Vector4& c) { return c.x < -c.w; }) &&
+         !allBeyond([](const Vector4& c) { return c.y > c.w; }) &&
+         !allBeyond([](const Vector4& c) { return c.y < -c.w; });
+}
+
+// How bright the haze around the sun is, next to it (times the sun's colour).
+constexpr float SUN_GLOW = 0.12f;
+
 bool InMask(int32_t mask, int32_t layer) {
   return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(mask) >> layer) & 1u);
 }
@@ -66,6 +88,7 @@ bool SceneRenderer::Init(std::string* error) {
   }
   if (!_shadowProgram.Build("shadow", shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT, error)) return false;
   if (!_skyProgram.Build("sky", shaders::SKY_VERTEX, shaders::SKY_FRAGMENT, error)) return false;
+  if (!_sunProgram.Build("sun", shaders::SUN_VERTEX, shaders::SUN_FRAGMENT, error)) return false;
   glGenBuffers(1, &_instanceBuffer);
   glGenVertexArrays(1, &_emptyVao);
   return true;
@@ -92,9 +115,9 @@ GlProgram* SceneRenderer::MeshProgram(int variant) {
   return slot.get();
 }
 
-GlProgram& SceneRenderer::UseMeshProgram(const Item& item) {
+GlProgram& SceneRenderer::UseMeshProgram(const Item& item, bool shadowed) {
   int variant = 0;
-  if (_pass.shadows && item.receiveShadows && !_pass.unlit) variant |= 1;
+  if (_pass.shadows && shadowed && item.receiveShadows && !_pass.unlit) variant |= 1;
   if (item.texture) variant |= 2;
   if (_pass.pointCount > 0 && !_pass.unlit) variant |= 4;
   GlProgram* program = MeshProgram(variant);
@@ -119,9 +142,8 @@ GlProgram& SceneRenderer::UseMeshProgram(const Item& item) {
     glUniform3fv(glGetUniformLocation(p, "uAmbientSky"), 1, glm::value_ptr(_pass.ambientSky));
     glUniform3fv(glGetUniformLocation(p, "uAmbientEquator"), 1, glm::value_ptr(_pass.ambientEquator));
     glUniform3fv(glGetUniformLocation(p, "uAmbientGround"), 1, glm::value_ptr(_pass.ambientGround));
-    glUniform1i(glGetUniformLocation(p, "uFogMode"), _pass.fogMode);
+    glUniform4fv(glGetUniformLocation(p, "uFogCurve"), 1, glm::value_ptr(_pass.fogCurve));
     glUniform3fv(glGetUniformLocation(p, "uFogColor"), 1, glm::value_ptr(_pass.fogColor));
-    glUniform3fv(glGetUniformLocation(p, "uFogParams"), 1, glm::value_ptr(_pass.fogParams));
     glUniform1f(glGetUniformLocation(p, "uShadowStrength"), _pass.shadowStrength);
     glUniform1i(glGetUniformLocation(p, "uPointCount"), _pass.pointCount);
     glUniform4fv(glGetUniformLocation(p, "uPointPos"), 4, glm::value_ptr(_pass.pointPos[0]));
@@ -133,6 +155,7 @@ GlProgram& SceneRenderer::UseMeshProgram(const Item& item) {
 
 void SceneRenderer::EnsureShadowMap(int size) {
   if (_shadowTexture && _shadowSize == size) return;
+  _shadowCache.Invalidate();
   if (!_shadowTexture) glGenTextures(1, &_shadowTexture);
   glBindTexture(GL_TEXTURE_2D, _shadowTexture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
@@ -226,8 +249,8 @@ void SceneRenderer::Gather(World& world) {
     const GpuMesh* gpu = _meshes.Get(mesh);
     if (!gpu) continue;
     const Matrix4 model = r->GetTransform().LocalToWorldMatrix();
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
     const Bounds bounds = TransformBounds(gpu->bounds, model);
+    const float size = glm::length(glm::abs(gpu->bounds.center) + gpu->bounds.extents);
     // The mesh and its stand-ins with the same parts (for far away), smooth or faceted.
     auto levels = [&](bool faceted, std::array<const GpuMesh*, 3>& lods) {
       lods = {_meshes.Get(mesh, faceted)};
@@ -257,11 +280,12 @@ void SceneRenderer::Gather(World& world) {
       item.uvTransform = {m->MainTextureScale(), m->MainTextureOffset()};
       item.flat = m->FlatShading();
       item.vertexColors = gpu->hasColors;
+      item.source = r;
+      item.size = size;
       item.castShadows = r->CastShadows();
       item.receiveShadows = r->ReceiveShadows();
       item.layer = r->Object().Layer();
       item.model = model;
-      item.normal = normal;
       item.color = MultiplyColor(m->GetColor(), r->Tint());
       item.bounds = bounds;
       if (s == 0 && r->OutlineEnabled()) {
@@ -284,6 +308,8 @@ void SceneRenderer::Gather(World& world) {
     item.uvTransform = {m->MainTextureScale(), m->MainTextureOffset()};
     item.flat = m->FlatShading();
     item.vertexColors = gpu->hasColors;
+    item.source = t;
+    item.size = glm::length(glm::abs(gpu->bounds.center) + gpu->bounds.extents);
     item.castShadows = t->CastShadows();
     item.receiveShadows = t->ReceiveShadows();
     item.layer = t->Object().Layer();
@@ -333,11 +359,9 @@ SceneRenderer::Lights SceneRenderer::GatherLights(World& world) const {
   return out;
 }
 
-void SceneRenderer::PackInstance(const Matrix4& model, const glm::mat3& normal, const Color& color, Instance& out) {
-  for (int row = 0; row < 3; ++row) {
+void SceneRenderer::PackInstance(const Matrix4& model, const Color& color, Instance& out) {
+  for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 4; ++col) out.model[row * 4 + col] = model[col][row];
-    for (int col = 0; col < 3; ++col) out.normal[row * 3 + col] = normal[col][row];
-  }
   out.color[0] = color.r;
   out.color[1] = color.g;
   out.color[2] = color.b;
@@ -356,7 +380,7 @@ std::vector<SceneRenderer::Batch> SceneRenderer::Upload(const std::vector<std::v
         {mesh, group.front(), static_cast<GLint>(_instances.size()), static_cast<GLsizei>(group.size()), {}});
     for (const Item* item : group) {
       _instances.emplace_back();
-      PackInstance(item->model, item->normal, item->color, _instances.back());
+      PackInstance(item->model, item->color, _instances.back());
     }
   }
   glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
@@ -373,16 +397,13 @@ void SceneRenderer::DrawBatch(const Batch& batch, bool materials, RenderStats& s
   glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
   const auto stride = static_cast<GLsizei>(sizeof(Instance));
   const size_t base = static_cast<size_t>(batch.offset) * sizeof(Instance);
-  for (GLuint row = 0; row < 3; ++row) {
+  for (GLuint row = 0; row < 3; ++row)
     glVertexAttribPointer(shaders::INSTANCE_MODEL + row, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(base + offsetof(Instance, model) + row * 4 * sizeof(float)));
-    glVertexAttribPointer(shaders::INSTANCE_NORMAL + row, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(base + offsetof(Instance, normal) + row * 3 * sizeof(float)));
-  }
   glVertexAttribPointer(shaders::INSTANCE_COLOR, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(base + offsetof(Instance, color)));
   if (materials) {
-    GlProgram& program = UseMeshProgram(item);
+    GlProgram& program = UseMeshProgram(item, batch.shadowed);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, item.texture);
     glUniform4fv(program.Uniform("uUvTransform"), 1, glm::value_ptr(item.uvTransform));
@@ -413,60 +434,84 @@ void SceneRenderer::DrawBatch(const Batch& batch, bool materials, RenderStats& s
   stats.triangles += static_cast<int64_t>(part.indexCount / 3) * batch.count;
 }
 
-bool SceneRenderer::RenderShadowMap(const Camera& camera, const Lights& lights, const RenderOptions& options,
-                                    RenderStats& stats) {
-  if (!options.shadows || !QualitySettings::Shadows() || !lights.sun || options.shadowMapSize < 64) return false;
-  EnsureShadowMap(options.shadowMapSize);
-  // A box around the part of the view where shadows are drawn, seen from the sun.
-  const Transform& ct = camera.GetTransform();
-  const float d =
-      std::max(options.shadowDistance > 0 ? options.shadowDistance : QualitySettings::ShadowDistance(), 1.f);
-  const float halfHeight =
-      camera.Orthographic() ? camera.OrthographicSize() : d * std::tan(glm::radians(camera.FieldOfView()) * 0.5f);
-  const float halfWidth = halfHeight * camera.Aspect();
-  const float radius = std::sqrt(d * d * 0.25f + halfHeight * halfHeight + halfWidth * halfWidth);
-  Vector3 centre = ct.Position() + ct.Forward() * (d * 0.5f);
-  const Vector3 dir = glm::normalize(lights.sun->Direction());
+Matrix4 SceneRenderer::ShadowViewProj(const ShadowMapCache::View& area) {
+  const float half = ShadowMapCache::HalfSide(area.reach);
+  const Vector3& dir = area.sunDirection;
   const Vector3 up = std::abs(dir.y) > 0.99f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
-  // Keep the box on whole shadow-map texels as the camera moves, so shadow edges do not crawl.
-  Matrix4 view = glm::lookAt(Vector3(0), dir, up);
-  const float texel = 2 * radius / static_cast<float>(_shadowSize);
+  const Matrix4 view = glm::lookAt(area.eye - dir * (half * 2), area.eye, up);
+  return glm::ortho(-half, half, -half, half, 0.f, half * 4) * view;
+}
+
+Vector3 SceneRenderer::SnapToTexels(const Vector3& centre, const Vector3& sunDirection, float reach, int32_t mapSize) {
+  // Each time the square follows the camera it moves by whole texels, so shadow edges do not
+  // crawl when it does.
+  const Vector3 up = std::abs(sunDirection.y) > 0.99f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
+  const Matrix4 view = glm::lookAt(Vector3(0), sunDirection, up);
+  const float texel = 2 * ShadowMapCache::HalfSide(reach) / static_cast<float>(mapSize);
   Vector3 local = Vector3(view * Vector4(centre, 1));
   local.x = std::floor(local.x / texel) * texel;
   local.y = std::floor(local.y / texel) * texel;
-  centre = Vector3(glm::inverse(view) * Vector4(local, 1));
-  view = glm::lookAt(centre - dir * (radius * 2), centre, up);
-  const Matrix4 projection = glm::ortho(-radius, radius, -radius, radius, 0.f, radius * 4);
-  _shadowViewProj = projection * view;
+  return Vector3(glm::inverse(view) * Vector4(local, 1));
+}
 
-  const Frustum frustum(_shadowViewProj);
-  const Vector3 eye = ct.Position();
+SceneRenderer::ShadowPass SceneRenderer::GatherCasters(const ShadowMapCache::View& area, const Camera& camera,
+                                                       const RenderOptions& options) const {
+  // Levels of detail are picked from the square's centre, so the map depends on nothing but what
+  // the cache compares.
+  const Frustum frustum(ShadowViewProj(area));
   const float pixelsPerMetre = PixelsPerMetre(camera);
-  // Casters grouped by shape (materials do not matter for depth); terrains patch by patch.
-  std::vector<std::vector<const Item*>> groups(_shadowBatchIds.size());
-  std::vector<const Item*> terrains;
-  std::vector<std::vector<int32_t>> terrainChunks;
-  int32_t casters = 0;
+  ShadowPass pass;
+  pass.groups.resize(_shadowBatchIds.size());
   for (const Item& item : _items) {
     if (!item.castShadows || !frustum.Intersects(item.bounds)) continue;
+    ShadowCaster caster{item.source, item.subMesh, 0, item.model, item.size};
     if (!item.chunks.empty()) {
       std::vector<int32_t> inView;
+      uint64_t shape = item.mesh->serial;
       for (size_t c = 0; c < item.chunks.size(); ++c)
-        if (frustum.Intersects(item.chunks[c]))
-          inView.push_back(ChunkSubMesh(item, c, eye, pixelsPerMetre, camera.Orthographic()));
+        if (frustum.Intersects(item.chunks[c])) {
+          inView.push_back(ChunkSubMesh(item, c, area.eye, pixelsPerMetre, camera.Orthographic()));
+          shape = shape * 1000003u + static_cast<uint64_t>(inView.back()) + 1;
+        }
       if (inView.empty()) continue;
-      terrains.push_back(&item);
-      terrainChunks.push_back(std::move(inView));
+      caster.shape = shape;
+      pass.terrains.push_back(&item);
+      pass.terrainChunks.push_back(std::move(inView));
     } else {
-      const int32_t level = LodLevel(item, eye, pixelsPerMetre, camera.Orthographic(), options);
+      const int32_t level = LodLevel(item, area.eye, pixelsPerMetre, camera.Orthographic(), options);
       if (level < 0) continue;
-      groups[static_cast<size_t>(item.shadowBatches[static_cast<size_t>(level)])].push_back(&item);
+      caster.shape = item.lods[static_cast<size_t>(level)]->serial;
+      pass.groups[static_cast<size_t>(item.shadowBatches[static_cast<size_t>(level)])].push_back(&item);
     }
-    ++casters;
+    pass.casters.push_back(caster);
   }
-  for (const Item* t : terrains) groups.push_back({t});
-  std::vector<Batch> batches = Upload(groups, _shadowBatchMeshes);
-  for (size_t i = 0; i < terrains.size(); ++i) batches[batches.size() - terrains.size() + i].chunks = terrainChunks[i];
+  return pass;
+}
+
+bool SceneRenderer::RenderShadowMap(const Camera& camera, const Lights& lights, const RenderOptions& options,
+                                    RenderStats& stats) {
+  if (!options.shadows || !QualitySettings::Shadows() || !lights.sun || options.shadowMapSize < 64) {
+    _shadowCache.Invalidate();
+    return false;
+  }
+  ShadowMapCache::View view;
+  view.sunDirection = glm::normalize(lights.sun->Direction());
+  view.eye = camera.GetTransform().Position();
+  view.reach = std::max(options.shadowDistance > 0 ? options.shadowDistance : QualitySettings::ShadowDistance(), 1.f);
+  view.mapSize = options.shadowMapSize;
+  const bool areaHolds = options.reuseShadowMap && _shadowCache.AreaHolds(view);
+  if (!areaHolds) view.eye = SnapToTexels(view.eye, view.sunDirection, view.reach, view.mapSize);
+  const ShadowMapCache::View& area = areaHolds ? _shadowCache.Drawn() : view;
+  ShadowPass pass = GatherCasters(area, camera, options);
+  stats.shadowCasters = static_cast<int32_t>(pass.casters.size());
+  if (areaHolds && _shadowCache.CastersMatch(pass.casters)) return true;
+
+  EnsureShadowMap(area.mapSize);
+  _shadowViewProj = ShadowViewProj(area);
+  for (const Item* t : pass.terrains) pass.groups.push_back({t});
+  std::vector<Batch> batches = Upload(pass.groups, _shadowBatchMeshes);
+  for (size_t i = 0; i < pass.terrains.size(); ++i)
+    batches[batches.size() - pass.terrains.size() + i].chunks = pass.terrainChunks[i];
 
   glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
   glViewport(0, 0, _shadowSize, _shadowSize);
@@ -483,7 +528,8 @@ bool SceneRenderer::RenderShadowMap(const Camera& camera, const Lights& lights, 
   for (const Batch& b : batches) DrawBatch(b, false, stats);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  stats.shadowCasters = casters;
+  _shadowCache.Store(area, std::move(pass.casters));
+  ++stats.shadowMapsDrawn;
   return true;
 }
 
@@ -551,16 +597,7 @@ float SceneRenderer::VisibleReach(const Camera& camera, const RenderSettings& se
   return reach;
 }
 
-void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& settings, const Lights& lights,
-                                 bool shadows, const RenderOptions& options, RenderStats& stats) {
-  const Rect pixels = camera.PixelRect();
-  const auto x = static_cast<GLint>(std::lround(pixels.x)), y = static_cast<GLint>(std::lround(pixels.y));
-  const auto w = static_cast<GLsizei>(std::lround(pixels.width)), h = static_cast<GLsizei>(std::lround(pixels.height));
-  if (w <= 0 || h <= 0) return;
-  glViewport(x, y, w, h);
-  glScissor(x, y, w, h);
-  glEnable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
+void SceneRenderer::ClearView(const Camera& camera) {
   switch (camera.GetClearFlags()) {
     case Camera::ClearFlags::SolidColor: {
       const Color& c = camera.BackgroundColor();
@@ -575,9 +612,14 @@ void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& set
     case Camera::ClearFlags::Nothing:
       break;
   }
+}
 
-  const Matrix4 viewProj = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
-  const Frustum frustum(viewProj);
+SceneRenderer::CameraPass SceneRenderer::SortItems(const Camera& camera, const RenderSettings& settings, bool shadows,
+                                                   const RenderOptions& options) const {
+  const Frustum frustum(camera.ProjectionMatrix() * camera.WorldToCameraMatrix());
+  // Only what lies in the shadow map's square can be in the sun's shadow: the rest is drawn by
+  // the programs that do not look at the map.
+  const Frustum shadowArea(_shadowViewProj);
   const Vector3 eye = camera.GetTransform().Position();
   // Beyond where the fog covers everything nothing can be seen.
   const float reach = VisibleReach(camera, settings);
@@ -585,62 +627,70 @@ void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& set
   auto visible = [&](const Bounds& b, float radius) {
     return glm::distance(b.center, eye) - radius <= reach && frustum.Intersects(b);
   };
-  // Opaque items by batch, nearest first within each (so near surfaces hide what is behind them
-  // before it is shaded); see-through ones and outlines apart.
-  std::vector<std::vector<const Item*>> groups(_batchIds.size());
-  std::vector<const Item*> transparent, outlined, terrains;
-  std::vector<std::vector<int32_t>> terrainChunks;
+  // Opaque items by batch and by whether they may be shadowed; see-through ones and outlines apart.
+  std::vector<std::vector<const Item*>> groups(_batchIds.size() * 2);
+  CameraPass pass;
   for (const Item& item : _items) {
     if (!InMask(camera.CullingMask(), item.layer) || !visible(item.bounds, item.radius)) continue;
     if (!item.chunks.empty()) {
-      std::vector<int32_t> inView;
-      for (size_t c = 0; c < item.chunks.size(); ++c)
-        if (visible(item.chunks[c], glm::length(item.chunks[c].extents)))
-          inView.push_back(ChunkSubMesh(item, c, eye, pixelsPerMetre, camera.Orthographic()));
-      if (inView.empty()) continue;
-      terrains.push_back(&item);
-      terrainChunks.push_back(std::move(inView));
+      // A terrain: its patches in view, nearest first (near hills hide far ones before those are
+      // shaded), those in the shadow's square and the others apart.
+      std::vector<std::pair<float, size_t>> byDistance;
+      for (size_t c = 0; c < item.chunks.size(); ++c) {
+        const Bounds& b = item.chunks[c];
+        if (!visible(b, glm::length(b.extents))) continue;
+        byDistance.emplace_back(glm::length(glm::max(glm::abs(eye - b.center) - b.extents, Vector3(0))), c);
+      }
+      std::sort(byDistance.begin(), byDistance.end());
+      std::array<std::vector<int32_t>, 2> inView;
+      for (const auto& [distance, c] : byDistance) {
+        const bool shadowed = shadows && item.receiveShadows && shadowArea.Intersects(item.chunks[c]);
+        inView[shadowed ? 1 : 0].push_back(ChunkSubMesh(item, c, eye, pixelsPerMetre, camera.Orthographic()));
+      }
+      for (int shadowed : {1, 0})
+        if (!inView[static_cast<size_t>(shadowed)].empty())
+          pass.terrains.push_back({&item, shadowed == 1, std::move(inView[static_cast<size_t>(shadowed)])});
       continue;
     }
     const int32_t level = LodLevel(item, eye, pixelsPerMetre, camera.Orthographic(), options);
     if (level < 0) continue;
     if (Opaque(item.color)) {
-      groups[static_cast<size_t>(item.batches[static_cast<size_t>(level)])].push_back(&item);
+      const bool shadowed = shadows && item.receiveShadows && shadowArea.Intersects(item.bounds);
+      const auto batch = static_cast<size_t>(item.batches[static_cast<size_t>(level)]);
+      groups[batch * 2 + (shadowed ? 1 : 0)].push_back(&item);
     } else {
-      transparent.push_back(&item);
+      pass.transparent.push_back(&item);
     }
-    if (options.outlines && item.outline.a > 0.f) outlined.push_back(&item);
+    if (options.outlines && item.outline.a > 0.f) pass.outlined.push_back(&item);
   }
-  // Terrains first (they hide most of what lies behind hills), then the batches by how near
-  // their nearest shape is, each batch nearest first.
-  std::vector<float> nearest(groups.size(), 0.f);
-  std::vector<size_t> order;
+  // The batches by how near their nearest shape is, each batch nearest first (so near surfaces
+  // hide what is behind them before it is shaded).
+  std::vector<std::pair<float, size_t>> order;
   for (size_t g = 0; g < groups.size(); ++g) {
-    if (groups[g].empty()) continue;
     std::vector<const Item*>& group = groups[g];
+    if (group.empty()) continue;
     std::vector<std::pair<float, const Item*>> byDistance;
     byDistance.reserve(group.size());
     for (const Item* i : group) byDistance.emplace_back(glm::distance(i->bounds.center, eye) - i->radius, i);
     std::sort(byDistance.begin(), byDistance.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < group.size(); ++i) group[i] = byDistance[i].second;
-    nearest[g] = byDistance.front().first;
-    order.push_back(g);
+    order.emplace_back(byDistance.front().first, g);
   }
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return nearest[a] < nearest[b]; });
-  std::vector<std::vector<const Item*>> ordered;
-  std::vector<const GpuMesh*> orderedMeshes;
-  for (const Item* t : terrains) {
-    ordered.push_back({t});
-    orderedMeshes.push_back(t->mesh);
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [distance, g] : order) {
+    pass.opaque.push_back(std::move(groups[g]));
+    pass.opaqueMeshes.push_back(_batchMeshes[g / 2]);
+    pass.opaqueShadowed.push_back(g % 2 == 1);
   }
-  for (size_t g : order) {
-    ordered.push_back(std::move(groups[g]));
-    orderedMeshes.push_back(_batchMeshes[g]);
-  }
+  return pass;
+}
 
+void SceneRenderer::SetPassUniforms(const Camera& camera, const RenderSettings& settings, const Lights& lights,
+                                    bool shadows) {
+  const Vector3 eye = camera.GetTransform().Position();
   _pass = {};
   _passApplied = 0;
-  _pass.viewProj = viewProj;
+  _pass.viewProj = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
   _pass.eye = eye;
   _pass.directionalCount = lights.directionalCount;
   for (int i = 0; i < 2; ++i) {
@@ -654,6 +704,7 @@ void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& set
            glm::distance(b->GetTransform().Position(), eye) - b->Range();
   });
   // A lamp beyond where anything can be seen lights nothing in view.
+  const float reach = VisibleReach(camera, settings);
   while (!points.empty() &&
          glm::distance(points.back()->GetTransform().Position(), eye) - points.back()->Range() > reach)
     points.pop_back();
@@ -667,16 +718,48 @@ void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& set
   _pass.ambientSky = Rgb(settings.AmbientSkyColor(), ambient);
   _pass.ambientEquator = Rgb(settings.AmbientEquatorColor(), ambient);
   _pass.ambientGround = Rgb(settings.AmbientGroundColor(), ambient);
-  _pass.fogMode = settings.Fog() ? static_cast<int>(settings.GetFogMode()) : 0;
+  _pass.fogCurve = FogCurve(settings);
   _pass.fogColor = Rgb(settings.FogColor());
-  _pass.fogParams = {settings.FogDensity(), settings.FogStartDistance(), settings.FogEndDistance()};
   _pass.shadowStrength = lights.sun ? lights.sun->ShadowStrength() : 0.f;
   _pass.shadows = shadows;
   _current = nullptr;
+}
+
+Vector4 SceneRenderer::FogCurve(const RenderSettings& settings) {
+  if (!settings.Fog()) return {1, 0, 0, 0};
+  constexpr float LOG2_E = 1.44269504f;  // e^-x = 2^-(x log2 e)
+  const float density = settings.FogDensity();
+  switch (settings.GetFogMode()) {
+    case RenderSettings::FogMode::Linear: {
+      const float start = settings.FogStartDistance(), end = settings.FogEndDistance();
+      const float span = std::max(end - start, 1e-4f);
+      return {end / span, -1 / span, 0, 0};
+    }
+    case RenderSettings::FogMode::Exponential:
+      return {1, 0, density * LOG2_E, 0};
+    case RenderSettings::FogMode::ExponentialSquared:
+      return {1, 0, 0, density * density * LOG2_E};
+  }
+  return {1, 0, 0, 0};
+}
+
+void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& settings, const Lights& lights,
+                                 bool shadows, const RenderOptions& options, RenderStats& stats) {
+  const Rect pixels = camera.PixelRect();
+  const auto x = static_cast<GLint>(std::lround(pixels.x)), y = static_cast<GLint>(std::lround(pixels.y));
+  const auto w = static_cast<GLsizei>(std::lround(pixels.width)), h = static_cast<GLsizei>(std::lround(pixels.height));
+  if (w <= 0 || h <= 0) return;
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  ClearView(camera);
+
+  CameraPass pass = SortItems(camera, settings, shadows, options);
+  SetPassUniforms(camera, settings, lights, shadows);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? _shadowTexture : 0);
   glActiveTexture(GL_TEXTURE0);
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -684,85 +767,121 @@ void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& set
   // Triangles of our meshes wind clockwise on the screen when they face the camera.
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
-  std::vector<Batch> batches = Upload(ordered, orderedMeshes);
-  for (size_t i = 0; i < terrains.size(); ++i) batches[i].chunks = terrainChunks[i];
-  for (const Batch& b : batches) DrawBatch(b, true, stats);
+  // Terrains first (they hide most of what lies behind hills), then the batches.
+  std::vector<std::vector<const Item*>> ordered;
+  std::vector<const GpuMesh*> meshes;
+  for (const TerrainDraw& t : pass.terrains) {
+    ordered.push_back({t.item});
+    meshes.push_back(t.item->mesh);
+  }
+  ordered.insert(ordered.end(), std::make_move_iterator(pass.opaque.begin()),
+                 std::make_move_iterator(pass.opaque.end()));
+  meshes.insert(meshes.end(), pass.opaqueMeshes.begin(), pass.opaqueMeshes.end());
+  std::vector<Batch> batches = Upload(ordered, meshes);
+  for (size_t i = 0; i < batches.size(); ++i) {
+    const bool terrain = i < pass.terrains.size();
+    if (terrain) batches[i].chunks = pass.terrains[i].chunks;
+    batches[i].shadowed = terrain ? pass.terrains[i].shadowed : pass.opaqueShadowed[i - pass.terrains.size()];
+    DrawBatch(batches[i], true, stats);
+  }
 
   if (camera.GetClearFlags() == Camera::ClearFlags::Skybox) DrawSky(camera, settings, lights, stats);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  if (!outlined.empty()) {
-    // The object's back faces, blown up a little around the middle of the mesh: they show only
-    // as a rim around the object's silhouette.
-    _pass.unlit = true;
-    _passApplied = 0;
-    glCullFace(GL_FRONT);
-    std::vector<Item> shells;
-    shells.reserve(outlined.size());
-    for (const Item* item : outlined) {
-      Item shell = *item;
-      const Vector3 centre = item->mesh->bounds.center;
-      Vector3 factor(1);
-      for (int a = 0; a < 3; ++a) {
-        const float worldSize = item->mesh->bounds.extents[a] * glm::length(Vector3(item->model[a]));
-        factor[a] = worldSize > 1e-4f ? 1 + item->outlineWidth / worldSize : 1.f;
-      }
-      shell.model = item->model * glm::translate(Matrix4(1), centre) * glm::scale(Matrix4(1), factor) *
-                    glm::translate(Matrix4(1), -centre);
-      shell.color = item->outline;
-      shell.texture = 0;
-      shell.vertexColors = false;
-      shells.push_back(shell);
-    }
-    std::vector<std::vector<const Item*>> one;
-    for (const Item& s : shells) one.push_back({&s});
-    for (const Batch& b : Upload(one)) DrawBatch(b, true, stats);
-    glCullFace(GL_BACK);
-    _pass.unlit = false;
-    _passApplied = 0;
-  }
-  if (!transparent.empty()) {
-    std::stable_sort(transparent.begin(), transparent.end(), [&](const Item* a, const Item* b) {
+  if (!pass.outlined.empty()) DrawOutlines(pass.outlined, stats);
+  if (!pass.transparent.empty()) {
+    const Vector3 eye = camera.GetTransform().Position();
+    std::stable_sort(pass.transparent.begin(), pass.transparent.end(), [&](const Item* a, const Item* b) {
       return glm::distance(a->bounds.center, eye) > glm::distance(b->bounds.center, eye);
     });
     std::vector<std::vector<const Item*>> one;
-    for (const Item* t : transparent) one.push_back({t});
+    for (const Item* t : pass.transparent) one.push_back({t});
     for (const Batch& b : Upload(one)) DrawBatch(b, true, stats);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
 
+void SceneRenderer::DrawOutlines(const std::vector<const Item*>& outlined, RenderStats& stats) {
+  // The object's back faces, blown up a little around the middle of the mesh: they show only as
+  // a rim around the object's silhouette.
+  _pass.unlit = true;
+  _passApplied = 0;
+  glCullFace(GL_FRONT);
+  std::vector<Item> shells;
+  shells.reserve(outlined.size());
+  for (const Item* item : outlined) {
+    Item shell = *item;
+    const Vector3 centre = item->mesh->bounds.center;
+    Vector3 factor(1);
+    for (int a = 0; a < 3; ++a) {
+      const float worldSize = item->mesh->bounds.extents[a] * glm::length(Vector3(item->model[a]));
+      factor[a] = worldSize > 1e-4f ? 1 + item->outlineWidth / worldSize : 1.f;
+    }
+    shell.model = item->model * glm::translate(Matrix4(1), centre) * glm::scale(Matrix4(1), factor) *
+                  glm::translate(Matrix4(1), -centre);
+    shell.color = item->outline;
+    shell.texture = 0;
+    shell.vertexColors = false;
+    shells.push_back(shell);
+  }
+  std::vector<std::vector<const Item*>> one;
+  for (const Item& s : shells) one.push_back({&s});
+  for (const Batch& b : Upload(one)) DrawBatch(b, true, stats);
+  glCullFace(GL_BACK);
+  _pass.unlit = false;
+  _passApplied = 0;
+}
+
 void SceneRenderer::DrawSky(const Camera& camera, const RenderSettings& settings, const Lights& lights,
                             RenderStats& stats) {
   const RenderSettings::SkyGradient sky = settings.EffectiveSky();
-  _skyProgram.Use();
-  const GLuint p = _skyProgram.Id();
   // Without the camera's position: only the direction matters.
   Matrix4 view = camera.WorldToCameraMatrix();
   view[3] = Vector4(0, 0, 0, 1);
-  const Matrix4 inverse = glm::inverse(camera.ProjectionMatrix() * view);
-  glUniformMatrix4fv(glGetUniformLocation(p, "uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniform3fv(glGetUniformLocation(p, "uTop"), 1, glm::value_ptr(Rgb(sky.top)));
-  glUniform3fv(glGetUniformLocation(p, "uHorizon"), 1, glm::value_ptr(Rgb(sky.horizon)));
-  glUniform3fv(glGetUniformLocation(p, "uBottom"), 1, glm::value_ptr(Rgb(sky.bottom)));
+  const Matrix4 viewProj = camera.ProjectionMatrix() * view;
   Vector3 sunDir(0, 1, 0), sunColor(0);
   if (lights.directionalCount > 0) {
     sunDir = lights.directionalDir[0];
     sunColor = lights.directionalColor[0];
   }
-  glUniform3fv(glGetUniformLocation(p, "uSunDir"), 1, glm::value_ptr(sunDir));
-  glUniform3fv(glGetUniformLocation(p, "uSunColor"), 1, glm::value_ptr(sunColor));
-  glUniform3fv(glGetUniformLocation(p, "uFogColor"), 1, glm::value_ptr(Rgb(settings.FogColor())));
-  glUniform1f(glGetUniformLocation(p, "uFogHorizon"), settings.Fog() ? 1.f : 0.f);
+  const float fogHorizon = settings.Fog() ? 1.f : 0.f;
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(_emptyVao);
+
+  _skyProgram.Use();
+  GLuint p = _skyProgram.Id();
+  glUniformMatrix4fv(glGetUniformLocation(p, "uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+  glUniform3fv(glGetUniformLocation(p, "uTop"), 1, glm::value_ptr(Rgb(sky.top)));
+  glUniform3fv(glGetUniformLocation(p, "uHorizon"), 1, glm::value_ptr(Rgb(sky.horizon)));
+  glUniform3fv(glGetUniformLocation(p, "uBottom"), 1, glm::value_ptr(Rgb(sky.bottom)));
+  glUniform3fv(glGetUniformLocation(p, "uSunDir"), 1, glm::value_ptr(sunDir));
+  glUniform3fv(glGetUniformLocation(p, "uSunGlow"), 1, glm::value_ptr(sunColor * SUN_GLOW));
+  glUniform3fv(glGetUniformLocation(p, "uFogColor"), 1, glm::value_ptr(Rgb(settings.FogColor())));
+  glUniform1f(glGetUniformLocation(p, "uFogHorizon"), fogHorizon);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
+
+  // The sun's disc on top, when its square is in view.
+  const float spread = std::tan(glm::radians(shaders::SUN_DISC_HALF_ANGLE));
+  if (sunColor != Vector3(0) && SunSquareInView(viewProj, sunDir, spread)) {
+    _sunProgram.Use();
+    p = _sunProgram.Id();
+    glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(glGetUniformLocation(p, "uSunDir"), 1, glm::value_ptr(sunDir));
+    glUniform3fv(glGetUniformLocation(p, "uSunColor"), 1, glm::value_ptr(sunColor));
+    glUniform1f(glGetUniformLocation(p, "uSpread"), spread);
+    glUniform1f(glGetUniformLocation(p, "uFogHorizon"), fogHorizon);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisable(GL_BLEND);
+    ++stats.drawCalls;
+  }
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);

@@ -4,16 +4,14 @@
 namespace drovanel::shaders {
 
 // Attribute slots shared by every mesh program: the vertex's own attributes, then the
-// per-instance ones (three rows of the object-to-world matrix, three rows of the normal matrix,
-// the colour).
+// per-instance ones (three rows of the object-to-world matrix, the colour).
 enum Attribute {
   POSITION = 0,
   NORMAL = 1,
   UV = 2,
   COLOR = 3,
-  INSTANCE_MODEL = 4,   // 4, 5, 6
-  INSTANCE_NORMAL = 7,  // 7, 8, 9
-  INSTANCE_COLOR = 10,
+  INSTANCE_MODEL = 4,  // 4, 5, 6
+  INSTANCE_COLOR = 7,
 };
 
 inline constexpr int MAX_DIRECTIONAL_LIGHTS = 2;
@@ -27,8 +25,11 @@ inline constexpr int MAX_POINT_LIGHTS = 4;
 // few cores cannot afford it per pixel). What reaches the pixel is, already weighed by the fog:
 // the fog's own share, the surface colour, the light that shines everywhere and the sun's share
 // (which the shadow map can take away per pixel). Only lamps, whose light falls off within a
-// few metres, are lit per pixel.
+// few metres, are lit per pixel. Without a picture or lamps, nothing per pixel needs these apart:
+// the vertex hands on one colour (and the sun's share of it, for the shadow), which keeps the
+// values interpolated across each triangle few.
 inline constexpr const char* MESH_VERTEX = R"(
+#define SPLIT (TEXTURE || LAMPS)
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -36,10 +37,7 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec4 iModel0;
 layout(location = 5) in vec4 iModel1;
 layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec3 iNormal0;
-layout(location = 8) in vec3 iNormal1;
-layout(location = 9) in vec3 iNormal2;
-layout(location = 10) in vec4 iColor;
+layout(location = 7) in vec4 iColor;
 
 uniform mat4 uViewProj;
 uniform int uVertexColors;
@@ -51,16 +49,21 @@ uniform vec3 uLightColor[2];  // colour times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
-uniform int uFogMode;         // 0 none, 1 linear, 2 exponential, 3 exponential squared
-uniform vec3 uFogParams;      // density, start, end
+// What the fog leaves at distance d, one curve for every mode (no fog: 1, 0, 0, 0):
+// clamp(x + y d, 0, 1) * 2^-(z d + w d^2).
+uniform vec4 uFogCurve;
 uniform vec3 uFogColor;
 
+// SPLIT: the surface colour times what the fog leaves of it; otherwise the whole colour but for
+// the sun's share under the shadow. Alpha either way.
+out vec4 vColor;
+#if SPLIT
 out vec3 vFogged;  // the fog's share of the colour
-out vec4 vBase;    // the surface colour times what the fog leaves of it; alpha
 out vec3 vLight;
+#endif
 #if SHADOWS
 uniform mat4 uShadowViewProj;
-out vec3 vSun;
+out vec3 vSun;  // SPLIT: the sun's light; otherwise its share of the colour
 out vec3 vShadowPos;
 #endif
 #if TEXTURE
@@ -72,17 +75,20 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 #endif
 
-float FogVisibility(float distance) {
-  if (uFogMode == 1) return clamp((uFogParams.z - distance) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-  if (uFogMode == 2) return exp(-uFogParams.x * distance);
-  if (uFogMode == 3) { float d = uFogParams.x * distance; return exp(-d * d); }
-  return 1.0;
+float FogVisibility(float d) {
+  return clamp(uFogCurve.x + uFogCurve.y * d, 0.0, 1.0) * exp2(-d * (uFogCurve.z + uFogCurve.w * d));
 }
 
 void main() {
   vec4 p = vec4(aPosition, 1.0);
   vec3 world = vec3(dot(iModel0, p), dot(iModel1, p), dot(iModel2, p));
-  vec3 n = normalize(vec3(dot(iNormal0, aNormal), dot(iNormal1, aNormal), dot(iNormal2, aNormal)));
+  // Normals turn with the inverse transpose of the model's 3 x 3 part: its cofactors, up to a
+  // factor that normalizing takes away but for its sign (mirrored shapes still face out).
+  vec3 c0 = vec3(iModel0.x, iModel1.x, iModel2.x);
+  vec3 c1 = vec3(iModel0.y, iModel1.y, iModel2.y);
+  vec3 c2 = vec3(iModel0.z, iModel1.z, iModel2.z);
+  vec3 r0 = cross(c1, c2);
+  vec3 n = normalize(mat3(r0, cross(c2, c0), cross(c0, c1)) * aNormal) * (dot(c0, r0) < 0.0 ? -1.0 : 1.0);
   vec3 light = vec3(1.0);
   vec3 sun = vec3(0.0);
   if (uUnlit == 0) {
@@ -92,16 +98,28 @@ void main() {
       if (i == 0) sun = shine; else light += shine;
     }
   }
+#if !SHADOWS
+  light += sun;
+#endif
   float fog = FogVisibility(length(uCameraPos - world));
   vec4 color = (uVertexColors == 1 ? aColor : vec4(1.0)) * iColor;
-  vFogged = uFogColor * (1.0 - fog);
-  vBase = vec4(color.rgb * fog, color.a);
-#if SHADOWS
+  vec3 base = color.rgb * fog;
+  vec3 fogged = uFogColor * (1.0 - fog);
+#if SPLIT
+  vColor = vec4(base, color.a);
+  vFogged = fogged;
   vLight = light;
+#if SHADOWS
   vSun = sun;
-  vShadowPos = (uShadowViewProj * vec4(world, 1.0)).xyz * 0.5 + 0.5;
+#endif
 #else
-  vLight = light + sun;
+  vColor = vec4(fogged + base * light, color.a);
+#if SHADOWS
+  vSun = base * sun;
+#endif
+#endif
+#if SHADOWS
+  vShadowPos = (uShadowViewProj * vec4(world, 1.0)).xyz * 0.5 + 0.5;
 #endif
 #if TEXTURE
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
@@ -115,10 +133,13 @@ void main() {
 )";
 
 inline constexpr const char* MESH_FRAGMENT = R"(
-in vec3 vFogged;
-in vec4 vBase;
-in vec3 vLight;
+#define SPLIT (TEXTURE || LAMPS)
+in vec4 vColor;
 out vec4 fragColor;
+#if SPLIT
+in vec3 vFogged;
+in vec3 vLight;
+#endif
 #if SHADOWS
 in vec3 vSun;
 in vec3 vShadowPos;
@@ -138,16 +159,19 @@ uniform vec3 uPointColor[4];
 #endif
 
 void main() {
-  vec4 base = vBase;
-#if TEXTURE
-  base *= texture(uTexture, vUv);
-#endif
-  vec3 light = vLight;
 #if SHADOWS
   vec3 s = vShadowPos;
   float lit = 1.0;
   if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0)
     lit = mix(1.0, texture(uShadowMap, vec3(s.xy, s.z - 0.0004)), uShadowStrength);
+#endif
+#if SPLIT
+  vec4 base = vColor;
+#if TEXTURE
+  base *= texture(uTexture, vUv);
+#endif
+  vec3 light = vLight;
+#if SHADOWS
   light += vSun * lit;
 #endif
 #if LAMPS
@@ -160,6 +184,13 @@ void main() {
   }
 #endif
   fragColor = vec4(vFogged + base.rgb * light, base.a);
+#else
+  vec3 rgb = vColor.rgb;
+#if SHADOWS
+  rgb += vSun * lit;
+#endif
+  fragColor = vec4(rgb, vColor.a);
+#endif
 }
 )";
 
@@ -180,10 +211,13 @@ inline constexpr const char* SHADOW_FRAGMENT = R"(#version 330 core
 void main() {}
 )";
 
-// A triangle over the whole view at the far plane; the colour comes from the direction looked in.
-// The direction is worked out at the corners: across the screen it changes linearly.
+// The sky: one triangle over the whole view at the far plane, drawn after the opaque shapes with
+// the depth test, so only pixels nothing covers are shaded. The direction looked in is worked out
+// at the corners (across the screen it changes linearly); per pixel remain only the gradient by
+// the height looked at, the fog's share at the horizon and the sun's glow, with no division and
+// no power but by squaring.
 inline constexpr const char* SKY_VERTEX = R"(#version 330 core
-uniform mat4 uInverseViewProj;
+uniform mat4 uInverseViewProj;  // of the view without the camera's position
 out vec3 vDirection;
 void main() {
   vec2 corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
@@ -202,27 +236,64 @@ uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform vec3 uSunDir;    // towards the sun
-uniform vec3 uSunColor;  // zero: no sun disc
+uniform vec3 uSunGlow;   // the sun's colour times the glow's strength; zero: no sun
 uniform vec3 uFogColor;
-uniform float uFogHorizon;
+uniform float uFogHorizon;  // 1 with fog, 0 without
 void main() {
-  vec3 dir = normalize(vDirection);
+  vec3 dir = vDirection * inversesqrt(dot(vDirection, vDirection));
   float y = clamp(dir.y, -1.0, 1.0);
-  vec3 color = y >= 0.0 ? mix(uHorizon, uTop, sqrt(y)) : mix(uHorizon, uBottom, sqrt(-y));
-  // The sun: a bright disc in a soft glow (powers by repeated squaring, cheap per pixel).
+  // The horizon band is soft, the zenith colour comes in quickly above it.
+  float a = abs(y);
+  vec3 color = mix(uHorizon, y >= 0.0 ? uTop : uBottom, a * inversesqrt(max(a, 1e-8)));
   float s = max(dot(dir, uSunDir), 0.0);
-  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
-  float s64 = s16 * s16 * s16 * s16;
-  float disc = s64 * s64;  // s to the 128th
-  disc *= disc;
-  disc *= disc;
-  disc *= disc;  // ... to the 1024th
-  color += uSunColor * (disc * 3.0 + s16 * 0.12);
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
+  color += uSunGlow * (s8 * s8);
   // In fog the horizon fades into it, and below it lies only fogged ground and sea.
-  float h = 1.0 - abs(y);
-  float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4;
-  color = mix(color, uFogColor, uFogHorizon * (y < 0.0 ? 1.0 : h8 * h2));
+  float h = 1.0 - a;
+  float h2 = h * h, h4 = h2 * h2;
+  color = mix(color, uFogColor, uFogHorizon * (y < 0.0 ? 1.0 : h4 * h4 * h2));
   fragColor = vec4(color, 1.0);
+}
+)";
+
+// The sun's disc: a square around the sun's direction (SUN_DISC_HALF_ANGLE either way, beyond
+// which the disc adds less than one step of an 8-bit colour), added onto the sky at the far plane.
+// Only its pixels do the work of the disc's sharp edge.
+inline constexpr float SUN_DISC_HALF_ANGLE = 7.f;  // degrees
+
+inline constexpr const char* SUN_VERTEX = R"(#version 330 core
+uniform mat4 uViewProj;  // of the view without the camera's position
+uniform vec3 uSunDir;    // towards the sun
+uniform float uSpread;   // tangent of the square's half angle
+uniform float uFogHorizon;
+out vec3 vDirection;
+out float vClear;
+void main() {
+  const vec2 corner[4] = vec2[4](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(-1.0, 1.0), vec2(1.0, 1.0));
+  vec3 side = normalize(cross(uSunDir, abs(uSunDir.y) > 0.99 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0)));
+  vec3 up = cross(side, uSunDir);
+  vec2 k = corner[gl_VertexID] * uSpread;
+  vDirection = uSunDir + side * k.x + up * k.y;
+  // What the fog leaves of the disc, as the sky's grid works it out.
+  float y = clamp(normalize(vDirection).y, -1.0, 1.0);
+  vClear = 1.0 - uFogHorizon * (y < 0.0 ? 1.0 : pow(1.0 - y, 10.0));
+  vec4 clip = uViewProj * vec4(vDirection, 0.0);  // a direction: as far away as it gets
+  gl_Position = vec4(clip.xy, clip.w, clip.w);
+}
+)";
+
+inline constexpr const char* SUN_FRAGMENT = R"(#version 330 core
+in vec3 vDirection;
+in float vClear;
+out vec4 fragColor;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+void main() {
+  float s = max(dot(normalize(vDirection), uSunDir), 0.0);
+  // s to the 1024th, by repeated squaring.
+  float d = s * s;
+  d *= d; d *= d; d *= d; d *= d; d *= d; d *= d; d *= d; d *= d; d *= d;
+  fragColor = vec4(uSunColor * (d * 3.0 * vClear), 1.0);
 }
 )";
 
