@@ -828,6 +828,7 @@ void SceneRenderer::DrawOutlines(const std::vector<const Item*>& outlined, Rende
     shells.push_back(shell);
   }
   std::vector<std::vector<const Item*>> one;
+  one.reserve(shells.size());
   for (const Item& s : shells) one.push_back({&s});
   for (const Batch& b : Upload(one)) DrawBatch(b, true, stats);
   glCullFace(GL_BACK);
