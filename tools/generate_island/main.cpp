@@ -1,14 +1,19 @@
 // Lays out Drovanel island from a seed and writes it as content: the height field
-// (content/terrains/DrovanelIsland.json), the shared materials (content/materials/) and the
-// island template (content/templates/DrovanelIsland.json) that the game scene places.
+// (content/terrains/DrovanelIsland.json), the shared materials (content/materials/), the
+// water's ripples (content/textures/water_ripples.png) and the island template
+// (content/templates/DrovanelIsland.json) that the game scene places: the land and what stands
+// on it, the sea around it, and the edge of the world out at sea.
 // Run it again only to change the island; the output is checked in so scenes load fast and
 // stay the same from run to run.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <pcg_random.hpp>
+#include <stb/stb_image_write.h>
 #include <string>
 #include <vector>
 
@@ -17,11 +22,26 @@ namespace {
 using nlohmann::ordered_json;
 
 constexpr uint64_t SEED = 20261223;
-constexpr int SAMPLES = 65;          // height samples per side
-constexpr float SIZE = 256.f;        // metres per side
+constexpr float SIZE = 256.f;        // metres per side of the square the island's shape is laid out in
 constexpr float HALF = SIZE / 2.f;
 constexpr float PEAK = 22.f;         // height of the hills
 constexpr float SEA_FLOOR = -6.f;
+// The height field reaches past the island's square, its samples 4 m apart as on the island,
+// so that the sea floor runs on under the water out to beyond the walls at the world's edge.
+constexpr float CELL = SIZE / 64.f;
+constexpr float TERRAIN_SIZE = 448.f;
+constexpr float TERRAIN_HALF = TERRAIN_SIZE / 2.f;
+constexpr int SAMPLES = static_cast<int>(TERRAIN_SIZE / CELL) + 1;  // height samples per side
+// The sea and the edge of the world: the water's surface at 0; invisible walls around a square
+// of BOUNDS metres, far enough out for a swim and inside the height field; from CURRENT_START
+// metres out (along x or z) a current pulls swimmers back, at full strength at the walls; a
+// kill plane far under everything brings back whoever still falls out.
+constexpr float SEA_SIZE = 900.f;
+constexpr float BOUNDS = 320.f;
+constexpr float CURRENT_START = 125.f;
+constexpr float CURRENT_SPEED = 1.8f;
+constexpr float KILL_HEIGHT = -60.f;
+static_assert(BOUNDS / 2 < TERRAIN_HALF, "the walls stand on the sea floor");
 
 // Uniform numbers of our own, so the island is the same with every standard library.
 struct Random {
@@ -39,7 +59,9 @@ struct Noise {
     lattice.resize(static_cast<size_t>(n * n));
     for (float& v : lattice) v = r.Range(-1.f, 1.f);
   }
-  float At(float u, float v) const {  // u, v in 0..1
+  float At(float u, float v) const {  // u, v in 0..1 (kept there)
+    u = std::clamp(u, 0.f, 1.f);
+    v = std::clamp(v, 0.f, 1.f);
     float x = u * static_cast<float>(n - 1), z = v * static_cast<float>(n - 1);
     int x0 = std::min(static_cast<int>(x), n - 2), z0 = std::min(static_cast<int>(z), n - 2);
     float fx = x - static_cast<float>(x0), fz = z - static_cast<float>(z0);
@@ -53,8 +75,8 @@ struct Noise {
 struct Island {
   std::vector<float> heights;
   float Sample(float worldX, float worldZ) const {
-    float gx = std::clamp((worldX + HALF) / SIZE, 0.f, 1.f) * (SAMPLES - 1);
-    float gz = std::clamp((worldZ + HALF) / SIZE, 0.f, 1.f) * (SAMPLES - 1);
+    float gx = std::clamp((worldX + TERRAIN_HALF) / TERRAIN_SIZE, 0.f, 1.f) * (SAMPLES - 1);
+    float gz = std::clamp((worldZ + TERRAIN_HALF) / TERRAIN_SIZE, 0.f, 1.f) * (SAMPLES - 1);
     int x0 = std::min(static_cast<int>(gx), SAMPLES - 2), z0 = std::min(static_cast<int>(gz), SAMPLES - 2);
     float fx = gx - static_cast<float>(x0), fz = gz - static_cast<float>(z0);
     auto H = [&](int x, int z) { return heights[static_cast<size_t>(z * SAMPLES + x)]; };
@@ -67,7 +89,9 @@ Island MakeIsland(Random& r) {
   Island island;
   for (int z = 0; z < SAMPLES; ++z) {
     for (int x = 0; x < SAMPLES; ++x) {
-      float u = static_cast<float>(x) / (SAMPLES - 1), v = static_cast<float>(z) / (SAMPLES - 1);
+      // Where the sample lies in the island's square (0..1 inside it).
+      const float u = (static_cast<float>(x) * CELL - TERRAIN_HALF + HALF) / SIZE;
+      const float v = (static_cast<float>(z) * CELL - TERRAIN_HALF + HALF) / SIZE;
       float dx = (u - 0.5f) * 2, dz = (v - 0.5f) * 2;
       float d = std::sqrt(dx * dx + dz * dz) * (1.f + 0.18f * coarse.At(u, v));
       float land = std::clamp(1.f - d / 0.8f, 0.f, 1.f);           // 0 at the shore, 1 in the middle
@@ -98,6 +122,35 @@ void Write(const std::string& path, const ordered_json& doc, int indent) {
   }
 }
 
+// Ripples on the water: a tile that repeats without a seam (whole waves across it), light
+// bands around white, so that it shades the water's own colour.
+void WriteRipples(const std::string& path) {
+  constexpr int N = 128;
+  constexpr float TAU = 6.2831853f;
+  std::vector<unsigned char> pixels(static_cast<size_t>(N) * N * 4);
+  for (int y = 0; y < N; ++y) {
+    for (int x = 0; x < N; ++x) {
+      const float u = static_cast<float>(x) / N, v = static_cast<float>(y) / N;
+      const float wave = std::sin(TAU * (3 * u + 2 * v)) + 0.7f * std::sin(TAU * (-2 * u + 5 * v) + 1.3f) +
+                         0.5f * std::sin(TAU * (7 * u + 1 * v) + 2.1f) + 0.35f * std::sin(TAU * (4 * u - 6 * v) + 0.4f);
+      // Bright crests, a broad calm between them.
+      const float crest = std::pow(std::clamp((wave + 2.55f) / 5.1f, 0.f, 1.f), 3.f);
+      const float shade = 0.8f + 0.32f * crest;
+      const auto level = [](float f) { return static_cast<unsigned char>(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
+      unsigned char* p = &pixels[(static_cast<size_t>(y) * N + static_cast<size_t>(x)) * 4];
+      p[0] = level(shade);
+      p[1] = level(shade);
+      p[2] = level(shade + 0.03f);
+      p[3] = 255;
+    }
+  }
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  if (!stbi_write_png(path.c_str(), N, N, 4, pixels.data(), N * 4)) {
+    std::fprintf(stderr, "can't write %s\n", path.c_str());
+    std::exit(1);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,17 +161,24 @@ int main(int argc, char** argv) {
   // Heights written to the centimetre (as doubles, so the text stays short).
   std::vector<double> heights;
   for (float h : island.heights) heights.push_back(std::round(static_cast<double>(h) * 100.0) / 100.0);
-  ordered_json terrain = {{"width", SIZE}, {"length", SIZE}, {"resolution", SAMPLES}, {"heights", heights}};
+  ordered_json terrain = {{"width", TERRAIN_SIZE}, {"length", TERRAIN_SIZE}, {"resolution", SAMPLES}, {"heights", heights}};
   Write(content + "/terrains/DrovanelIsland.json", terrain, -1);
 
   const std::vector<std::pair<std::string, std::vector<float>>> materials = {
-      {"Water", {0.16f, 0.42f, 0.62f, 1}},    {"PalmTrunk", {0.45f, 0.32f, 0.2f, 1}}, {"PalmLeaves", {0.2f, 0.55f, 0.22f, 1}},
+      {"PalmTrunk", {0.45f, 0.32f, 0.2f, 1}}, {"PalmLeaves", {0.2f, 0.55f, 0.22f, 1}},
       {"Rock", {0.52f, 0.52f, 0.5f, 1}},      {"RockMetal", {0.6f, 0.42f, 0.3f, 1}},  {"RockSulfur", {0.78f, 0.72f, 0.3f, 1}},
       {"Plant", {0.3f, 0.62f, 0.25f, 1}},     {"Berry", {0.62f, 0.12f, 0.3f, 1}},     {"Crate", {0.6f, 0.45f, 0.26f, 1}},
       {"Ladder", {0.5f, 0.36f, 0.22f, 1}},
   };
   for (const auto& [name, c] : materials)
     Write(content + "/materials/" + name + ".json", {{"name", name}, {"color", c}, {"flatShading", true}}, 2);
+  // The sea: see-through, its ripples a picture ten metres a tile over the whole surface, smooth
+  // (a flat grid has no facets to show).
+  Write(content + "/materials/Water.json",
+        {{"name", "Water"}, {"color", {0.1, 0.4, 0.58, 0.74}}, {"texture", "water_ripples"},
+         {"textureScale", {SEA_SIZE / 10, SEA_SIZE / 10}}, {"flatShading", false}},
+        2);
+  WriteRipples(content + "/textures/water_ripples.png");
 
   ordered_json objects = ordered_json::array();
   auto ground = [&](float x, float z) { return island.Sample(x, z); };
@@ -139,7 +199,7 @@ int main(int argc, char** argv) {
   objects.push_back(
       {{"name", "Terrain"},
        {"layer", "TerrainLayer"},
-       {"position", Vec(-HALF, 0, -HALF)},
+       {"position", Vec(-TERRAIN_HALF, 0, -TERRAIN_HALF)},
        {"components",
         {{{"type", "Terrain"},
           {"fields",
@@ -151,12 +211,48 @@ int main(int argc, char** argv) {
             {"slopeColor", {0.45, 0.42, 0.38, 1}},
             {"slopeAngle", 38}}}},
          {{"type", "TerrainCollider"},
-          {"fields", {{"samplesX", SAMPLES}, {"samplesZ", SAMPLES}, {"size", {SIZE, SIZE}}, {"heights", heights}}}}}}});
+          {"fields", {{"samplesX", SAMPLES}, {"samplesZ", SAMPLES}, {"size", {TERRAIN_SIZE, TERRAIN_SIZE}}, {"heights", heights}}}}}}});
+  // The sea: a body of water whose current pulls back towards the island far out, and its
+  // surface drawn as a gently bobbing, drifting grid. Its shadow would only darken the sea floor.
+  ordered_json surface = Drawn("Plane", "Water");
+  surface[1]["fields"]["castShadows"] = false;
+  surface.push_back({{"type", "WaterSurface"},
+                     {"fields",
+                      {{"m_Size", {SEA_SIZE, SEA_SIZE}}, {"m_CellSize", 10}, {"m_BobHeight", 0.04}, {"m_BobPeriod", 7},
+                       {"m_Flow", {0.03, 0.018}}}}});
   objects.push_back({{"name", "Sea"},
                      {"layer", "Water"},
                      {"position", Vec(0, 0, 0)},
-                     {"scale", Vec(900, 1, 900)},
-                     {"components", Drawn("Plane", "Water")}});
+                     {"components",
+                      {{{"type", "WaterVolume"},
+                        {"fields",
+                         {{"m_Size", {SEA_SIZE, SEA_SIZE}}, {"m_Depth", 40}, {"m_CurrentStart", CURRENT_START},
+                          {"m_CurrentFull", BOUNDS / 2}, {"m_PushBackSpeed", CURRENT_SPEED}}}}}},
+                     {"children", {{{"name", "Sea Surface"}, {"layer", "Water"}, {"components", surface}}}}});
+  // Under water the view is tinted, by a picture over the screen beneath the HUD.
+  ordered_json fullScreen = {{"type", "RectTransform"},
+                             {"fields", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}}};
+  objects.push_back(
+      {{"name", "Underwater View"},
+       {"layer", "UI"},
+       {"components",
+        {{{"type", "Canvas"},
+          {"fields", {{"scaleMode", "ScaleWithScreenSize"}, {"referenceResolution", {1280, 720}}, {"sortingOrder", -1}}}},
+         fullScreen}},
+       {"children",
+        {{{"name", "Underwater Tint"},
+          {"layer", "UI"},
+          {"components",
+           {fullScreen,
+            {{"type", "Image"}, {"fields", {{"color", {0, 0, 0, 0}}, {"raycastTarget", false}}}},
+            {{"type", "UnderwaterView"}}}}}}}});
+  // The edge of the world: walls nobody sees out at sea, and a floor far below everything.
+  objects.push_back({{"name", "World Edge"},
+                     {"position", Vec(0, 0, 0)},
+                     {"components",
+                      {{{"type", "IslandBounds"},
+                        {"fields", {{"m_Size", {BOUNDS, BOUNDS}}, {"m_Bottom", -40}, {"m_Top", 120}, {"m_Thickness", 10}}}},
+                       {{"type", "KillPlane"}, {"fields", {{"m_Height", KILL_HEIGHT}}}}}}});
 
   // Places on land between two heights, away from the middle of the beach paths.
   auto landSpot = [&](float minH, float maxH, float& x, float& z) {
@@ -234,7 +330,9 @@ int main(int argc, char** argv) {
   // A few crates on the beach, and the place the player wakes up.
   float beachX = 0, beachZ = -HALF * 0.62f;
   for (int i = 0; i < 400 && ground(beachX, beachZ) < 1.2f; ++i) beachZ += 0.5f;
-  objects.push_back({{"name", "Player Spawn Point"}, {"position", Vec(beachX, ground(beachX, beachZ) + 0.15f, beachZ)}});
+  objects.push_back({{"name", "Player Spawn Point"},
+                     {"tag", "Player Spawn Point"},
+                     {"position", Vec(beachX, ground(beachX, beachZ) + 0.15f, beachZ)}});
   for (int i = 0; i < 5; ++i) {
     float x = beachX + r.Range(-14, 14), z = beachZ + r.Range(3, 12);
     ordered_json comps = Drawn("Box", "Crate");
