@@ -281,8 +281,12 @@ void CCDrivenController::UpdateWater(bool grounded) {
   _waterCurrent = sample ? sample->current : Vector3(0);
   // Afloat, the body rides about the swimming depth: it stops swimming where its feet find the
   // bottom or the water gets clearly shallower, not each time it bobs a little above the depth.
-  const float keepSwimming = m_SwimDepth - 0.25f;
-  _swimming = _waterDepth > m_SwimDepth || (_swimming && !grounded && _waterDepth > keepSwimming);
+  // Whatever comes down into the water is held by it from the surface on, so a fall into the sea
+  // is slowed before it reaches the bottom.
+  const bool deep = _waterDepth > m_SwimDepth;
+  const bool afloat = _swimming && !grounded && _waterDepth > m_SwimDepth - 0.25f;
+  const bool sinkingIn = !grounded && _waterDepth > 0 && m_CurrentVelocity.y < 0;
+  _swimming = deep || afloat || sinkingIn;
 }
 
 float CCDrivenController::WadingFactor() const {

@@ -94,7 +94,7 @@ class CCDrivenController : public PlayerBehaviour, public IPhysicsReceiver {
   // The ladder in use (the front of the hub's queue), or null when no ladder is near.
   Transform* LadderInUse();
   // How far the feet were under the water's surface in the last frame (0 on dry land), and
-  // whether the player was swimming.
+  // whether the player was swimming (in deep water, or coming down through any water).
   float WaterDepth() const { return _waterDepth; }
   bool IsSwimming() const { return _swimming; }
 

@@ -9,6 +9,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
+#include "world/IslandBounds.h"
 
 namespace drovanel {
 
@@ -19,8 +20,8 @@ ILog& Logger() {
   return log;
 }
 
-// A coordinate to the decimetre, as the log shows it.
-double Rounded(float metres) { return std::round(static_cast<double>(metres) * 10.0) / 10.0; }
+// A coordinate to the decimetre, as the log shows it (no "-0").
+double Rounded(float metres) { return std::round(static_cast<double>(metres) * 10.0) / 10.0 + 0.0; }
 
 }  // namespace
 
@@ -41,18 +42,24 @@ Vector3 KillPlane::ReturnPoint() const {
 
 void KillPlane::LateUpdate() {
   PlayerEventHandler* player = Player();
-  if (player && player->GetTransform().Position().y < m_Height) Return(*player);
+  if (!player) return;
+  const Vector3 feet = player->GetTransform().Position();
+  if (feet.y < m_Height) {
+    Return(*player, "fell out of the world");
+  } else if (const IslandBounds* bounds = GetComponent<IslandBounds>(); bounds && !bounds->Contains(feet)) {
+    Return(*player, "was past the edge of the world");
+  }
 }
 
-void KillPlane::Return(PlayerEventHandler& player) {
+void KillPlane::Return(PlayerEventHandler& player, const char* what) {
   const Vector3 from = player.GetTransform().Position(), to = ReturnPoint();
   if (CCDrivenController* movement = player.GetComponent<CCDrivenController>())
     movement->Teleport(to);
   else
     player.GetTransform().SetPosition(to);
   ++_returns;
-  Logger().WarnF("The player fell out of the world at ({0}, {1}, {2}); back at the spawn point ({3}, {4}, {5})",
-                 Rounded(from.x), Rounded(from.y), Rounded(from.z), Rounded(to.x), Rounded(to.y), Rounded(to.z));
+  Logger().WarnF("The player {0} at ({1}, {2}, {3}); back at the spawn point ({4}, {5}, {6})", what, Rounded(from.x),
+                 Rounded(from.y), Rounded(from.z), Rounded(to.x), Rounded(to.y), Rounded(to.z));
 }
 
 DROVANEL_COMPONENT(KillPlane);

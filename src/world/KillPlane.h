@@ -9,9 +9,10 @@ class ComponentRegistry;
 class PlayerEventHandler;
 
 // A floor under the world that nobody should reach: once the player's feet are below
-// `m_Height` (fallen past the edge of the land, or through a gap in it), the player is put back
+// `m_Height` (fallen past the edge of the land, or through a gap in it), or outside the walls of
+// an IslandBounds on the same object (from where there is no way back), the player is put back
 // at the spawn point (the object tagged "Player Spawn Point"; where the player first appeared
-// when there is none), at rest, and the fall is logged as a warning with where it happened.
+// when there is none), at rest, and that is logged as a warning with where it happened.
 class KillPlane : public Component {
  public:
   static constexpr const char* SPAWN_TAG = "Player Spawn Point";
@@ -29,7 +30,7 @@ class KillPlane : public Component {
  private:
   PlayerEventHandler* Player();
   Vector3 ReturnPoint() const;
-  void Return(PlayerEventHandler& player);
+  void Return(PlayerEventHandler& player, const char* what);
 
   Ref<PlayerEventHandler> _player;
   Vector3 _firstSeen{0};
