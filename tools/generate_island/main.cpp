@@ -22,26 +22,21 @@ namespace {
 using nlohmann::ordered_json;
 
 constexpr uint64_t SEED = 20261223;
-constexpr float SIZE = 256.f;        // metres per side of the square the island's shape is laid out in
+constexpr int SAMPLES = 65;          // height samples per side
+constexpr float SIZE = 256.f;        // metres per side
 constexpr float HALF = SIZE / 2.f;
 constexpr float PEAK = 22.f;         // height of the hills
 constexpr float SEA_FLOOR = -6.f;
-// The height field reaches past the island's square, its samples 4 m apart as on the island,
-// so that the sea floor runs on under the water out to beyond the walls at the world's edge.
-constexpr float CELL = SIZE / 64.f;
-constexpr float TERRAIN_SIZE = 448.f;
-constexpr float TERRAIN_HALF = TERRAIN_SIZE / 2.f;
-constexpr int SAMPLES = static_cast<int>(TERRAIN_SIZE / CELL) + 1;  // height samples per side
-// The sea and the edge of the world: the water's surface at 0; invisible walls around a square
-// of BOUNDS metres, far enough out for a swim and inside the height field; from CURRENT_START
-// metres out (along x or z) a current pulls swimmers back, at full strength at the walls; a
-// kill plane far under everything brings back whoever still falls out.
+constexpr float BORDER = 12.f;       // metres along the edge of the height field that sink to the sea floor
+// The sea and the edge of the world: the water's surface at 0 over SEA_SIZE metres; past the
+// height field a flat sea floor; invisible walls around a square of BOUNDS metres, far enough
+// out for a swim; from CURRENT_START metres out (along x or z) a current pulls swimmers back, at
+// full strength at the walls; a kill plane far under everything brings back whoever still falls.
 constexpr float SEA_SIZE = 900.f;
 constexpr float BOUNDS = 320.f;
 constexpr float CURRENT_START = 125.f;
 constexpr float CURRENT_SPEED = 1.8f;
 constexpr float KILL_HEIGHT = -60.f;
-static_assert(BOUNDS / 2 < TERRAIN_HALF, "the walls stand on the sea floor");
 
 // Uniform numbers of our own, so the island is the same with every standard library.
 struct Random {
@@ -59,9 +54,7 @@ struct Noise {
     lattice.resize(static_cast<size_t>(n * n));
     for (float& v : lattice) v = r.Range(-1.f, 1.f);
   }
-  float At(float u, float v) const {  // u, v in 0..1 (kept there)
-    u = std::clamp(u, 0.f, 1.f);
-    v = std::clamp(v, 0.f, 1.f);
+  float At(float u, float v) const {  // u, v in 0..1
     float x = u * static_cast<float>(n - 1), z = v * static_cast<float>(n - 1);
     int x0 = std::min(static_cast<int>(x), n - 2), z0 = std::min(static_cast<int>(z), n - 2);
     float fx = x - static_cast<float>(x0), fz = z - static_cast<float>(z0);
@@ -75,8 +68,8 @@ struct Noise {
 struct Island {
   std::vector<float> heights;
   float Sample(float worldX, float worldZ) const {
-    float gx = std::clamp((worldX + TERRAIN_HALF) / TERRAIN_SIZE, 0.f, 1.f) * (SAMPLES - 1);
-    float gz = std::clamp((worldZ + TERRAIN_HALF) / TERRAIN_SIZE, 0.f, 1.f) * (SAMPLES - 1);
+    float gx = std::clamp((worldX + HALF) / SIZE, 0.f, 1.f) * (SAMPLES - 1);
+    float gz = std::clamp((worldZ + HALF) / SIZE, 0.f, 1.f) * (SAMPLES - 1);
     int x0 = std::min(static_cast<int>(gx), SAMPLES - 2), z0 = std::min(static_cast<int>(gz), SAMPLES - 2);
     float fx = gx - static_cast<float>(x0), fz = gz - static_cast<float>(z0);
     auto H = [&](int x, int z) { return heights[static_cast<size_t>(z * SAMPLES + x)]; };
@@ -89,14 +82,15 @@ Island MakeIsland(Random& r) {
   Island island;
   for (int z = 0; z < SAMPLES; ++z) {
     for (int x = 0; x < SAMPLES; ++x) {
-      // Where the sample lies in the island's square (0..1 inside it).
-      const float u = (static_cast<float>(x) * CELL - TERRAIN_HALF + HALF) / SIZE;
-      const float v = (static_cast<float>(z) * CELL - TERRAIN_HALF + HALF) / SIZE;
+      float u = static_cast<float>(x) / (SAMPLES - 1), v = static_cast<float>(z) / (SAMPLES - 1);
       float dx = (u - 0.5f) * 2, dz = (v - 0.5f) * 2;
       float d = std::sqrt(dx * dx + dz * dz) * (1.f + 0.18f * coarse.At(u, v));
       float land = std::clamp(1.f - d / 0.8f, 0.f, 1.f);           // 0 at the shore, 1 in the middle
       float hills = PEAK * std::pow(land, 1.6f) * (0.75f + 0.35f * coarse.At(v, u));
       float h = land > 0 ? 0.6f + hills : SEA_FLOOR * std::clamp((d - 0.8f) / 0.3f, 0.f, 1.f);
+      // Under water, the edge of the height field sinks to the flat sea floor that runs on past it.
+      const float fromEdge = HALF * (1 - std::max(std::abs(dx), std::abs(dz)));
+      if (h <= 0) h += (SEA_FLOOR - h) * std::clamp(1 - fromEdge / BORDER, 0.f, 1.f);
       island.heights.push_back(static_cast<float>(std::round(h * 100.0) / 100.0));
     }
   }
@@ -151,6 +145,39 @@ void WriteRipples(const std::string& path) {
   }
 }
 
+// The sea floor past the height field: a flat ring from its edge out to the end of the sea, at
+// the floor's depth, in cells of 30 to 40 m (the renderer works fog out at the corners, so the
+// cells must be small against the fog's reach) and a hole where the height field lies.
+ordered_json SeaFloorMesh() {
+  std::vector<float> lines;
+  auto span = [&lines](float from, float to, int cells) {
+    for (int i = lines.empty() ? 0 : 1; i <= cells; ++i) lines.push_back(from + (to - from) * static_cast<float>(i) / static_cast<float>(cells));
+  };
+  span(-SEA_SIZE / 2, -HALF, 8);
+  span(-HALF, HALF, 8);
+  span(HALF, SEA_SIZE / 2, 8);
+  const int n = static_cast<int>(lines.size());
+  auto r = [](float f) { return std::round(static_cast<double>(f) * 100.0) / 100.0; };
+  std::vector<double> positions, normals;
+  for (int z = 0; z < n; ++z) {
+    for (int x = 0; x < n; ++x) {
+      positions.insert(positions.end(), {r(lines[static_cast<size_t>(x)]), 0.0, r(lines[static_cast<size_t>(z)])});
+      normals.insert(normals.end(), {0.0, 1.0, 0.0});
+    }
+  }
+  auto inside = [&](int cell) { return lines[static_cast<size_t>(cell)] >= -HALF && lines[static_cast<size_t>(cell + 1)] <= HALF; };
+  std::vector<int> indices;
+  for (int z = 0; z + 1 < n; ++z) {
+    for (int x = 0; x + 1 < n; ++x) {
+      if (inside(x) && inside(z)) continue;
+      // Corners a (x, z), b (x + 1, z), c (x + 1, z + 1), d (x, z + 1), each triangle facing up.
+      const int a = z * n + x, b = a + 1, c = a + n + 1, d = a + n;
+      indices.insert(indices.end(), {a, d, c, a, c, b});
+    }
+  }
+  return {{"positions", positions}, {"normals", normals}, {"indices", indices}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,7 +188,7 @@ int main(int argc, char** argv) {
   // Heights written to the centimetre (as doubles, so the text stays short).
   std::vector<double> heights;
   for (float h : island.heights) heights.push_back(std::round(static_cast<double>(h) * 100.0) / 100.0);
-  ordered_json terrain = {{"width", TERRAIN_SIZE}, {"length", TERRAIN_SIZE}, {"resolution", SAMPLES}, {"heights", heights}};
+  ordered_json terrain = {{"width", SIZE}, {"length", SIZE}, {"resolution", SAMPLES}, {"heights", heights}};
   Write(content + "/terrains/DrovanelIsland.json", terrain, -1);
 
   const std::vector<std::pair<std::string, std::vector<float>>> materials = {
@@ -179,6 +206,10 @@ int main(int argc, char** argv) {
          {"textureScale", {SEA_SIZE / 10, SEA_SIZE / 10}}, {"flatShading", false}},
         2);
   WriteRipples(content + "/textures/water_ripples.png");
+  // The sea floor past the height field, coloured as the height field's deepest ground.
+  Write(content + "/materials/SeaFloor.json", {{"name", "SeaFloor"}, {"color", {0.55, 0.5, 0.38, 1}}, {"flatShading", false}}, 2);
+  std::filesystem::create_directories(content + "/meshes");
+  Write(content + "/meshes/SeaFloor.json", SeaFloorMesh(), -1);
 
   ordered_json objects = ordered_json::array();
   auto ground = [&](float x, float z) { return island.Sample(x, z); };
@@ -199,7 +230,7 @@ int main(int argc, char** argv) {
   objects.push_back(
       {{"name", "Terrain"},
        {"layer", "TerrainLayer"},
-       {"position", Vec(-TERRAIN_HALF, 0, -TERRAIN_HALF)},
+       {"position", Vec(-HALF, 0, -HALF)},
        {"components",
         {{{"type", "Terrain"},
           {"fields",
@@ -211,14 +242,21 @@ int main(int argc, char** argv) {
             {"slopeColor", {0.45, 0.42, 0.38, 1}},
             {"slopeAngle", 38}}}},
          {{"type", "TerrainCollider"},
-          {"fields", {{"samplesX", SAMPLES}, {"samplesZ", SAMPLES}, {"size", {TERRAIN_SIZE, TERRAIN_SIZE}}, {"heights", heights}}}}}}});
+          {"fields", {{"samplesX", SAMPLES}, {"samplesZ", SAMPLES}, {"size", {SIZE, SIZE}}, {"heights", heights}}}}}}});
+  // Past the height field the sea floor runs on, flat, to the end of the sea, so that nothing
+  // sinks for ever and the water looks the same over it.
+  ordered_json floorParts = ordered_json::array(
+      {{{"type", "MeshFilter"}, {"fields", {{"mesh", "SeaFloor"}}}},
+       {{"type", "MeshRenderer"}, {"fields", {{"material", "SeaFloor"}, {"castShadows", false}}}},
+       {{"type", "BoxCollider"}, {"fields", {{"center", Vec(0, -0.5f, 0)}, {"size", Vec(SEA_SIZE, 1, SEA_SIZE)}}}}});
+  objects.push_back({{"name", "Sea Floor"}, {"layer", "TerrainLayer"}, {"position", Vec(0, SEA_FLOOR, 0)}, {"components", floorParts}});
   // The sea: a body of water whose current pulls back towards the island far out, and its
   // surface drawn as a gently bobbing, drifting grid. Its shadow would only darken the sea floor.
   ordered_json surface = Drawn("Plane", "Water");
   surface[1]["fields"]["castShadows"] = false;
   surface.push_back({{"type", "WaterSurface"},
                      {"fields",
-                      {{"m_Size", {SEA_SIZE, SEA_SIZE}}, {"m_CellSize", 10}, {"m_BobHeight", 0.04}, {"m_BobPeriod", 7},
+                      {{"m_Size", {SEA_SIZE, SEA_SIZE}}, {"m_CellSize", 25}, {"m_BobHeight", 0.04}, {"m_BobPeriod", 7},
                        {"m_Flow", {0.03, 0.018}}}}});
   objects.push_back({{"name", "Sea"},
                      {"layer", "Water"},
