@@ -1,5 +1,5 @@
 // Frames per second of the renderer at 1280 x 720 offscreen: the island of the game's content
-// seen from its spawn point at eye height; a world of about 2,000 props
+// seen from its spawn point at eye height, inland and out to sea; a world of about 2,000 props
 // (palms, rocks, crates, bushes sharing a handful of meshes and materials) on a 257 x 257
 // terrain with the sun's shadow and fog, with and without the shadow, with the shadow map drawn
 // every frame (the baseline the kept map is measured against), and walking (the camera moves
@@ -27,7 +27,7 @@
 #include "platform/graphics/Terrain.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/PlatformComponents.h"
+#include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
 #include "platform/system/AppInfo.h"
@@ -190,17 +190,19 @@ void BuildEmpty(World& world) {
 }
 
 // The island as the game's content lays it out, seen from the spawn point at eye height,
-// looking inland.
-void BuildContentIsland(World& world) {
+// looking inland (yaw 0) or out to sea (yaw 180: the see-through water over half the frame).
+void BuildContentIslandFacing(World& world, float yaw) {
   world.Scenes().Instantiate("DrovanelIsland");
   GameObject& go = world.CreateObject("Main Camera");
   go.SetTag("MainCamera");
   Vector3 eye(0, 1.7f, 0);
   if (GameObject* spawn = world.Find("Player Spawn Point")) eye += spawn->GetTransform().Position();
   go.GetTransform().SetPosition(eye);
-  go.GetTransform().SetEulerAngles({5, 0, 0});
+  go.GetTransform().SetEulerAngles({5, yaw, 0});
   go.AddComponent<Camera>().SetFieldOfView(75);
 }
+void BuildContentIsland(World& world) { BuildContentIslandFacing(world, 0); }
+void BuildContentIslandSeaView(World& world) { BuildContentIslandFacing(world, 180); }
 
 void BuildClearOnly(World& world) {
   AddCamera(world, 0);
@@ -230,7 +232,8 @@ void RunFrames(benchmark::State& st, const Run& run) {
   }
   AppInfo::SetContentPath(DROVANEL_BENCH_CONTENT_DIR);
   ComponentRegistry registry;
-  RegisterPlatformComponents(registry);
+  // Every component the game links, so the island's own (its sea, its edge) build as in the game.
+  RegisterLinkedComponents(registry);
   World world(&registry);
   run.build(world);
   world.Tick(1.f / 60);
@@ -273,6 +276,7 @@ void BM_EmptyScene(benchmark::State& st) { RunFrames(st, {BuildEmpty}); }
 void BM_IslandFromSpawn(benchmark::State& st) { RunFrames(st, {BuildContentIsland}); }
 void BM_IslandFromSpawnNoShadows(benchmark::State& st) { RunFrames(st, {BuildContentIsland, false}); }
 void BM_IslandFromSpawnShadowEveryFrame(benchmark::State& st) { RunFrames(st, {BuildContentIsland, true, false}); }
+void BM_IslandFromSpawnOutToSea(benchmark::State& st) { RunFrames(st, {BuildContentIslandSeaView}); }
 void BM_IslandProps(benchmark::State& st) { RunFrames(st, {BuildIsland}); }
 void BM_IslandPropsNoShadows(benchmark::State& st) { RunFrames(st, {BuildIsland, false}); }
 void BM_IslandPropsShadowEveryFrame(benchmark::State& st) { RunFrames(st, {BuildIsland, true, false}); }
@@ -283,6 +287,7 @@ BENCHMARK(BM_EmptyScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IslandFromSpawn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IslandFromSpawnNoShadows)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IslandFromSpawnShadowEveryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IslandFromSpawnOutToSea)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IslandProps)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IslandPropsNoShadows)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IslandPropsShadowEveryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

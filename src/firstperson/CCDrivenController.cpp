@@ -7,6 +7,7 @@
 #include "core/log/ClassLogger.h"
 #include "entities/PlayerEventHandler.h"
 #include "core/IGameActionsScreen.h"
+#include "core/IWaterQuery.h"
 #include "items/InventoryController.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
@@ -141,6 +142,7 @@ void CCDrivenController::Update() {
   const bool grounded = controller->IsGrounded();
   player->IsGrounded.Set(grounded);
   player->Velocity.Set(controller->Velocity());
+  UpdateWater(grounded);
 
   if (Transform* ladder = LadderInUse()) {
     if (player->Walk.Active()) player->Walk.ForceStop();
@@ -148,6 +150,10 @@ void CCDrivenController::Update() {
     if (player->Crouch.Active()) player->Crouch.TryStop();
     if (player->Jump.Active() && m_JumpedFrom == JumpedFrom::Ground) player->Jump.ForceStop();
     UpdateLadderMovement(*player, *controller, *ladder, dt);
+  } else if (_swimming) {
+    if (player->Walk.Active()) player->Walk.ForceStop();
+    if (player->Run.Active()) player->Run.ForceStop();
+    UpdateSwimming(*player, dt);
   } else if (grounded) {
     if (!player->Jump.Active()) UpdateGroundMovement(*player, *controller, dt);
   } else {
@@ -179,7 +185,8 @@ Vector3 CCDrivenController::FrameMotion(const CharacterController& controller, f
   // fall for a third of a second, and the landing hurt. With it the path, and the landing speed,
   // are the same for any frame length.
   const bool airborne = !controller.IsGrounded() || m_CurrentVelocity.y > 0;
-  if (airborne && !LadderInUse()) motion.y -= 0.5f * m_Gravity * deltaTime * deltaTime;
+  // A swimmer is held by the water, not pulled by gravity.
+  if (airborne && !_swimming && !LadderInUse()) motion.y -= 0.5f * m_Gravity * deltaTime * deltaTime;
   return motion;
 }
 
@@ -220,6 +227,7 @@ void CCDrivenController::UpdateGroundMovement(PlayerEventHandler& player, Charac
 
   const float slope = AngleBetween(UP, m_LastSurfaceNormal);
   target *= m_SlopeMultiplier.Evaluate(slope / controller.SlopeLimit());
+  target *= WadingFactor();
 
   ApproachTarget(target, deltaTime);
 
@@ -282,6 +290,56 @@ void CCDrivenController::UpdateLadderMovement(PlayerEventHandler& player, Charac
 
   m_DesiredVelocity = target;
   ApproachTarget(target, deltaTime);
+}
+
+void CCDrivenController::UpdateWater(bool grounded) {
+  const IWaterQuery* water = GetWorld().Services().Find<IWaterQuery>();
+  const Vector3 feet = GetTransform().Position();
+  const std::optional<WaterSample> sample = water ? water->WaterAt(feet) : std::nullopt;
+  _waterDepth = sample ? std::max(sample->surfaceHeight - feet.y, 0.f) : 0.f;
+  _waterCurrent = sample ? sample->current : Vector3(0);
+  // Afloat, the body rides about the swimming depth: it stops swimming where its feet find the
+  // bottom or the water gets clearly shallower, not each time it bobs a little above the depth.
+  // Whatever comes down into the water is held by it from the surface on, so a fall into the sea
+  // is slowed before it reaches the bottom.
+  const bool deep = _waterDepth > m_SwimDepth;
+  const bool afloat = _swimming && !grounded && _waterDepth > m_SwimDepth - 0.25f;
+  const bool sinkingIn = !grounded && _waterDepth > 0 && m_CurrentVelocity.y < 0;
+  _swimming = deep || afloat || sinkingIn;
+}
+
+float CCDrivenController::WadingFactor() const {
+  if (!(_waterDepth > 0) || !(m_SwimDepth > 0)) return 1;
+  return 1 - (1 - m_WaterSpeedMultiplier) * std::min(_waterDepth / m_SwimDepth, 1.f);
+}
+
+void CCDrivenController::UpdateSwimming(PlayerEventHandler& player, float deltaTime) {
+  const Vector2 input = ClampedInput(player);
+  const Vector3 stroke = GetTransform().TransformDirection(Vector3(input.x, 0, input.y)) * m_SwimSpeed;
+  m_DesiredVelocity = InventoryIsOpen() ? Vector3(0) : stroke;
+  m_DesiredSpeed = glm::length(m_DesiredVelocity);
+  m_SlideVelocity = Vector3(0);
+
+  // Across the water as on land, speeding up towards the stroke and slowing without one, while
+  // the current carries the swimmer along.
+  const Vector3 target = m_DesiredVelocity + _waterCurrent;
+  const float rate = m_DesiredSpeed > 0 ? m_Acceleration : m_Damping;
+  const float across = std::clamp(rate * deltaTime, 0.f, 1.f);
+  m_CurrentVelocity.x += (target.x - m_CurrentVelocity.x) * across;
+  m_CurrentVelocity.z += (target.z - m_CurrentVelocity.z) * across;
+
+  // Up or down towards the floating depth; on the way the water takes up a fall.
+  const float rise = std::clamp((_waterDepth - m_SwimDepth) * m_Buoyancy, -m_SwimSpeed, m_SwimSpeed);
+  m_CurrentVelocity.y += (rise - m_CurrentVelocity.y) * std::clamp(m_WaterDrag * deltaTime, 0.f, 1.f);
+}
+
+void CCDrivenController::Teleport(const Vector3& position) {
+  GetTransform().SetPosition(position);
+  m_CurrentVelocity = Vector3(0);
+  m_SlideVelocity = Vector3(0);
+  m_DesiredVelocity = Vector3(0);
+  // A landing is measured by the hub's last speed: the fall before the move must not count.
+  if (PlayerEventHandler* player = Player()) player->Velocity.Set(Vector3(0));
 }
 
 bool CCDrivenController::TryStart_Run() {
@@ -414,7 +472,12 @@ void CCDrivenController::Register(ComponentRegistry& registry) {
       .Field("m_SlideLimit", &CCDrivenController::m_SlideLimit)
       .Field("m_SlidingSpeed", &CCDrivenController::m_SlidingSpeed)
       .Field("m_PushForce", &CCDrivenController::m_PushForce)
-      .Field("m_Gravity", &CCDrivenController::m_Gravity);
+      .Field("m_Gravity", &CCDrivenController::m_Gravity)
+      .Field("m_WaterSpeedMultiplier", &CCDrivenController::m_WaterSpeedMultiplier)
+      .Field("m_SwimDepth", &CCDrivenController::m_SwimDepth)
+      .Field("m_SwimSpeed", &CCDrivenController::m_SwimSpeed)
+      .Field("m_Buoyancy", &CCDrivenController::m_Buoyancy)
+      .Field("m_WaterDrag", &CCDrivenController::m_WaterDrag);
 }
 
 }  // namespace drovanel

@@ -27,6 +27,9 @@ class Transform;
 //
 // Ladders are trigger volumes tagged "Ladder": entering one puts it at the back of the hub's
 // NearLadders queue, leaving one takes the front entry out; the ladder in use is the front one.
+//
+// Water is what the world's IWaterQuery says is there: the player wades through shallow water
+// and swims in deep water (see the water tuning below); with no such service it is dry land.
 class CCDrivenController : public PlayerBehaviour, public IPhysicsReceiver {
  public:
   static constexpr const char* LADDER_TAG = "Ladder";
@@ -56,6 +59,16 @@ class CCDrivenController : public PlayerBehaviour, public IPhysicsReceiver {
   float m_SlidingSpeed = 15;
   float m_PushForce = 60;
   float m_Gravity = 20;
+  // In water (the world's IWaterQuery): wading slows walking, down to m_WaterSpeedMultiplier
+  // with the feet m_SwimDepth under the surface; deeper than that the player swims, floating
+  // with the feet m_SwimDepth under (m_Buoyancy: how fast per metre of depth it rises or sinks
+  // back there; m_WaterDrag: how fast, per second, the water takes up a fall), at m_SwimSpeed
+  // and carried by the current. Swimming is neither walking nor standing: no runs, no jumps.
+  float m_WaterSpeedMultiplier = 0.55f;
+  float m_SwimDepth = 1.3f;
+  float m_SwimSpeed = 2.2f;
+  float m_Buoyancy = 2.5f;
+  float m_WaterDrag = 5;
 
   // The launch speed that lifts the player `heightToReach` metres under this gravity.
   float CalculateJumpSpeed(float heightToReach) const;
@@ -80,6 +93,14 @@ class CCDrivenController : public PlayerBehaviour, public IPhysicsReceiver {
   JumpedFrom GetJumpedFrom() const { return m_JumpedFrom; }
   // The ladder in use (the front of the hub's queue), or null when no ladder is near.
   Transform* LadderInUse();
+  // How far the feet were under the water's surface in the last frame (0 on dry land), and
+  // whether the player was swimming (in deep water, or coming down through any water).
+  float WaterDepth() const { return _waterDepth; }
+  bool IsSwimming() const { return _swimming; }
+
+  // Puts the body at `position`, at rest: no speed kept from before, so arriving there is no
+  // landing from the fall that came before.
+  void Teleport(const Vector3& position);
 
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
@@ -104,6 +125,9 @@ class CCDrivenController : public PlayerBehaviour, public IPhysicsReceiver {
   void UpdateFalling(PlayerEventHandler& player, float deltaTime);
   void UpdateLadderMovement(PlayerEventHandler& player, CharacterController& controller, Transform& ladder,
                             float deltaTime);
+  void UpdateWater(bool grounded);
+  float WadingFactor() const;
+  void UpdateSwimming(PlayerEventHandler& player, float deltaTime);
   void StartHeightChange(float targetHeight);
   Routine C_SetHeight(float targetHeight);
   void On_SleepStart();
@@ -126,6 +150,9 @@ class CCDrivenController : public PlayerBehaviour, public IPhysicsReceiver {
   ListenerId _sleepListener = 0;
   bool _registered = false;
   bool _reportedBadVelocity = false;
+  float _waterDepth = 0;
+  Vector3 _waterCurrent{0};
+  bool _swimming = false;
 };
 
 }  // namespace drovanel

@@ -1,9 +1,11 @@
 #include "main/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "core/IWaterQuery.h"
 #include "entities/PlayerEventHandler.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/InputSystem.h"
@@ -12,6 +14,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
+#include "world/IslandBounds.h"
 
 namespace drovanel {
 
@@ -36,26 +39,100 @@ constexpr Leg WALK[] = {
     {24, {-1, 0}, {0.8f, 0}, false, false}, {27, {0, 1}, {0, 0}, true, false},
 };
 constexpr float LOOP_SECONDS = 32;
-constexpr int LOOPS = 40;
+constexpr float JUMP_SECONDS = 0.1f;  // how long the jump button is held
+// Turning back: the least time it lasts, how well the body must face the middle to walk on and
+// to end it, and the turn (degrees) that asks for the whole look axis.
+constexpr float TURN_BACK_SECONDS = 1.5f;
+constexpr float WALK_WHILE_TURNING = 30;
+constexpr float FACING_MIDDLE = 15;
+constexpr float FULL_TURN = 60;
+
+Vector3 Horizontal(const Vector3& v) { return Vector3(v.x, 0, v.z); }
 
 }  // namespace
 
-// The walk is played through the named input, as a player's keys would be.
-void AutoplayPilot::Start() {
-  ScriptedInput script;
-  for (int loop = 0; loop < LOOPS; ++loop) {
-    const double base = loop * static_cast<double>(LOOP_SECONDS);
-    for (const Leg& leg : WALK) {
-      const double t = base + leg.start;
-      script.SetAxis(t, "Horizontal", leg.move.x).SetAxis(t, "Vertical", leg.move.y);
-      script.SetAxis(t, "Mouse X", leg.look.x).SetAxis(t, "Mouse Y", leg.look.y);
-      if (leg.run)
-        script.Hold(t, "Run");
-      else
-        script.Release(t, "Run");
-      if (leg.jump) script.Tap(t, "Jump", 0.1);
-    }
+AutoplayPilot::Command AutoplayPilot::Walk(float seconds) {
+  const float t = std::fmod(seconds, LOOP_SECONDS);
+  const Leg* leg = &WALK[0];
+  for (const Leg& l : WALK)
+    if (l.start <= t) leg = &l;
+  return Command{leg->move, leg->look, leg->run, leg->jump && t - leg->start < JUMP_SECONDS};
+}
+
+bool AutoplayPilot::DryLandAt(const Vector3& feet, const Vector3& direction, float distance) const {
+  const Vector3 spot = feet + direction * distance;
+  // From well above, so that a rise ahead is found as well as a dip.
+  const std::optional<RaycastHit> ground = Physics::Raycast(spot + Vector3(0, 40, 0), Vector3(0, -1, 0), 120.f);
+  if (!ground) return false;
+  const IWaterQuery* water = GetWorld().Services().Find<IWaterQuery>();
+  const std::optional<WaterSample> sea = water ? water->WaterAt(ground->point) : std::nullopt;
+  return !sea || ground->point.y >= sea->surfaceHeight + SHORE_MARGIN;
+}
+
+bool AutoplayPilot::WaterAhead(const Transform& body, const Vector2& move) const {
+  const Vector3 along = Horizontal(body.TransformDirection(Vector3(move.x, 0, move.y)));
+  if (glm::length(along) < 1e-3f) return false;
+  const Vector3 direction = glm::normalize(along);
+  for (float distance : LOOK_AHEAD)
+    if (!DryLandAt(body.Position(), direction, distance)) return true;
+  return false;
+}
+
+bool AutoplayPilot::FeetInWater(const Vector3& feet) const {
+  const IWaterQuery* water = GetWorld().Services().Find<IWaterQuery>();
+  const std::optional<WaterSample> sea = water ? water->WaterAt(feet) : std::nullopt;
+  return sea && feet.y < sea->surfaceHeight;
+}
+
+float AutoplayPilot::TurnToMiddle(const Transform& body) const {
+  const IslandBounds* bounds = GetWorld().FindObjectOfType<IslandBounds>();
+  const Vector3 middle = bounds ? bounds->Middle() : Vector3(0);
+  const Vector3 facing = Horizontal(body.Forward()), home = Horizontal(middle - body.Position());
+  if (glm::length(home) < 1e-3f || glm::length(facing) < 1e-3f) return 0;
+  // Yaw grows from +z towards +x, as the look's horizontal axis turns it.
+  const float yaw = std::atan2(facing.x, facing.z), wanted = std::atan2(home.x, home.z);
+  return glm::degrees(std::remainder(wanted - yaw, 2.f * glm::pi<float>()));
+}
+
+AutoplayPilot::Command AutoplayPilot::TurnBack(const Transform& body) const {
+  const float turn = TurnToMiddle(body);
+  Command command;
+  command.look.x = std::clamp(turn / FULL_TURN, -1.f, 1.f);
+  if (std::abs(turn) < WALK_WHILE_TURNING) command.move = Vector2(0, 1);
+  return command;
+}
+
+void AutoplayPilot::Update() {
+  PlayerEventHandler* player = FindPlayer(GetWorld());
+  if (!player) return;
+  const float now = GetWorld().GetClock().Time();
+  if (_appeared < 0) _appeared = now;
+  const Transform& body = player->GetTransform();
+
+  Command command = Walk(now - _appeared);
+  if (!_turningBack && (WaterAhead(body, command.move) || FeetInWater(body.Position()))) {
+    _turningBack = true;
+    _turnedBackAt = now;
   }
+  if (_turningBack) {
+    command = TurnBack(body);
+    const bool done = now - _turnedBackAt >= TURN_BACK_SECONDS && std::abs(TurnToMiddle(body)) < FACING_MIDDLE &&
+                      !WaterAhead(body, Vector2(0, 1)) && !FeetInWater(body.Position());
+    if (done) _turningBack = false;
+  }
+  Send(command);
+}
+
+// Each change is played through the named input as a script of one moment: what is held and
+// where the axes stand from now on.
+void AutoplayPilot::Send(const Command& command) {
+  if (_sent && *_sent == command) return;
+  _sent = command;
+  ScriptedInput script;
+  script.SetAxis(0, "Horizontal", command.move.x).SetAxis(0, "Vertical", command.move.y);
+  script.SetAxis(0, "Mouse X", command.look.x).SetAxis(0, "Mouse Y", command.look.y);
+  if (command.run) script.Hold(0, "Run");
+  if (command.jump) script.Hold(0, "Jump");
   InputSystem::Of(GetWorld()).RunScript(std::move(script));
 }
 
@@ -109,10 +186,10 @@ void AutoplayReporter::OnApplicationQuit() {
   std::fflush(stdout);
 }
 
-void StartAutoplay(World& world) {
+void StartAutoplay(World& world, bool drive) {
   GameObject& go = world.CreateObject("Autoplay");
   world.KeepAcrossScenes(go);
-  go.AddComponent<AutoplayPilot>();
+  if (drive) go.AddComponent<AutoplayPilot>();
   go.AddComponent<AutoplayReporter>();
 }
 

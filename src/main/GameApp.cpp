@@ -199,7 +199,7 @@ int RunGame(const GameOptions& options) {
     SeedGameRandom(world, options.seed);
     // The world's input reads its bindings when first asked for, so the type set here stays.
     if (!options.inputType.empty()) InputSystem::Of(world).SetType(InputTypeNamed(options.inputType));
-    if (options.autoplay) StartAutoplay(world);
+    if (options.autoplay) StartAutoplay(world, /*drive=*/options.inputScript.empty());
     if (!options.inputScript.empty()) StartInputScript(world, std::move(script));
     if (!world.Scenes().LoadScene(FIRST_SCENE)) {
       Console::Write(Console::Level::Error, std::string("The first scene \"") + FIRST_SCENE + "\" can't be loaded");

@@ -441,5 +441,34 @@ TEST_F(GameRunTest, PrefsToolSetsGetsListsAndDeletes) {
   EXPECT_EQ(Drovanel(Prefs("set k_int colour red")).exitCode, 2);
 }
 
+// The headless demo keeps to the land: at each of its reports over ten minutes of game time the
+// player stands on the island (its feet above the sea's surface at height 0, and within the
+// 110 m of the middle that the land reaches along x and z), never brought back from the edge of
+// the world, and it does walk about rather than stand still somewhere safe.
+class AutoplayRun : public GameRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AutoplayRun, TheScriptedPlayerKeepsToTheIslandForTenMinutes) {
+  RunResult run = Drovanel(Game("--autoplay --seconds 600 --seed " + std::to_string(GetParam())));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  static const std::regex report(R"(t=\s*[0-9.]+s\s+pos=\(\s*(-?[0-9.]+),\s*(-?[0-9.]+),\s*(-?[0-9.]+)\))");
+  int reports = 0;
+  for (const std::string& line : Lines(run.output)) {
+    std::smatch m;
+    if (!std::regex_search(line, m, report)) continue;
+    ++reports;
+    const float x = std::stof(m[1]), y = std::stof(m[2]), z = std::stof(m[3]);
+    EXPECT_GT(y, 0.f) << "in the sea: " << line;
+    EXPECT_LT(std::max(std::abs(x), std::abs(z)), 110.f) << "off the island: " << line;
+  }
+  EXPECT_GT(reports, 580) << "a report a second once the player is there\n" << run.output;
+  std::smatch walked;
+  ASSERT_TRUE(std::regex_search(run.output, walked, std::regex(R"(walked ([0-9.]+) m)"))) << run.output;
+  EXPECT_GT(std::stod(walked[1]), 1500.0) << "the island crossed several times";
+  EXPECT_FALSE(run.Has("[KillPlane]")) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayRun, ::testing::Values(1, 2, 3, 4, 5),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
+
 }  // namespace
 }  // namespace drovanel

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -161,6 +162,24 @@ TEST_F(GamePicturesTest, WithTheInventoryOpenItsSlotsAreWhereTheLayoutPutsThem) 
   EXPECT_GE(hiddenWhenClosed, static_cast<int>(slots.size()) - 2) << "and not there while the inventory is closed";
   // Between the two windows the island still shows through.
   EXPECT_FALSE(slotLike(shot.At(SHOT_WIDTH / 2, 80)));
+}
+
+// Turned from the spawn point to look west along the beach, the sea fills the lower left: its
+// own colour, not the fog's and not the sky's above the horizon.
+TEST_F(GamePicturesTest, LookingOutToSeaTheWaterStandsApartFromFogAndSky) {
+  const std::string script = data.Path() + "/look-out-to-sea.json";
+  std::ofstream(script) << R"([{"t": 0.5, "axis": "Mouse X", "value": 1}, {"t": 1.1, "axis": "Mouse X"}])";
+  const Picture shot = Draw("sea", "--input-script '" + script + "'");
+  ASSERT_FALSE(shot.rgba.empty());
+  const testing::Pixel fog{0.7f, 0.8f, 0.88f};  // the island's fog colour
+  auto apart = [](const testing::Pixel& a, const testing::Pixel& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+  };
+  auto water = [&](const testing::Pixel& p) { return p.b > p.r + 0.3f && apart(p, fog) > 0.45f; };
+  EXPECT_GT(shot.Share(40, 240, 400, 310, water), 0.9f) << "the sea below the horizon, left of the beach";
+  // The sky over the same stretch of horizon looks nothing like it.
+  EXPECT_GT(shot.Share(40, 440, 400, 500, IsSky), 0.9f);
+  EXPECT_LT(shot.Share(40, 440, 400, 500, water), 0.02f);
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 // Lays out Drovanel island from a seed and writes it as content: the height field
-// (content/terrains/DrovanelIsland.json), the shared materials (content/materials/) and the
-// island template (content/templates/DrovanelIsland.json) that the game scene places.
+// (content/terrains/DrovanelIsland.json), the shared materials (content/materials/), the
+// water's ripples (content/textures/water_ripples.png) and the island template
+// (content/templates/DrovanelIsland.json) that the game scene places: the land and what stands
+// on it, the sea around it, and the edge of the world out at sea.
 // Run it again only to change the island; the output is checked in so scenes load fast and
 // stay the same from run to run.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <pcg_random.hpp>
+#include <stb/stb_image_write.h>
 #include <string>
 #include <vector>
 
@@ -22,6 +27,16 @@ constexpr float SIZE = 256.f;        // metres per side
 constexpr float HALF = SIZE / 2.f;
 constexpr float PEAK = 22.f;         // height of the hills
 constexpr float SEA_FLOOR = -6.f;
+constexpr float BORDER = 12.f;       // metres along the edge of the height field that sink to the sea floor
+// The sea and the edge of the world: the water's surface at 0 over SEA_SIZE metres; past the
+// height field a flat sea floor; invisible walls around a square of BOUNDS metres, far enough
+// out for a swim; from CURRENT_START metres out (along x or z) a current pulls swimmers back, at
+// full strength at the walls; a kill plane far under everything brings back whoever still falls.
+constexpr float SEA_SIZE = 900.f;
+constexpr float BOUNDS = 320.f;
+constexpr float CURRENT_START = 125.f;
+constexpr float CURRENT_SPEED = 1.8f;
+constexpr float KILL_HEIGHT = -60.f;
 
 // Uniform numbers of our own, so the island is the same with every standard library.
 struct Random {
@@ -73,6 +88,9 @@ Island MakeIsland(Random& r) {
       float land = std::clamp(1.f - d / 0.8f, 0.f, 1.f);           // 0 at the shore, 1 in the middle
       float hills = PEAK * std::pow(land, 1.6f) * (0.75f + 0.35f * coarse.At(v, u));
       float h = land > 0 ? 0.6f + hills : SEA_FLOOR * std::clamp((d - 0.8f) / 0.3f, 0.f, 1.f);
+      // Under water, the edge of the height field sinks to the flat sea floor that runs on past it.
+      const float fromEdge = HALF * (1 - std::max(std::abs(dx), std::abs(dz)));
+      if (h <= 0) h += (SEA_FLOOR - h) * std::clamp(1 - fromEdge / BORDER, 0.f, 1.f);
       island.heights.push_back(static_cast<float>(std::round(h * 100.0) / 100.0));
     }
   }
@@ -98,6 +116,68 @@ void Write(const std::string& path, const ordered_json& doc, int indent) {
   }
 }
 
+// Ripples on the water: a tile that repeats without a seam (whole waves across it), light
+// bands around white, so that it shades the water's own colour.
+void WriteRipples(const std::string& path) {
+  constexpr int N = 128;
+  constexpr float TAU = 6.2831853f;
+  std::vector<unsigned char> pixels(static_cast<size_t>(N) * N * 4);
+  for (int y = 0; y < N; ++y) {
+    for (int x = 0; x < N; ++x) {
+      const float u = static_cast<float>(x) / N, v = static_cast<float>(y) / N;
+      const float wave = std::sin(TAU * (3 * u + 2 * v)) + 0.7f * std::sin(TAU * (-2 * u + 5 * v) + 1.3f) +
+                         0.5f * std::sin(TAU * (7 * u + 1 * v) + 2.1f) + 0.35f * std::sin(TAU * (4 * u - 6 * v) + 0.4f);
+      // Bright crests, a broad calm between them.
+      const float crest = std::pow(std::clamp((wave + 2.55f) / 5.1f, 0.f, 1.f), 3.f);
+      const float shade = 0.8f + 0.32f * crest;
+      const auto level = [](float f) { return static_cast<unsigned char>(std::clamp(f, 0.f, 1.f) * 255.f + 0.5f); };
+      unsigned char* p = &pixels[(static_cast<size_t>(y) * N + static_cast<size_t>(x)) * 4];
+      p[0] = level(shade);
+      p[1] = level(shade);
+      p[2] = level(shade + 0.03f);
+      p[3] = 255;
+    }
+  }
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  if (!stbi_write_png(path.c_str(), N, N, 4, pixels.data(), N * 4)) {
+    std::fprintf(stderr, "can't write %s\n", path.c_str());
+    std::exit(1);
+  }
+}
+
+// The sea floor past the height field: a flat ring from its edge out to the end of the sea, at
+// the floor's depth, in cells of 30 to 40 m (the renderer works fog out at the corners, so the
+// cells must be small against the fog's reach) and a hole where the height field lies.
+ordered_json SeaFloorMesh() {
+  std::vector<float> lines;
+  auto span = [&lines](float from, float to, int cells) {
+    for (int i = lines.empty() ? 0 : 1; i <= cells; ++i) lines.push_back(from + (to - from) * static_cast<float>(i) / static_cast<float>(cells));
+  };
+  span(-SEA_SIZE / 2, -HALF, 8);
+  span(-HALF, HALF, 8);
+  span(HALF, SEA_SIZE / 2, 8);
+  const int n = static_cast<int>(lines.size());
+  auto r = [](float f) { return std::round(static_cast<double>(f) * 100.0) / 100.0; };
+  std::vector<double> positions, normals;
+  for (int z = 0; z < n; ++z) {
+    for (int x = 0; x < n; ++x) {
+      positions.insert(positions.end(), {r(lines[static_cast<size_t>(x)]), 0.0, r(lines[static_cast<size_t>(z)])});
+      normals.insert(normals.end(), {0.0, 1.0, 0.0});
+    }
+  }
+  auto inside = [&](int cell) { return lines[static_cast<size_t>(cell)] >= -HALF && lines[static_cast<size_t>(cell + 1)] <= HALF; };
+  std::vector<int> indices;
+  for (int z = 0; z + 1 < n; ++z) {
+    for (int x = 0; x + 1 < n; ++x) {
+      if (inside(x) && inside(z)) continue;
+      // Corners a (x, z), b (x + 1, z), c (x + 1, z + 1), d (x, z + 1), each triangle facing up.
+      const int a = z * n + x, b = a + 1, c = a + n + 1, d = a + n;
+      indices.insert(indices.end(), {a, d, c, a, c, b});
+    }
+  }
+  return {{"positions", positions}, {"normals", normals}, {"indices", indices}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,13 +192,24 @@ int main(int argc, char** argv) {
   Write(content + "/terrains/DrovanelIsland.json", terrain, -1);
 
   const std::vector<std::pair<std::string, std::vector<float>>> materials = {
-      {"Water", {0.16f, 0.42f, 0.62f, 1}},    {"PalmTrunk", {0.45f, 0.32f, 0.2f, 1}}, {"PalmLeaves", {0.2f, 0.55f, 0.22f, 1}},
+      {"PalmTrunk", {0.45f, 0.32f, 0.2f, 1}}, {"PalmLeaves", {0.2f, 0.55f, 0.22f, 1}},
       {"Rock", {0.52f, 0.52f, 0.5f, 1}},      {"RockMetal", {0.6f, 0.42f, 0.3f, 1}},  {"RockSulfur", {0.78f, 0.72f, 0.3f, 1}},
       {"Plant", {0.3f, 0.62f, 0.25f, 1}},     {"Berry", {0.62f, 0.12f, 0.3f, 1}},     {"Crate", {0.6f, 0.45f, 0.26f, 1}},
       {"Ladder", {0.5f, 0.36f, 0.22f, 1}},
   };
   for (const auto& [name, c] : materials)
     Write(content + "/materials/" + name + ".json", {{"name", name}, {"color", c}, {"flatShading", true}}, 2);
+  // The sea: see-through, its ripples a picture ten metres a tile over the whole surface, smooth
+  // (a flat grid has no facets to show).
+  Write(content + "/materials/Water.json",
+        {{"name", "Water"}, {"color", {0.1, 0.4, 0.58, 0.74}}, {"texture", "water_ripples"},
+         {"textureScale", {SEA_SIZE / 10, SEA_SIZE / 10}}, {"flatShading", false}},
+        2);
+  WriteRipples(content + "/textures/water_ripples.png");
+  // The sea floor past the height field, coloured as the height field's deepest ground.
+  Write(content + "/materials/SeaFloor.json", {{"name", "SeaFloor"}, {"color", {0.55, 0.5, 0.38, 1}}, {"flatShading", false}}, 2);
+  std::filesystem::create_directories(content + "/meshes");
+  Write(content + "/meshes/SeaFloor.json", SeaFloorMesh(), -1);
 
   ordered_json objects = ordered_json::array();
   auto ground = [&](float x, float z) { return island.Sample(x, z); };
@@ -152,11 +243,54 @@ int main(int argc, char** argv) {
             {"slopeAngle", 38}}}},
          {{"type", "TerrainCollider"},
           {"fields", {{"samplesX", SAMPLES}, {"samplesZ", SAMPLES}, {"size", {SIZE, SIZE}}, {"heights", heights}}}}}}});
+  // Past the height field the sea floor runs on, flat, to the end of the sea, so that nothing
+  // sinks for ever and the water looks the same over it.
+  ordered_json floorParts = ordered_json::array(
+      {{{"type", "MeshFilter"}, {"fields", {{"mesh", "SeaFloor"}}}},
+       {{"type", "MeshRenderer"}, {"fields", {{"material", "SeaFloor"}, {"castShadows", false}}}},
+       {{"type", "BoxCollider"}, {"fields", {{"center", Vec(0, -0.5f, 0)}, {"size", Vec(SEA_SIZE, 1, SEA_SIZE)}}}}});
+  objects.push_back({{"name", "Sea Floor"}, {"layer", "TerrainLayer"}, {"position", Vec(0, SEA_FLOOR, 0)}, {"components", floorParts}});
+  // The sea: a body of water whose current pulls back towards the island far out, and its
+  // surface drawn as a gently bobbing, drifting grid. Its shadow would only darken the sea floor.
+  ordered_json surface = Drawn("Plane", "Water");
+  surface[1]["fields"]["castShadows"] = false;
+  surface.push_back({{"type", "WaterSurface"},
+                     {"fields",
+                      {{"m_Size", {SEA_SIZE, SEA_SIZE}}, {"m_CellSize", 25}, {"m_BobHeight", 0.04}, {"m_BobPeriod", 7},
+                       {"m_Flow", {0.03, 0.018}}}}});
   objects.push_back({{"name", "Sea"},
                      {"layer", "Water"},
                      {"position", Vec(0, 0, 0)},
-                     {"scale", Vec(900, 1, 900)},
-                     {"components", Drawn("Plane", "Water")}});
+                     {"components",
+                      {{{"type", "WaterVolume"},
+                        {"fields",
+                         {{"m_Size", {SEA_SIZE, SEA_SIZE}}, {"m_Depth", 40}, {"m_CurrentStart", CURRENT_START},
+                          {"m_CurrentFull", BOUNDS / 2}, {"m_PushBackSpeed", CURRENT_SPEED}}}}}},
+                     {"children", {{{"name", "Sea Surface"}, {"layer", "Water"}, {"components", surface}}}}});
+  // Under water the view is tinted, by a picture over the screen beneath the HUD.
+  ordered_json fullScreen = {{"type", "RectTransform"},
+                             {"fields", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}}};
+  objects.push_back(
+      {{"name", "Underwater View"},
+       {"layer", "UI"},
+       {"components",
+        {{{"type", "Canvas"},
+          {"fields", {{"scaleMode", "ScaleWithScreenSize"}, {"referenceResolution", {1280, 720}}, {"sortingOrder", -1}}}},
+         fullScreen}},
+       {"children",
+        {{{"name", "Underwater Tint"},
+          {"layer", "UI"},
+          {"components",
+           {fullScreen,
+            {{"type", "Image"}, {"fields", {{"color", {0, 0, 0, 0}}, {"raycastTarget", false}}}},
+            {{"type", "UnderwaterView"}}}}}}}});
+  // The edge of the world: walls nobody sees out at sea, and a floor far below everything.
+  objects.push_back({{"name", "World Edge"},
+                     {"position", Vec(0, 0, 0)},
+                     {"components",
+                      {{{"type", "IslandBounds"},
+                        {"fields", {{"m_Size", {BOUNDS, BOUNDS}}, {"m_Bottom", -40}, {"m_Top", 120}, {"m_Thickness", 10}}}},
+                       {{"type", "KillPlane"}, {"fields", {{"m_Height", KILL_HEIGHT}}}}}}});
 
   // Places on land between two heights, away from the middle of the beach paths.
   auto landSpot = [&](float minH, float maxH, float& x, float& z) {
@@ -234,7 +368,9 @@ int main(int argc, char** argv) {
   // A few crates on the beach, and the place the player wakes up.
   float beachX = 0, beachZ = -HALF * 0.62f;
   for (int i = 0; i < 400 && ground(beachX, beachZ) < 1.2f; ++i) beachZ += 0.5f;
-  objects.push_back({{"name", "Player Spawn Point"}, {"position", Vec(beachX, ground(beachX, beachZ) + 0.15f, beachZ)}});
+  objects.push_back({{"name", "Player Spawn Point"},
+                     {"tag", "Player Spawn Point"},
+                     {"position", Vec(beachX, ground(beachX, beachZ) + 0.15f, beachZ)}});
   for (int i = 0; i < 5; ++i) {
     float x = beachX + r.Range(-14, 14), z = beachZ + r.Range(3, 12);
     ordered_json comps = Drawn("Box", "Crate");
