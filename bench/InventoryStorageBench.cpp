@@ -14,7 +14,11 @@
 #include <vector>
 
 #include "FullInventory.h"
+#include "items/InventoryController.h"
 #include "items/InventoryStorage.h"
+#include "items/ItemDatabase.h"
+#include "items/ItemHolder.h"
+#include "items/SavableItem.h"
 #include "platform/json/Json.h"
 #include "storage/LocalStorage.h"
 
@@ -89,5 +93,29 @@ void BM_Baseline_ParseFourTexts(benchmark::State& state) {
   Report(state, scene.SavedBytes(), before);
 }
 BENCHMARK(BM_Baseline_ParseFourTexts);
+
+// The floor of a load: parsing the same texts, then making each saved item from its name and
+// count and putting it back into its holder (no checks, no properties, no reports).
+void BM_Baseline_ParseAndMakeItems(benchmark::State& state) {
+  FullInventory& scene = FullInventory::Get();
+  scene.storage->Save();
+  const ItemDatabase& database = *InventoryController::Instance()->Database();
+  std::vector<std::string> texts;
+  for (const char* key : KEYS) texts.push_back(LocalStorage::GetString(key));
+  const uint64_t before = bench::g_allocations;
+  for (auto _ : state) {
+    for (const auto& holder : scene.holders) holder->SetItem(nullptr);
+    size_t next = 0;
+    for (const auto& text : texts) {
+      const json::Json document = json::Json::parse(text);
+      for (const json::Json& record : document) {
+        const ItemData* data = database.FindItemByName(record["itemName"].get_ref<const std::string&>());
+        scene.holders[next++]->SetItem(std::make_shared<SavableItem>(*data, record["itemCount"].get<int32_t>()));
+      }
+    }
+  }
+  Report(state, scene.SavedBytes(), before);
+}
+BENCHMARK(BM_Baseline_ParseAndMakeItems);
 
 }  // namespace

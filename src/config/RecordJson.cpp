@@ -157,6 +157,40 @@ void Writer::operator()(std::string_view key, const T& member) const {
     j[k] = member;
 }
 
+// Writes each member as JSON text in document order, as the document's dump would.
+struct TextWriter {
+  std::string& out;
+  bool first = true;
+
+  template <class T>
+  void operator()(std::string_view key, const T& member) {
+    out += first ? '{' : ',';
+    first = false;
+    json::AppendString(out, key);
+    out += ':';
+    Value(member);
+  }
+  template <class T>
+  void Alias(std::string_view key, const T& member) {
+    (*this)(key, member);
+  }
+  void Close() { out += first ? "{}" : "}"; }
+
+ private:
+  void Value(int32_t value) { json::AppendNumber(out, static_cast<int64_t>(value)); }
+  void Value(float value) { json::AppendNumber(out, FloatForJson(value)); }
+  void Value(const std::string& value) { json::AppendString(out, value); }
+  template <class T>
+  void Value(const std::vector<T>& values) {
+    out += '[';
+    for (size_t i = 0; i < values.size(); ++i) {
+      if (i) out += ',';
+      Value(values[i]);
+    }
+    out += ']';
+  }
+};
+
 // Either spelling of the mastery and speed keys fills the member: the reader falls back to a
 // match without regard to letter case.
 template <class R>
@@ -184,6 +218,12 @@ double FloatForJson(float value) {
   std::from_chars(buffer, printed.ptr, wide);
   // The short form must read back as the same float; otherwise keep the exact value.
   return static_cast<float>(wide) == value ? wide : static_cast<double>(value);
+}
+
+void AppendJson(std::string& out, const ItemDto& record) {
+  TextWriter writer{out};
+  Fields<ItemDto>::Each(record, writer);
+  writer.Close();
 }
 
 // Every record reads and writes through its member list.

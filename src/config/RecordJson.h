@@ -9,6 +9,7 @@
 // the record may then be partly filled, so fill a copy where that matters.
 //
 // ToJson(record): the record's keys in declared order, as the serializer writes them.
+#include <string>
 #include <string_view>
 
 #include "config/GameStateDto.h"
@@ -59,6 +60,10 @@ DROVANEL_CONFIG_RECORD(AnalyticsConfigDto)
 DROVANEL_CONFIG_RECORD(GameStateDto)
 
 #undef DROVANEL_CONFIG_RECORD
+
+// Appends the record as JSON text, byte for byte what ToJson(record).dump() writes, without
+// building the document.
+void AppendJson(std::string& out, const ItemDto& record);
 
 // A float as the shortest decimal that reads back as the same float (0.7f is written 0.7).
 double FloatForJson(float value);

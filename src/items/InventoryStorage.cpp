@@ -3,6 +3,8 @@
 #include "core/Services.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "config/RecordJson.h"
@@ -31,6 +33,86 @@ DROVANEL_LOGGER("InventoryStorage", Color{1, 0, 1, 1}, LogLevel::Error);
 constexpr size_t LISTED_PROBLEMS = 8;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+const std::string NO_TEXT;
+
+// A saved list read where it stands in the parsed text (its elements were checked on reading).
+class TextList {
+ public:
+  const json::Json* items = nullptr;
+  size_t Size() const { return items ? items->size() : 0; }
+  // A JSON null reads as "".
+  const std::string& At(size_t i) const {
+    const json::Json& item = (*items)[i];
+    return item.is_string() ? item.get_ref<const std::string&>() : NO_TEXT;
+  }
+};
+class NumberList {
+ public:
+  const json::Json* items = nullptr;
+  size_t Size() const { return items ? items->size() : 0; }
+  float At(size_t i) const { return json::AsFloat((*items)[i], ""); }
+};
+
+// One saved record read in place: its texts and lists point into the parsed text, nothing is
+// copied. The members and their defaults are those of ItemDto, visited through its member list.
+struct SavedItem {
+  const std::string* itemName = &NO_TEXT;
+  int32_t itemCount = 0;
+  int32_t slotId = -1;
+  const std::string* parentContainer = &NO_TEXT;
+  TextList propertyNames;
+  NumberList propertyValues;
+};
+
+// Reads each member of a saved record present in `object`, by the rules (and with the very
+// errors) of the records' reader: members absent keep their default, keys match exactly and then
+// without regard to letter case, a wrong type throws json::JsonError naming the key. A path is
+// only spelled out for an error.
+struct InPlaceReader {
+  const json::Json& object;
+
+  void operator()(std::string_view key, const std::string*& out) const {
+    const json::Json* value = json::Find(object, key);
+    if (!value) return;
+    if (value->is_string())
+      out = &value->get_ref<const std::string&>();
+    else if (value->is_null())
+      out = &NO_TEXT;
+    else
+      (void)json::AsString(*value, key);  // throws: not a text
+  }
+  void operator()(std::string_view key, int32_t& out) const {
+    if (const json::Json* value = json::Find(object, key)) out = json::AsInt32(*value, key);
+  }
+  void operator()(std::string_view key, TextList& out) const {
+    const json::Json* list = List(key);
+    if (!list) return;
+    for (size_t i = 0; i < list->size(); ++i) {
+      const json::Json& item = (*list)[i];
+      if (!item.is_string() && !item.is_null()) (void)json::AsString(item, json::Join(key, i));
+    }
+    out.items = list;
+  }
+  void operator()(std::string_view key, NumberList& out) const {
+    const json::Json* list = List(key);
+    if (!list) return;
+    for (size_t i = 0; i < list->size(); ++i) {
+      const json::Json& item = (*list)[i];
+      if (!item.is_number_float() || std::fabs(item.get<double>()) > std::numeric_limits<float>::max())
+        (void)json::AsFloat(item, json::Join(key, i));  // throws unless an integer
+    }
+    out.items = list;
+  }
+
+ private:
+  const json::Json* List(std::string_view key) const {
+    const json::Json* value = json::Find(object, key);
+    if (value && !value->is_array())
+      throw json::JsonError(std::string(key) + ": expected array, got " + std::string(json::KindName(*value)));
+    return value;
+  }
+};
 
 void Report(std::string_view key, const InventoryStorage::LoadReport& report) {
   if (report.Problems.empty()) return;
@@ -84,9 +166,17 @@ std::vector<ItemDto> InventoryStorage::GetItemDtos(const std::vector<std::shared
 }
 
 std::string InventoryStorage::ToText(const std::vector<ItemDto>& records) {
-  json::OrderedJson array = json::OrderedJson::array();
-  for (const ItemDto& record : records) array.push_back(config_json::ToJson(record));
-  return array.dump();
+  // About what a record with a name, a container and one property takes.
+  constexpr size_t BYTES_PER_RECORD = 160;
+  std::string text;
+  text.reserve(2 + records.size() * BYTES_PER_RECORD);
+  text += '[';
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (i) text += ',';
+    config_json::AppendJson(text, records[i]);
+  }
+  text += ']';
+  return text;
 }
 
 void InventoryStorage::EndDrags() {
@@ -153,45 +243,50 @@ InventoryStorage::LoadReport InventoryStorage::LoadAndPopulate(const std::string
     return report;
   }
   for (size_t i = 0; i < document->size(); ++i) {
-    const std::string where = "[" + std::to_string(i) + "] ";
+    // The "[i] " before a problem is only spelled out when there is one.
+    auto where = [i] { return "[" + std::to_string(i) + "] "; };
     auto skip = [&](const std::string& why) {
       ++report.Skipped;
-      report.Problems.push_back(where + why);
+      report.Problems.push_back(where() + why);
     };
     const json::Json& element = (*document)[i];
     if (!element.is_object()) {
       skip("expected an object, got " + std::string(json::KindName(element)));
       continue;
     }
-    ItemDto record;
+    SavedItem record;
     try {
-      config_json::Fill(record, element, "");
+      const InPlaceReader reader{element};
+      ItemDto::Members(record, reader);
     } catch (const json::JsonError& e) {
       skip(e.what());
       continue;
     }
-    const ItemData* data = database->FindItemByName(record.itemName);
+    const ItemData* data = database->FindItemByName(*record.itemName);
     if (!data) {
-      skip("unknown item " + Quoted(record.itemName));
+      skip("unknown item " + Quoted(*record.itemName));
       continue;
     }
-    ItemContainer* container = controller->FindCollection(record.parentContainer);
+    ItemContainer* container = controller->FindCollection(*record.parentContainer);
     if (!container) {
-      skip("unknown container " + Quoted(record.parentContainer));
+      skip("unknown container " + Quoted(*record.parentContainer));
       continue;
     }
     auto item = std::make_shared<SavableItem>(*data, record.itemCount);
     if (!Slot::Allows(*item, container->RequiredCategories(), container->RequiredProperties())) {
-      skip(Quoted(record.itemName) + " does not belong in " + Quoted(record.parentContainer));
+      skip(Quoted(*record.itemName) + " does not belong in " + Quoted(*record.parentContainer));
       continue;
     }
     if (item->CurrentInStack() != record.itemCount)
-      report.Problems.push_back(where + "count " + std::to_string(record.itemCount) + " of " + Quoted(record.itemName) +
-                                " kept within 1.." + std::to_string(std::max(1, data->StackSize())));
-    if (record.propertyNames.size() != record.propertyValues.size())
-      report.Problems.push_back(where + std::to_string(record.propertyNames.size()) + " property names but " +
-                                std::to_string(record.propertyValues.size()) + " values");
-    ItemDatabase::RestorePropertyValues(&record, item.get());
+      report.Problems.push_back(where() + "count " + std::to_string(record.itemCount) + " of " +
+                                Quoted(*record.itemName) + " kept within 1.." +
+                                std::to_string(std::max(1, data->StackSize())));
+    if (record.propertyNames.Size() != record.propertyValues.Size())
+      report.Problems.push_back(where() + std::to_string(record.propertyNames.Size()) + " property names but " +
+                                std::to_string(record.propertyValues.Size()) + " values");
+    const size_t properties = std::min(record.propertyNames.Size(), record.propertyValues.Size());
+    for (size_t p = 0; p < properties; ++p)
+      ItemDatabase::RestorePropertyValue(item.get(), record.propertyNames.At(p), record.propertyValues.At(p));
 
     const auto& holders = container->ItemHolders();
     const bool slotInRange = record.slotId >= 0 && static_cast<size_t>(record.slotId) < holders.size();
@@ -201,17 +296,17 @@ InventoryStorage::LoadReport InventoryStorage::LoadAndPopulate(const std::string
       continue;
     }
     if (!slotInRange)
-      report.Problems.push_back(where + "slot " + std::to_string(record.slotId) + " is not a slot of " +
-                                Quoted(record.parentContainer));
+      report.Problems.push_back(where() + "slot " + std::to_string(record.slotId) + " is not a slot of " +
+                                Quoted(*record.parentContainer));
     int32_t added = 0;
     container->TryAddItem(*item, added);
     if (added <= 0) {
-      skip("no room in " + Quoted(record.parentContainer) + " for " + Quoted(record.itemName));
+      skip("no room in " + Quoted(*record.parentContainer) + " for " + Quoted(*record.itemName));
       continue;
     }
     if (added < item->CurrentInStack())
-      report.Problems.push_back(where + std::to_string(item->CurrentInStack() - added) + " of " +
-                                Quoted(record.itemName) + " found no room");
+      report.Problems.push_back(where() + std::to_string(item->CurrentInStack() - added) + " of " +
+                                Quoted(*record.itemName) + " found no room");
     ++report.Restored;
   }
   Report(key, report);

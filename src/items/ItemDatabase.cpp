@@ -140,14 +140,17 @@ void ItemDatabase::TryRestoreSlot(const ItemDto* itemDto, ItemHolder& holder) co
 void ItemDatabase::RestorePropertyValues(const ItemDto* itemDto, SavableItem* item) {
   if (!itemDto || !item) return;
   const size_t count = std::min(itemDto->propertyNames.size(), itemDto->propertyValues.size());
-  for (size_t i = 0; i < count; ++i) {
-    const auto* value = ItemProperty::FindIn(item->CurrentPropertyValues(), itemDto->propertyNames[i]);
-    // A saved number that is not finite would never wear out or break: keep the current one.
-    if (!value || !std::isfinite(itemDto->propertyValues[i])) continue;
-    ItemProperty::Float record = (*value)->Float();
-    record.SetCurrent(itemDto->propertyValues[i]);
-    (*value)->SetValue(ItemProperty::Type::Float, record);
-  }
+  for (size_t i = 0; i < count; ++i) RestorePropertyValue(item, itemDto->propertyNames[i], itemDto->propertyValues[i]);
+}
+
+void ItemDatabase::RestorePropertyValue(SavableItem* item, std::string_view name, float value) {
+  if (!item) return;
+  const auto* property = ItemProperty::FindIn(item->CurrentPropertyValues(), name);
+  // A saved number that is not finite would never wear out or break: keep the current one.
+  if (!property || !std::isfinite(value)) return;
+  ItemProperty::Float record = (*property)->Float();
+  record.SetCurrent(value);
+  (*property)->SetValue(ItemProperty::Type::Float, record);
 }
 
 }  // namespace drovanel

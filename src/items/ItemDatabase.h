@@ -68,6 +68,8 @@ class ItemDatabase {
   // through SetValue so that listeners hear of it. Names without a saved value (lists of
   // different lengths) and names the item lacks are left alone.
   static void RestorePropertyValues(const ItemDto* itemDto, SavableItem* item);
+  // The same for one saved name and value.
+  static void RestorePropertyValue(SavableItem* item, std::string_view name, float value);
 
  private:
   struct NameHash {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -160,6 +162,56 @@ std::string Join(std::string_view path, std::string_view key) {
 }
 
 std::string Join(std::string_view path, size_t index) { return fmt::format("{}[{}]", path, index); }
+
+void AppendString(std::string& out, std::string_view text) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  const size_t start = out.size();
+  out += '"';
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80) {
+      // Text beyond ASCII goes through the library, which checks it is valid UTF-8.
+      out.resize(start);
+      out += Json(std::string(text)).dump();
+      return;
+    }
+    switch (byte) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\f': out += "\\f"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        if (byte < 0x20) {
+          out += "\\u00";
+          out += HEX[byte >> 4];
+          out += HEX[byte & 0xF];
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+void AppendNumber(std::string& out, int64_t value) {
+  std::array<char, 24> buffer{};
+  const auto printed = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  out.append(buffer.data(), static_cast<size_t>(printed.ptr - buffer.data()));
+}
+
+void AppendNumber(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  // The library's own shortest form, so that the text equals what dump() writes.
+  std::array<char, 64> buffer{};
+  const char* end = nlohmann::detail::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  out.append(buffer.data(), static_cast<size_t>(end - buffer.data()));
+}
 
 std::string_view KindName(const Json& v) {
   switch (v.type()) {

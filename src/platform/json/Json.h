@@ -56,6 +56,14 @@ bool Read(const Json& object, std::string_view key, std::vector<std::string>& ou
 std::string Join(std::string_view path, std::string_view key);
 std::string Join(std::string_view path, size_t index);
 
+// Writing JSON text straight into `out`, byte for byte as Json::dump() writes the same values
+// (compact, UTF-8 kept as it is, control characters as \u00xx, numbers in their shortest form
+// that reads back the same, a number that is not finite as null). A text that is not valid UTF-8
+// throws as dump() does.
+void AppendString(std::string& out, std::string_view text);
+void AppendNumber(std::string& out, int64_t value);
+void AppendNumber(std::string& out, double value);
+
 // Name of the JSON type of `v` ("object", "array", "string", "integer", "number", "boolean", "null").
 std::string_view KindName(const Json& v);
 
