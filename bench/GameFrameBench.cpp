@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "GameRegistry.h"
 #include "game/GameComponents.h"
 #include "app/AppModel.h"
 #include "core/AppServices.h"
@@ -28,14 +29,7 @@ using namespace drovanel;
 constexpr float FRAME = 1.f / 60.f;
 constexpr int SETTLE_FRAMES = 300;
 
-ComponentRegistry& Registry() {
-  static ComponentRegistry registry = [] {
-    ComponentRegistry r;
-    (void)RegisterGameComponents(r);
-    return r;
-  }();
-  return registry;
-}
+ComponentRegistry& Registry() { return bench::GameRegistry(); }
 
 struct GameScene {
   std::unique_ptr<World> world;

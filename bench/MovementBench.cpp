@@ -10,6 +10,7 @@
 #include <pcg_random.hpp>
 #include <string>
 
+#include "GameRegistry.h"
 #include "game/GameComponents.h"
 #include "entities/PlayerEventHandler.h"
 #include "firstperson/CCDrivenController.h"
@@ -36,14 +37,7 @@ float Uniform(pcg32& rng, float lo, float hi) {
   return lo + (hi - lo) * static_cast<float>(rng() >> 8) * (1.f / 16777216.f);
 }
 
-ComponentRegistry& Registry() {
-  static ComponentRegistry registry = [] {
-    ComponentRegistry r;
-    (void)RegisterGameComponents(r);
-    return r;
-  }();
-  return registry;
-}
+ComponentRegistry& Registry() { return bench::GameRegistry(); }
 
 struct Island {
   World world{&Registry()};

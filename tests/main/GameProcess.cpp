@@ -1,5 +1,7 @@
 #include "main/GameProcess.h"
 
+#include "testkit/ShellRun.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,15 +13,10 @@
 namespace drovanel::testing {
 
 RunResult Drovanel(const std::string& args, const std::string& prefix) {
-  const std::string cmd = prefix + "'" + DROVANEL_EXE + "' " + args + " 2>&1";
+  const ShellRun shell = RunInShell(prefix + "'" + DROVANEL_EXE + "' " + args);
   RunResult run;
-  FILE* pipe = ::popen(cmd.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) run.output.append(buf.data(), n);
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.exitCode = shell.exitCode;
+  run.output = shell.output;
   return run;
 }
 
