@@ -89,13 +89,6 @@ OrderedJson Optional(const std::optional<R>& record) {
 // Each record lists its members in document order beside its declaration, for reading and
 // writing alike: R::Members(record, visit) calls visit(key, member) for every member (and
 // visit.Alias(key, member) for keys only written).
-template <class R>
-struct Fields {
-  template <class Rec, class V>
-  static void Each(Rec& r, V& v) {
-    R::Members(r, v);
-  }
-};
 
 template <class T>
 struct IsOptional : std::false_type {};
@@ -197,14 +190,14 @@ template <class R>
 void FillFields(R& record, const Json& value, std::string_view path) {
   RequireObject(value, path);
   const Reader reader{value, path};
-  Fields<R>::Each(record, reader);
+  R::Members(record, reader);
 }
 
 template <class R>
 OrderedJson FieldsToJson(const R& record) {
   OrderedJson j = OrderedJson::object();
   const Writer writer{j};
-  Fields<R>::Each(record, writer);
+  R::Members(record, writer);
   return j;
 }
 
@@ -222,7 +215,7 @@ double FloatForJson(float value) {
 
 void AppendJson(std::string& out, const ItemDto& record) {
   TextWriter writer{out};
-  Fields<ItemDto>::Each(record, writer);
+  ItemDto::Members(record, writer);
   writer.Close();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "core/Services.h"
 #include "platform/log/Console.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -22,20 +23,14 @@ class SceneSingleton : public Component {
       Console::Write(Console::Level::Error, std::string(T::TYPE_NAME) + ": no running world");
       return nullptr;
     }
-    if (T* existing = world->Services().template Find<T>()) return existing;
-    T* found = world->template FindObjectOfType<T>();
-    if (!found) {
-      GameObject& go = world->CreateObject(std::string(T::TYPE_NAME) + "_AUTOCREATED_INSTANCE");
-      found = &go.template AddComponent<T>();
-    }
-    world->Services().template Provide<T>(found);
-    return found;
+    if (T* found = LocateService<T>(false)) return found;
+    GameObject& go = world->CreateObject(std::string(T::TYPE_NAME) + "_AUTOCREATED_INSTANCE");
+    T* created = &go.template AddComponent<T>();
+    world->Services().template Provide<T>(created);
+    return created;
   }
   // The instance if there is one, without creating it.
-  static T* ExistingInstance() {
-    World* world = World::Current();
-    return world ? world->Services().template Find<T>() : nullptr;
-  }
+  static T* ExistingInstance() { return FindService<T>(); }
 };
 
 }  // namespace drovanel

@@ -29,8 +29,6 @@ void RegisterLinkedComponents(ComponentRegistry& registry);
   [[maybe_unused]] static const bool drovanel_registered_##Type = \
       ::drovanel::AddComponentRegistrar(#Type, &Type::Register)
 
-#define DROVANEL_COMPONENT_TYPE(Type)                                                    \
-  [[maybe_unused]] static const bool drovanel_registered_##Type =                        \
-      ::drovanel::AddComponentRegistrar(#Type, [](::drovanel::ComponentRegistry& registry) { \
-        registry.Register<Type>(#Type);                                                  \
-      })
+#define DROVANEL_COMPONENT_TYPE(Type)                                                                \
+  [[maybe_unused]] static const bool drovanel_registered_##Type = ::drovanel::AddComponentRegistrar( \
+      #Type, [](::drovanel::ComponentRegistry& registry) { registry.Register<Type>(#Type); })

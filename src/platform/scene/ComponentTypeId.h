@@ -44,7 +44,10 @@ ComponentTypeId NextId();
 
 // T declared its own place (the declaration is not merely inherited from a base).
 template <class T>
-concept Declared = requires { typename T::ComponentSelf; } && std::is_same_v<typename T::ComponentSelf, T>;
+concept Declared = requires {
+  typename T::ComponentSelf;
+}
+&&std::is_same_v<typename T::ComponentSelf, T>;
 
 template <class T>
 constexpr int DepthOf() {
@@ -91,10 +94,10 @@ ComponentTypeId ComponentTypeIdOf() {
 // Declares a component class and the class it derives from (see the top of this file). The base
 // recorded is the nearest declared class at or above `Parent`, so a class in between that
 // declares nothing is simply skipped.
-#define DROVANEL_COMPONENT_CLASS(Self, Parent)                                                 \
- public:                                                                                 \
-  using ComponentSelf = Self;                                                            \
-  using ComponentBase = typename Parent::ComponentSelf;                                  \
-  const ::drovanel::ComponentLineage& DeclaredLineage() const override {                \
-    return ::drovanel::ComponentLineageOf<Self>();                                       \
+#define DROVANEL_COMPONENT_CLASS(Self, Parent)                           \
+ public:                                                                 \
+  using ComponentSelf = Self;                                            \
+  using ComponentBase = typename Parent::ComponentSelf;                  \
+  const ::drovanel::ComponentLineage& DeclaredLineage() const override { \
+    return ::drovanel::ComponentLineageOf<Self>();                       \
   }

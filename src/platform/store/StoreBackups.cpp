@@ -123,25 +123,21 @@ bool CopyDurably(const std::string& from, const std::string& to, std::string* er
   return ok;
 }
 
+// `utcSeconds` written with a strftime format, in UTC.
+std::string FormatUtc(int64_t utcSeconds, const char* format) {
+  const std::time_t t = static_cast<std::time_t>(utcSeconds);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, format, &utc);
+  return text;
+}
+
 }  // namespace
 
-std::string UtcStamp(int64_t utcSeconds) {
-  const std::time_t t = static_cast<std::time_t>(utcSeconds);
-  std::tm utc{};
-  gmtime_r(&t, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &utc);
-  return text;
-}
+std::string UtcStamp(int64_t utcSeconds) { return FormatUtc(utcSeconds, "%Y%m%dT%H%M%S"); }
 
-std::string ReadableUtc(int64_t utcSeconds) {
-  const std::time_t t = static_cast<std::time_t>(utcSeconds);
-  std::tm utc{};
-  gmtime_r(&t, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &utc);
-  return text;
-}
+std::string ReadableUtc(int64_t utcSeconds) { return FormatUtc(utcSeconds, "%Y-%m-%d %H:%M UTC"); }
 
 int64_t SystemUtcSeconds() {
   using namespace std::chrono;
