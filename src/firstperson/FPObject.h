@@ -21,7 +21,8 @@ class FPObject : public PlayerBehaviour {
   static void Register(ComponentRegistry& registry);
   template <class T>
   static void AddFields(ComponentTypeBuilder<T>& type) {
-    type.Field("m_ObjectName", &T::m_ObjectName).Field("m_TargetFOV", &T::m_TargetFOV);
+    type.template Field<std::string>("m_ObjectName", &FPObject::m_ObjectName)
+        .template Field<int32_t>("m_TargetFOV", &FPObject::m_TargetFOV);
   }
 
   Message<> Draw;

@@ -13,7 +13,7 @@ class FPWeaponBase : public FPObject {
   template <class T>
   static void AddFields(ComponentTypeBuilder<T>& type) {
     FPObject::AddFields(type);
-    type.Field("m_UseWhileNearObjects", &T::m_UseWhileNearObjects);
+    type.template Field<bool>("m_UseWhileNearObjects", &FPWeaponBase::m_UseWhileNearObjects);
   }
 
   // Sent whenever an attack begins (a swing, a shot, a throw).
