@@ -1,0 +1,17 @@
+#include "platform/graphics/ParticleEmitter.h"
+
+#include "platform/scene/ComponentCatalog.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace drovanel {
+
+DROVANEL_COMPONENT(ParticleEmitter);
+void ParticleEmitter::Register(ComponentRegistry& registry) {
+  registry.Register<ParticleEmitter>("ParticleEmitter");
+}
+
+void ParticleEmitter::Play() {}
+void ParticleEmitter::Stop() {}
+void ParticleEmitter::Emit(int) {}
+
+}  // namespace drovanel
