@@ -1,11 +1,9 @@
 #include "platform/graphics/CameraShaker.h"
 
-#include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace drovanel {
 
-DROVANEL_COMPONENT(CameraShaker);
 void CameraShaker::Register(ComponentRegistry& registry) { registry.Register<CameraShaker>("CameraShaker"); }
 
 void CameraShaker::AddShake(const CameraShakeInstance&) {}

@@ -1,11 +1,9 @@
 #include "platform/graphics/ParticleEmitter.h"
 
-#include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace drovanel {
 
-DROVANEL_COMPONENT(ParticleEmitter);
 void ParticleEmitter::Register(ComponentRegistry& registry) {
   registry.Register<ParticleEmitter>("ParticleEmitter");
 }
