@@ -7,6 +7,7 @@
 
 #include "core/IWaterQuery.h"
 #include "entities/PlayerEventHandler.h"
+#include "main/AutoplayFight.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
@@ -106,6 +107,8 @@ void AutoplayPilot::Update() {
   PlayerEventHandler* player = FindPlayer(GetWorld());
   if (!player) return;
   const float now = GetWorld().GetClock().Time();
+  // The fight at the training target comes first; the walk starts when it is over.
+  if (const AutoplayFighter* fighter = GetWorld().FindObjectOfType<AutoplayFighter>(); fighter && !fighter->Done()) return;
   if (_appeared < 0) _appeared = now;
   const Transform& body = player->GetTransform();
 
@@ -180,6 +183,8 @@ void AutoplayReporter::Report() {
 
 void AutoplayReporter::OnApplicationQuit() {
   PlayerEventHandler* player = FindPlayer(GetWorld());
+  if (const AutoplayFighter* fighter = GetWorld().FindObjectOfType<AutoplayFighter>())
+    std::printf("autoplay: fight: %s\n", fighter->Summary().c_str());
   std::printf("autoplay: %.1f s of game time, %lld frames, walked %.1f m, %d reports%s\n", GetWorld().GetClock().Time(),
               static_cast<long long>(GetWorld().GetClock().FrameCount()), _travelled, _lines,
               player ? "" : " (the player never appeared)");
@@ -189,7 +194,10 @@ void AutoplayReporter::OnApplicationQuit() {
 void StartAutoplay(World& world, bool drive) {
   GameObject& go = world.CreateObject("Autoplay");
   world.KeepAcrossScenes(go);
-  if (drive) go.AddComponent<AutoplayPilot>();
+  if (drive) {
+    go.AddComponent<AutoplayFighter>();
+    go.AddComponent<AutoplayPilot>();
+  }
   go.AddComponent<AutoplayReporter>();
 }
 

@@ -10,11 +10,12 @@ class ComponentRegistry;
 class PlayerEventHandler;
 class Transform;
 
-// The headless demo: from the moment the player appears, a scripted player walks, looks
-// around, runs and jumps across the island, through the named input (the autoplay input
-// source), as a player's keys would. It keeps to the land: where the ground a few steps ahead
-// lies under the sea's surface or is missing, or the feet are in the water, it stops, turns
-// towards the middle of the island and walks on that way until the land is clear ahead again.
+// The headless demo: once the fight at the training target is over (AutoplayFight.h), a
+// scripted player walks, looks around, runs and jumps across the island, through the named
+// input (the autoplay input source), as a player's keys would. It keeps to the land: where the
+// ground a few steps ahead lies under the sea's surface or is missing, or the feet are in the
+// water, it stops, turns towards the middle of the island and walks on that way until the land
+// is clear ahead again.
 class AutoplayPilot : public Component {
  public:
   // What the pilot asks of the player in one frame.

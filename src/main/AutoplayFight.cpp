@@ -1,0 +1,227 @@
+#include "main/AutoplayFight.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/IInventoryScreens.h"
+#include "core/Services.h"
+#include "entities/EntityEventHandler.h"
+#include "entities/HealthEventData.h"
+#include "entities/PlayerEventHandler.h"
+#include "firstperson/RaycastTargets.h"
+#include "items/ItemContainer.h"
+#include "items/ItemHolder.h"
+#include "items/SavableItem.h"
+#include "platform/graphics/Camera.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/scene/World.h"
+
+namespace drovanel {
+
+namespace {
+// Seconds after the player appears before the fight starts (the screens settle, the tool is drawn).
+constexpr float START_DELAY = 1.5f;
+// Time for a newly equipped item to be drawn before it is used.
+constexpr float DRAW_WAIT = 1.2f;
+// How close the melee stage walks, and how far the spear and the revolver stand off.
+constexpr float MELEE_DISTANCE = 1.6f;
+constexpr float RANGED_DISTANCE = 7.f;
+// How well the view must point at the target to attack (degrees).
+constexpr float AIMED = 3.f;
+// Degrees of aim error that ask for the whole look axis.
+constexpr float FULL_AXIS = 40.f;
+
+struct StagePlan {
+  const char* name;
+  const char* item;
+  int attacks;
+  float between;  // seconds between attacks
+  float linger;   // seconds after the last attack (a spear's flight)
+  float limit;    // the stage ends after this long whatever happened
+};
+constexpr StagePlan PLANS[] = {
+    {"waiting", nullptr, 0, 0, 0, 0},
+    {"melee", AutoplayFighter::MELEE_WEAPON, 6, 1.f, 0.5f, 20.f},
+    {"spear", AutoplayFighter::SPEAR, 2, 1.8f, 2.5f, 20.f},
+    {"firearm", AutoplayFighter::FIREARM, 5, 0.5f, 1.f, 15.f},
+    {"done", nullptr, 0, 0, 0, 0},
+};
+const StagePlan& PlanOf(AutoplayFighter::Stage stage) { return PLANS[static_cast<size_t>(stage)]; }
+
+Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0, v.z); }
+
+// Where the autoplay aims on the target: the pivot of its first hit box, else a chest's height.
+Vector3 AimPoint(const EntityEventHandler& target) {
+  if (auto* box = target.Object().GetComponentInChildren<IRaycastHitBox>()) return box->HitPivotPoint();
+  return target.GetTransform().Position() + Vector3(0, 1.2f, 0);
+}
+
+std::shared_ptr<ItemHolder> FindHolder(const IPlayerInventory& inventory, const std::string& name) {
+  for (ItemContainer* container : {inventory.PocketContainer(), inventory.BagContainer()}) {
+    if (!container) continue;
+    for (const auto& holder : container->ItemHolders())
+      if (holder && holder->CurrentItem() && holder->CurrentItem()->Name() == name) return holder;
+  }
+  return nullptr;
+}
+}  // namespace
+
+std::optional<Vector2> AutoplayFighter::TargetHealth() const {
+  const EntityEventHandler* target = _target.Get();
+  if (!target) return std::nullopt;
+  return Vector2(target->Health.Current(), target->Health.MaxHealth());
+}
+
+std::string AutoplayFighter::Summary() const {
+  char text[256];
+  const auto hits = [this](Stage s) { return Hits(s); };
+  const auto plural = [](int n) { return n == 1 ? "" : "s"; };
+  const std::optional<Vector2> health = TargetHealth();
+  char target[96] = "no training target found";
+  if (health) std::snprintf(target, sizeof target, "training target %.1f/%.0f health", health->x, health->y);
+  std::snprintf(text, sizeof text, "melee %d hit%s, spear %d hit%s, firearm %d hit%s; %s", hits(Stage::Melee),
+                plural(hits(Stage::Melee)), hits(Stage::Spear), plural(hits(Stage::Spear)), hits(Stage::Firearm),
+                plural(hits(Stage::Firearm)), target);
+  return text;
+}
+
+void AutoplayFighter::Update() {
+  World& world = GetWorld();
+  PlayerEventHandler* player = world.FindObjectOfType<PlayerEventHandler>();
+  if (!player || _stage == Stage::Done) return;
+  const float now = world.GetClock().Time();
+  if (_appeared < 0) _appeared = now;
+  if (_stage == Stage::Waiting) {
+    if (now - _appeared < START_DELAY) return;
+    GameObject* found = world.Find(TARGET_NAME);
+    EntityEventHandler* target = found ? found->GetComponentInChildren<EntityEventHandler>() : nullptr;
+    if (!target) {
+      std::printf("autoplay: no training target on the island; the fight is skipped\n");
+      _stage = Stage::Done;
+      return;
+    }
+    Begin(*player, *target);
+    NextStage(now);
+  }
+  Advance(*player, now);
+}
+
+void AutoplayFighter::Begin(PlayerEventHandler& player, EntityEventHandler& target) {
+  _player = &player;
+  _target = &target;
+  _healthListener = target.ChangeHealth.AddListener(this, &AutoplayFighter::On_TargetHealthChanged);
+  _listening = true;
+  // The ranged weapons are the autoplay's own kit: a new game starts with the hatchet only.
+  if (auto* inventory = LocateService<IPlayerInventory>(true)) {
+    for (const char* item : {SPEAR, FIREARM}) {
+      int32_t added = 0;
+      if (!FindHolder(*inventory, item)) inventory->AddItem(item, 1, added);
+    }
+  }
+}
+
+void AutoplayFighter::NextStage(float now) {
+  _stage = static_cast<Stage>(static_cast<int>(_stage) + 1);
+  _stageStart = now;
+  _attacks = 0;
+  _lastAttack = -100;
+  _equipped = false;
+  std::printf("autoplay: fight stage %s\n", PlanOf(_stage).name);
+  if (_stage == Stage::Done) {
+    if (PlayerEventHandler* player = _player.Get()) Equip(*player, MELEE_WEAPON);
+    InputSystem::Of(GetWorld()).RunScript(ScriptedInput());
+    std::printf("autoplay: fight over: %s\n", Summary().c_str());
+  }
+  std::fflush(stdout);
+}
+
+void AutoplayFighter::Advance(PlayerEventHandler& player, float now) {
+  const StagePlan& plan = PlanOf(_stage);
+  if (!_equipped) {
+    _equipped = true;
+    if (plan.item && !Equip(player, plan.item)) std::printf("autoplay: could not take %s in hand\n", plan.item);
+  }
+  const Aim aim = AimAt(player);
+  const float distance = HorizontalDistance(player);
+  float move = 0;
+  const bool facing = std::abs(aim.yawError) < 20.f;
+  if (_stage == Stage::Melee && distance > MELEE_DISTANCE && facing) move = 1;
+  if (_stage != Stage::Melee && distance < RANGED_DISTANCE - 0.5f) move = -1;
+  const bool inPlace = _stage == Stage::Melee ? distance <= MELEE_DISTANCE + 0.3f : distance >= RANGED_DISTANCE - 1.5f;
+  const bool aimed = std::abs(aim.yawError) < AIMED && std::abs(aim.pitchError) < AIMED;
+  const bool attack = _attacks < plan.attacks && inPlace && aimed && now - _stageStart > DRAW_WAIT &&
+                      now - _lastAttack >= plan.between;
+  if (attack) {
+    _lastAttack = now;
+    ++_attacks;
+  }
+  Send(move, aim, attack);
+  const bool finished = _attacks >= plan.attacks && now - _lastAttack >= plan.linger;
+  if (finished || now - _stageStart > plan.limit) NextStage(now);
+}
+
+bool AutoplayFighter::Equip(PlayerEventHandler& player, const std::string& itemName) {
+  auto* inventory = LocateService<IPlayerInventory>(true);
+  auto* character = LocateService<ICharacterEquipment>(true);
+  if (!inventory || !character) return false;
+  const std::shared_ptr<SavableItem>& inHand = player.EquippedItem.Get();
+  if (inHand && inHand->Name() == itemName) return true;
+  const std::shared_ptr<ItemHolder> holder = FindHolder(*inventory, itemName);
+  if (!holder) return false;
+  // As a drag from the pocket onto the hand slot: the two items change places.
+  std::shared_ptr<SavableItem> item = holder->CurrentItem();
+  const bool handEmpty = !inHand || inHand->Name() == "BareHands" || inHand->Name() == "BuildingPlan";
+  holder->SetItem(handEmpty ? nullptr : inHand);
+  return character->UpdateMainTool(item, true);
+}
+
+AutoplayFighter::Aim AutoplayFighter::AimAt(const PlayerEventHandler& player) const {
+  Aim aim;
+  const EntityEventHandler* target = _target.Get();
+  const Camera* eye = player.Object().GetComponentInChildren<Camera>();
+  if (!target || !eye) return aim;
+  const Vector3 origin = eye->GetTransform().Position(), forward = eye->GetTransform().Forward();
+  const Vector3 wanted = AimPoint(*target) - origin;
+  if (glm::length(Flat(wanted)) < 1e-3f || glm::length(Flat(forward)) < 1e-3f) return aim;
+  // Yaw grows from +z towards +x, as the horizontal look axis turns it; pitch up is positive.
+  const float yaw = std::atan2(forward.x, forward.z), wantedYaw = std::atan2(wanted.x, wanted.z);
+  const float pitch = std::atan2(forward.y, glm::length(Flat(forward)));
+  const float wantedPitch = std::atan2(wanted.y, glm::length(Flat(wanted)));
+  aim.yawError = glm::degrees(std::remainder(wantedYaw - yaw, 2.f * glm::pi<float>()));
+  aim.pitchError = glm::degrees(wantedPitch - pitch);
+  aim.turn = std::clamp(aim.yawError / FULL_AXIS, -1.f, 1.f);
+  aim.pitch = std::clamp(aim.pitchError / FULL_AXIS, -1.f, 1.f);
+  return aim;
+}
+
+float AutoplayFighter::HorizontalDistance(const PlayerEventHandler& player) const {
+  const EntityEventHandler* target = _target.Get();
+  if (!target) return 0;
+  return glm::length(Flat(target->GetTransform().Position() - player.GetTransform().Position()));
+}
+
+// The fight's input of one frame, played through the named input as a script of one moment.
+void AutoplayFighter::Send(float move, const Aim& aim, bool attack) {
+  ScriptedInput script;
+  script.SetAxis(0, "Horizontal", 0).SetAxis(0, "Vertical", move);
+  script.SetAxis(0, "Mouse X", aim.turn).SetAxis(0, "Mouse Y", aim.pitch);
+  if (attack) script.Hold(0, "Attack");
+  InputSystem::Of(GetWorld()).RunScript(std::move(script));
+}
+
+void AutoplayFighter::On_TargetHealthChanged(const HealthEventData& data) {
+  if (!(data.Delta < 0) || _stage == Stage::Waiting || _stage == Stage::Done) return;
+  const PlayerEventHandler* player = _player.Get();
+  if (player && data.Damager.Get() != player) return;
+  ++_hits[static_cast<size_t>(_stage)];
+}
+
+void AutoplayFighter::OnDestroy() {
+  if (!_listening) return;
+  if (EntityEventHandler* target = _target.Get()) target->ChangeHealth.RemoveListener(_healthListener);
+  _listening = false;
+}
+
+}  // namespace drovanel

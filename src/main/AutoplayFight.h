@@ -1,0 +1,74 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "core/hub/ListenerList.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace drovanel {
+
+class EntityEventHandler;
+class PlayerEventHandler;
+struct HealthEventData;
+
+// The autoplay's fight at the training target, before the walk: it takes the stone hatchet in
+// hand, walks up to the target and lands blows, steps back and throws a spear, then fires a
+// revolver; it aims and presses through the named input ("Mouse X", "Mouse Y", "Vertical",
+// "Attack") as a player's mouse and keys would. It counts the hits each weapon landed on the
+// target and what health the target has left, for the autoplay's summary.
+class AutoplayFighter : public Component {
+ public:
+  // The weapons tried, in order; the stage names the summary uses.
+  enum class Stage { Waiting, Melee, Spear, Firearm, Done };
+  static constexpr const char* MELEE_WEAPON = "StoneHatchet";
+  static constexpr const char* SPEAR = "WoodenSpear";
+  static constexpr const char* FIREARM = "Revolver";
+  // The name of the practice dummy's scene object.
+  static constexpr const char* TARGET_NAME = "TrainingTarget";
+
+  Stage CurrentStage() const { return _stage; }
+  bool Done() const { return _stage == Stage::Done; }
+  int Hits(Stage stage) const { return _hits[static_cast<size_t>(stage)]; }
+  // The target's health and maximum; nullopt when no target was found.
+  std::optional<Vector2> TargetHealth() const;
+  // "melee 4 hits, spear 1 hit, firearm 3 hits; training target 212/300 health".
+  std::string Summary() const;
+
+ protected:
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  struct Aim {
+    float turn = 0;   // "Mouse X"
+    float pitch = 0;  // "Mouse Y"
+    float yawError = 180;
+    float pitchError = 90;
+  };
+  void Begin(PlayerEventHandler& player, EntityEventHandler& target);
+  void Advance(PlayerEventHandler& player, float now);
+  void NextStage(float now);
+  // Puts the named item from the pocket or bag in hand, the previous one going where it lay.
+  bool Equip(PlayerEventHandler& player, const std::string& itemName);
+  Aim AimAt(const PlayerEventHandler& player) const;
+  float HorizontalDistance(const PlayerEventHandler& player) const;
+  void Send(float move, const Aim& aim, bool attack);
+  void On_TargetHealthChanged(const HealthEventData& data);
+
+  Stage _stage = Stage::Waiting;
+  float _stageStart = 0;
+  float _appeared = -1;
+  float _lastAttack = -100;
+  int _attacks = 0;
+  bool _equipped = false;
+  int _hits[5] = {0, 0, 0, 0, 0};
+  Ref<EntityEventHandler> _target;
+  Ref<PlayerEventHandler> _player;
+  ListenerId _healthListener = 0;
+  bool _listening = false;
+};
+
+}  // namespace drovanel
