@@ -87,19 +87,19 @@ Rgba Outlined(float d, const Rgba& fill) {
 
 // A crosshair part of distance `d`: white, tinted by the HUD, inside a thin dark edge that keeps
 // it readable on the bright sand and sky as on the dark forest.
-Rgba Marked(float d) {
-  const float edge = Rim(d, 2);
+Rgba Marked(float d, float edgeWidth = 2) {
+  const float edge = Rim(d, edgeWidth);
   const float shade = 1 - 0.92f * edge;
   return {shade, shade, shade, Cover(d) * (1 - 0.35f * edge)};
 }
 
-// One arm of a four-armed crosshair, `length` x 10 pixels (drawn at half size), lying along x
-// (or along y when `upright`).
+// One arm of a four-armed crosshair, `length` x 8 pixels (drawn at half size, so that it sits
+// on whole pixels of a 1280 x 720 screen), lying along x (or along y when `upright`).
 bool WriteArm(const std::filesystem::path& file, int length, bool upright) {
-  const float half = static_cast<float>(length) / 2 - 1;
-  return Write(file, upright ? 10 : length, upright ? length : 10, [half, upright](float x, float y) {
+  const float half = static_cast<float>(length) / 2 - 0.5f;
+  return Write(file, upright ? 8 : length, upright ? length : 8, [half, upright](float x, float y) {
     if (upright) std::swap(x, y);
-    return Marked(RoundedBox(x, y, half, 4, 4));
+    return Marked(RoundedBox(x, y, half, 3.5f, 3), 1.6f);
   });
 }
 
