@@ -56,8 +56,7 @@ std::optional<std::string> HintText(const HintTargets& targets) {
     }
   }
   if (targets.door) return Localize(targets.door->IsOpen() ? "CloseDoorKey" : "OpenDoorKey");
-  if (targets.sleepingBag)
-    return Localize(CurrentTimeOfDay() == TimeOfDay::Night ? "SleepSuccessKey" : "SleepFailKey");
+  if (targets.sleepingBag) return Localize(CurrentTimeOfDay() == TimeOfDay::Night ? "SleepSuccessKey" : "SleepFailKey");
   if (targets.lamp) return Localize(targets.lamp->IsOn() ? "LampTurnOffKey" : "LampTurnOnKey");
   return std::nullopt;
 }

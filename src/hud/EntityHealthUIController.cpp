@@ -94,6 +94,8 @@ void EntityHealthUIController::OnDestroy() {
   GetWorld().Services().Withdraw<EntityHealthUIController>(this);
 }
 
+EntityEventHandler* EntityHealthUIController::ObservedEntity() const { return _observedEntity.Get(); }
+
 bool EntityHealthUIController::IsOpen() const {
   const UIWindow* window = m_Window.Get();
   return window && window->IsOpen();

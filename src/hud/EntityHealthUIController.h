@@ -38,7 +38,7 @@ class EntityHealthUIController : public PlayerBehaviour {
 
   bool IsOpen() const;
   // The entity whose health is shown; null while closed.
-  EntityEventHandler* ObservedEntity() const { return _observedEntity.Get(); }
+  EntityEventHandler* ObservedEntity() const;
   // A change as the window writes it: at most one decimal, none when it is whole ("-12.5", "30").
   static std::string FormatChange(float change);
 

@@ -51,9 +51,9 @@ TEST_F(CrosshairDataTest, TheArmsSettleAtTheDistanceOfTheMovement) {
     float distance;
   };
   const Case cases[] = {
-      {"standing", false, false, false, false, 32},  {"walking crouched", true, true, false, false, 24},
-      {"walking", false, true, false, false, 36},    {"running", false, false, true, false, 48},
-      {"jumping", false, false, false, true, 54},    {"running and jumping", false, false, true, true, 48},
+      {"standing", false, false, false, false, 32},        {"walking crouched", true, true, false, false, 24},
+      {"walking", false, true, false, false, 36},          {"running", false, false, true, false, 48},
+      {"jumping", false, false, false, true, 54},          {"running and jumping", false, false, true, true, 48},
       {"crouched, jumping", true, false, false, true, 24},
   };
   for (const Case& c : cases) {

@@ -253,8 +253,9 @@ TEST_F(CrosshairManagerTest, ThePromptNamesWhatTheObjectInViewWouldDo) {
          return d;
        },
        false, "CloseDoorKey", "", false, false},
-      {"a sleeping bag by day", [](CrosshairManagerTest& t) -> Component& { return t.UsableWith<FakeSleepingBag>("Bag"); },
-       false, "SleepFailKey", "", false, false},
+      {"a sleeping bag by day",
+       [](CrosshairManagerTest& t) -> Component& { return t.UsableWith<FakeSleepingBag>("Bag"); }, false,
+       "SleepFailKey", "", false, false},
       {"a sleeping bag at night",
        [](CrosshairManagerTest& t) -> Component& { return t.UsableWith<FakeSleepingBag>("Bag"); }, true,
        "SleepSuccessKey", "", false, false},
@@ -267,8 +268,8 @@ TEST_F(CrosshairManagerTest, ThePromptNamesWhatTheObjectInViewWouldDo) {
          return l;
        },
        false, "LampTurnOffKey", "", true, false},
-      {"a container", [](CrosshairManagerTest& t) -> Component& { return t.UsableWith<FakeContainer>("Crate"); },
-       false, nullptr, "", false, true},
+      {"a container", [](CrosshairManagerTest& t) -> Component& { return t.UsableWith<FakeContainer>("Crate"); }, false,
+       nullptr, "", false, true},
       {"an object to use without a prompt",
        [](CrosshairManagerTest& t) -> Component& { return t.world.Create("Rock").AddComponent<FakeUsable>(); }, false,
        nullptr, "", true, false},

@@ -146,8 +146,8 @@ TEST(EntityHealthUIControllerFormat, ChangesReadWithAtMostOneDecimal) {
   const struct {
     float change;
     const char* text;
-  } cases[] = {{-12.5f, "-12.5"}, {-12, "-12"}, {30, "30"}, {0.04f, "0"}, {-7.25f, "-7.3"}, {2.96f, "3"},
-               {-1e9f, "-1000000000"}};
+  } cases[] = {{-12.5f, "-12.5"}, {-12, "-12"},          {30, "30"}, {0.04f, "0"}, {-7.25f, "-7.3"},
+               {2.96f, "3"},      {-1e9f, "-1000000000"}};
   for (const auto& c : cases) EXPECT_EQ(EntityHealthUIController::FormatChange(c.change), c.text) << c.change;
 }
 
