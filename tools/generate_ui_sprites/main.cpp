@@ -1,5 +1,5 @@
-// Draws the screens' pictures (windows, buttons, slots, the HUD's blood overlay, damage arrow and
-// the icons of the hunger and thirst notices, the touch controls' discs) and writes them as PNG
+// Draws the screens' pictures (windows, buttons, slots, the HUD's blood overlay, damage arrow,
+// crosshairs and the icons of the hunger and thirst notices, the touch controls' discs) and writes them as PNG
 // files under <content>/ui/:
 //   generate_ui_sprites <content dir>
 // Most are white shapes on transparency, tinted by the colour the screens give them; the button
@@ -85,6 +85,24 @@ Rgba Outlined(float d, const Rgba& fill) {
           Cover(d)};
 }
 
+// A crosshair part of distance `d`: white, tinted by the HUD, inside a thin dark edge that keeps
+// it readable on the bright sand and sky as on the dark forest.
+Rgba Marked(float d, float edgeWidth = 2) {
+  const float edge = Rim(d, edgeWidth);
+  const float shade = 1 - 0.92f * edge;
+  return {shade, shade, shade, Cover(d) * (1 - 0.35f * edge)};
+}
+
+// One arm of a four-armed crosshair, `length` x 8 pixels (drawn at half size, so that it sits
+// on whole pixels of a 1280 x 720 screen), lying along x (or along y when `upright`).
+bool WriteArm(const std::filesystem::path& file, int length, bool upright) {
+  const float half = static_cast<float>(length) / 2 - 0.5f;
+  return Write(file, upright ? 8 : length, upright ? length : 8, [half, upright](float x, float y) {
+    if (upright) std::swap(x, y);
+    return Marked(RoundedBox(x, y, half, 3.5f, 3), 1.6f);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,6 +172,17 @@ int main(int argc, char** argv) {
     const Rgba water = Outlined(drop, {0.18f + 0.25f * t, 0.48f + 0.25f * t, 0.9f + 0.08f * t, 1});
     const float glint = Ellipse(x, y, -7, -4, 3.5f, 7, -20);
     return Over(Rgba{1, 1, 1, 0.8f * Cover(glint) * water.a}, water);
+  });
+  // The crosshairs: the arms of the four-armed ones (short for hands and tools, long for
+  // firearms), a dot for blows at arm's length and a ring round a dot for the bow and spears.
+  ok &= WriteArm(ui / "hud" / "crosshair_arm_h.png", 28, false);
+  ok &= WriteArm(ui / "hud" / "crosshair_arm_v.png", 28, true);
+  ok &= WriteArm(ui / "hud" / "crosshair_arm_long_h.png", 40, false);
+  ok &= WriteArm(ui / "hud" / "crosshair_arm_long_v.png", 40, true);
+  ok &= Write(ui / "hud" / "crosshair_dot.png", 16, 16, [](float x, float y) { return Marked(std::hypot(x, y) - 7); });
+  ok &= Write(ui / "hud" / "crosshair_circle.png", 64, 64, [](float x, float y) {
+    const float r = std::hypot(x, y);
+    return Marked(std::min(std::abs(r - 25) - 3.5f, r - 5));
   });
   // The touch controls: a disc for buttons and the stick's thumb, a ring for the stick's base.
   ok &= Write(ui / "touch_disc.png", 96, 96, [](float x, float y) { return White(Cover(std::hypot(x, y) - 47)); });
