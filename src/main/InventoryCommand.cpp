@@ -48,7 +48,8 @@ constexpr size_t MOST_SUGGESTIONS = 3;
 
 std::string Lower(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
@@ -76,7 +77,8 @@ std::vector<std::string> CloseNames(const ItemDatabase& database, const std::str
     for (const ItemData& item : category.Items()) {
       const std::string name = Lower(item.Name());
       size_t score = EditDistance(lowered, name);
-      const bool contains = !lowered.empty() && (name.find(lowered) != std::string::npos || lowered.find(name) != std::string::npos);
+      const bool contains =
+          !lowered.empty() && (name.find(lowered) != std::string::npos || lowered.find(name) != std::string::npos);
       if (contains) score = std::min<size_t>(score, 1);
       if (score <= std::max<size_t>(2, lowered.size() / 3)) scored.emplace_back(score, item.Name());
     }
@@ -263,7 +265,10 @@ int RunInventoryCommand(const std::string& dataDir) {
     const std::optional<json::Json> document = text ? json::Parse(*text, &error) : std::nullopt;
     if (!document || !document->is_array()) {
       std::cerr << "The saved inventory \"" << key << "\" can't be read ("
-                << (!text ? "not a text" : document ? "not a list" : "not JSON: " + error) << ")\n";
+                << (!text      ? "not a text"
+                    : document ? "not a list"
+                               : "not JSON: " + error)
+                << ")\n";
       continue;
     }
     for (size_t i = 0; i < document->size(); ++i) {

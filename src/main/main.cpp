@@ -88,15 +88,17 @@ int main(int argc, char** argv) {
   std::string giveDataDir;
   std::string giveItem;
   std::string giveCount = "1";
-  CLI::App* give = app.add_subcommand("give", "Put COUNT (default 1) of the item NAME into the saved inventory, as the "
-                                              "game would: the pocket, then the bag while a backpack is worn");
+  CLI::App* give = app.add_subcommand("give",
+                                      "Put COUNT (default 1) of the item NAME into the saved inventory, as the "
+                                      "game would: the pocket, then the bag while a backpack is worn");
   give->add_option("--data-dir", giveDataDir, "Folder of saves");
   give->add_option("NAME", giveItem, "The item's name, as the item database spells it (StoneHatchet)")->required();
   give->add_option("COUNT", giveCount, "How many, a whole number above 0 (default 1)");
 
   std::string inventoryDataDir;
-  CLI::App* inventory = app.add_subcommand("inventory", "List the saved containers: container, slot, item, count, "
-                                                        "durability");
+  CLI::App* inventory = app.add_subcommand("inventory",
+                                           "List the saved containers: container, slot, item, count, "
+                                           "durability");
   inventory->add_option("--data-dir", inventoryDataDir, "Folder of saves");
 
   try {

@@ -38,7 +38,8 @@ json::Json ReadJson(const fs::path& path) {
 }
 
 bool EndsWithKey(const std::string& text) {
-  return text.size() > 3 && text.compare(text.size() - 3, 3, "Key") == 0 && std::isupper(static_cast<unsigned char>(text[0]));
+  return text.size() > 3 && text.compare(text.size() - 3, 3, "Key") == 0 &&
+         std::isupper(static_cast<unsigned char>(text[0]));
 }
 
 // Keys the code names: "SomethingKey" literals, and GetName("Thing") as "ThingNameKey". The
@@ -124,18 +125,30 @@ TEST(TermsTest, EveryKeyTheCodeNamesHasAnEnglishText) {
 
 TEST(TermsTest, EveryKeyTheContentNamesHasAnEnglishText) {
   const std::set<std::string> keys = KeysInContent();
-  ASSERT_TRUE(keys.count("SplitKey") && keys.count("StoneHatchetNameKey")) << "the scan of " << CONTENT << " missed keys";
+  ASSERT_TRUE(keys.count("SplitKey") && keys.count("StoneHatchetNameKey"))
+      << "the scan of " << CONTENT << " missed keys";
   const std::string missing = Missing(English(), keys);
   EXPECT_TRUE(missing.empty()) << "keys in content/ without an English text:" << missing;
 }
 
 // The HUD messages the first-person tools, pickups and interactions show.
 TEST(TermsTest, TheHudMessagesHaveEnglishTexts) {
-  const std::set<std::string> keys = {
-      "ToolBrokenKey",  "AutocraftNoToolKey", "AutocraftInventoryFullKey", "AutocraftNoItemsKey",
-      "GrabInteractKey", "OpenDoorKey",       "CloseDoorKey",             "SleepSuccessKey",
-      "SleepFailKey",   "LampTurnOnKey",      "LampTurnOffKey",           "TrainingTargetNameKey",
-      "SplitKey",       "DropKey",            "UseKey",                   "BuildKey"};
+  const std::set<std::string> keys = {"ToolBrokenKey",
+                                      "AutocraftNoToolKey",
+                                      "AutocraftInventoryFullKey",
+                                      "AutocraftNoItemsKey",
+                                      "GrabInteractKey",
+                                      "OpenDoorKey",
+                                      "CloseDoorKey",
+                                      "SleepSuccessKey",
+                                      "SleepFailKey",
+                                      "LampTurnOnKey",
+                                      "LampTurnOffKey",
+                                      "TrainingTargetNameKey",
+                                      "SplitKey",
+                                      "DropKey",
+                                      "UseKey",
+                                      "BuildKey"};
   Localizer english = English();
   const std::string missing = Missing(english, keys);
   EXPECT_TRUE(missing.empty()) << "HUD keys without an English text:" << missing;

@@ -57,7 +57,8 @@ int32_t Localizer::LoadFolder(const std::string& folder) {
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
     if (it->path().extension() == ".json") files.push_back(it->path());
   if (error) {
-    LogError("the terms folder " + Quoted(folder) + " can't be read (" + error.message() + "); no terms loaded from it");
+    LogError("the terms folder " + Quoted(folder) + " can't be read (" + error.message() +
+             "); no terms loaded from it");
     return 0;
   }
   std::sort(files.begin(), files.end());
@@ -114,8 +115,8 @@ bool Localizer::AddTerms(std::string_view text, std::string_view fileName) {
   // Until a language is chosen the default one wins over whichever file came first.
   if (_current.empty() || (!_chosen && language == DEFAULT_LANGUAGE)) _current = language;
   if (!problems.empty()) {
-    LogError("the terms file " + Quoted(fileName) + " is not sound, its other terms are kept: " +
-             ListProblems(problems));
+    LogError("the terms file " + Quoted(fileName) +
+             " is not sound, its other terms are kept: " + ListProblems(problems));
     return false;
   }
   return true;

@@ -41,7 +41,8 @@ class Localizer {
   int32_t LoadFolder(const std::string& folder);
   // Adds the terms of one document; `fileName` names it in the error. Later terms of a language
   // replace earlier ones with the same key. The first language added becomes the current one
-  // unless the default language is added too (before a language was chosen). Answers whether the document was wholly sound.
+  // unless the default language is added too (before a language was chosen). Answers whether the document was wholly
+  // sound.
   bool AddTerms(std::string_view text, std::string_view fileName);
 
   // The text of `key` in the current language, or the key itself (see above).
@@ -68,7 +69,7 @@ class Localizer {
 
   std::map<std::string, Terms, std::less<>> _languages;
   std::string _current;
-  bool _chosen = false;  // SetLanguage was called
+  bool _chosen = false;                                            // SetLanguage was called
   std::set<std::pair<std::string, std::string>> _reportedMissing;  // (language, key)
   std::vector<std::pair<ListenerId, std::function<void()>>> _listeners;
   ListenerId _nextListener = 1;

@@ -24,7 +24,8 @@ void LocalizedLabel::Awake() {
 void LocalizedLabel::OnEnable() { Refresh(); }
 
 void LocalizedLabel::OnDestroy() {
-  if (Localizer* localizer = GetWorld().Services().Find<Localizer>()) localizer->RemoveLanguageChangedListener(_listener);
+  if (Localizer* localizer = GetWorld().Services().Find<Localizer>())
+    localizer->RemoveLanguageChangedListener(_listener);
   _listener = 0;
   _awake = false;
 }

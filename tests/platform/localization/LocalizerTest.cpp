@@ -85,7 +85,8 @@ TEST(LocalizerTest, AnUnknownLanguageIsAnErrorAndChangesNothing) {
 TEST(LocalizerTest, ListenersAreToldOfEachChangeInOrderUntilRemoved) {
   Localizer localizer = EnglishAndGerman();
   std::vector<std::string> calls;
-  const auto first = localizer.AddLanguageChangedListener([&] { calls.push_back("first " + localizer.CurrentLanguage()); });
+  const auto first =
+      localizer.AddLanguageChangedListener([&] { calls.push_back("first " + localizer.CurrentLanguage()); });
   localizer.AddLanguageChangedListener([&] { calls.push_back("second " + localizer.CurrentLanguage()); });
   localizer.SetLanguage("Deutsch");
   localizer.SetLanguage("Deutsch");  // no change, nobody told
@@ -118,7 +119,9 @@ TEST(LocalizerTest, ABadTermsFileIsOneErrorAndItsSoundTermsAreKept) {
       {R"({"language": "English"})", "terms/NoTerms.json", {}, ""},
       {R"({"language": "English", "terms": {"SplitKey": "Split", "DropKey": 3, "UseKey": null, "BuildKey": "",
           "YesKey": ["Yes"]}})",
-       "terms/WrongTypes.json", {{"SplitKey", "Split"}}, "English"},
+       "terms/WrongTypes.json",
+       {{"SplitKey", "Split"}},
+       "English"},
       {R"({"language": 7, "terms": {"SplitKey": "Dela"}})", "terms/Svenska.json", {{"SplitKey", "Dela"}}, "Svenska"},
   };
   for (const Case& c : cases) {
