@@ -2,6 +2,7 @@
 // them: the items reach the saved inventory the way the game hands them out, and the game reads
 // them back.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <string>
@@ -128,14 +129,18 @@ TEST_F(InventoryCommandTest, ASavedPocketThatIsNotSoundIsLeftAsItIs) {
   EXPECT_EQ(Prefs("get pocket_inventory").output, saved + "\n");
 }
 
+// The game restores the given items when its scene starts and writes them back when it quits.
 TEST_F(InventoryCommandTest, TheGameKeepsWhatWasGiven) {
   ASSERT_EQ(Prefs("set ostrik_show_intro bool false").exitCode, 0);
   ASSERT_EQ(Give("Berry 7").exitCode, 0);
-  const RunResult game = Drovanel("--headless --content-dir '" + std::string(DROVANEL_GAME_CONTENT_DIR) +
-                                  "' --data-dir '" + data.Path() + "' --config-server http://127.0.0.1:9 --frames 30");
-  ASSERT_EQ(game.exitCode, 0) << game.output;
+  testing::GameProcess game("--headless --content-dir '" + std::string(DROVANEL_GAME_CONTENT_DIR) + "' --data-dir '" +
+                            data.Path() + "' --config-server http://127.0.0.1:9 --seconds 600");
+  ASSERT_TRUE(game.WaitFor("[StartConfigController]: Init first time items")) << game.Output();
+  game.Signal(SIGINT);
+  ASSERT_EQ(game.Wait(), 0) << game.Output();
   const RunResult list = Inventory();
   EXPECT_TRUE(list.Has(Line("Pocket", 0, "Berry", 7))) << list.output;
+  EXPECT_TRUE(list.Has("\tStoneHatchet\t")) << "the start items were not handed out beside them: " << list.output;
 }
 
 TEST_F(InventoryCommandTest, InventoryOfAFolderWithoutAStoreSaysSoAndCreatesNothing) {
