@@ -124,7 +124,8 @@ bool Localizer::AddTerms(std::string_view text, std::string_view fileName) {
 
 std::string Localizer::Localize(std::string_view key) {
   if (const std::string* text = Find(key)) return *text;
-  if (!_languages.empty() && _reportedMissing.emplace(_current, std::string(key)).second)
+  // An empty key is a label with nothing to say (a text filled in later), not a missing term.
+  if (!key.empty() && !_languages.empty() && _reportedMissing.emplace(_current, std::string(key)).second)
     Console::Write(Console::Level::Warning,
                    "Localizer: no " + _current + " text for " + Quoted(key) + "; the key is shown instead");
   return std::string(key);

@@ -45,7 +45,8 @@ class Localizer {
   // sound.
   bool AddTerms(std::string_view text, std::string_view fileName);
 
-  // The text of `key` in the current language, or the key itself (see above).
+  // The text of `key` in the current language, or the key itself (see above); an empty key
+  // answers "" unlogged.
   std::string Localize(std::string_view key);
   // The text, or null when the current language has none; nothing is logged.
   const std::string* Find(std::string_view key) const;

@@ -55,6 +55,8 @@ TEST(LocalizerTest, AMissingKeyShowsTheKeyAndIsLoggedOncePerKey) {
   EXPECT_EQ(localizer.Localize("OtherMissingKey"), "OtherMissingKey");
   EXPECT_EQ(log.CountContaining("\"NoSuchKey\""), 1u);
   EXPECT_EQ(log.CountContaining("\"OtherMissingKey\""), 1u);
+  EXPECT_EQ(localizer.Localize(""), "");  // a label with nothing to say yet
+  EXPECT_EQ(log.Entries().size(), 2u);
   // Missing from the other language too: that one is reported for it as well.
   localizer.SetLanguage("Deutsch");
   EXPECT_EQ(localizer.Localize("ToolBrokenKey"), "ToolBrokenKey");
