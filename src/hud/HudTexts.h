@@ -3,8 +3,8 @@
 
 namespace drovanel {
 
-// The text shown for a term of the HUD in the current language. Until the game has its terms
-// in content, the HUD's own terms answer in English and any other key answers itself.
+// The text shown for a term of the HUD in the current language (the terms of content/terms);
+// a key without a text answers itself.
 std::string HudText(const std::string& key);
 
 }  // namespace drovanel

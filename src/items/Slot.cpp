@@ -11,6 +11,7 @@
 #include "items/ItemData.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
+#include "platform/localization/Localization.h"
 #include "platform/log/Console.h"
 #include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -125,8 +126,9 @@ void Slot::Consume() {
   const std::shared_ptr<SavableItem> item = CurrentItem();
   if (!item || !item->ItemData()) return;
   if (Label* text = _consumeText.Get()) {
-    const LogArg args[] = {LogArg(item->ItemData()->DisplayName())};
-    text->SetText(Console::TryFormat(m_ConsumeFormat, args).value_or(item->ItemData()->DisplayName()));
+    const std::string name = GetName(item->ItemData()->Name());
+    const LogArg args[] = {LogArg(name)};
+    text->SetText(Console::TryFormat(Localize(m_ConsumeFormat), args).value_or(name));
     text->Object().SetActive(true);
     text->SetEnabled(true);
   }

@@ -111,7 +111,8 @@ class Slot : public Selectable, public IBeginDragHandler, public IDragHandler, p
   Label* StackDisplayer() const;
   drovanel::DurabilityBar* DurabilityBar() const;
   Label* ConsumeText() const;
-  // What the consumption message says; "{0}" is the item's display name.
+  // What the consumption message says: a localization key (or a text) whose "{0}" is the item's
+  // localized name.
   void SetConsumeFormat(std::string format) { m_ConsumeFormat = std::move(format); }
 
   void OnPointerDown(PointerEventData& eventData) override;

@@ -26,6 +26,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputBindings.h"
 #include "platform/input/InputSystem.h"
+#include "platform/localization/Localizer.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
 #include "platform/log/Console.h"
 #include "platform/net/Address.h"
@@ -197,6 +198,9 @@ int RunGame(const GameOptions& options) {
   {
     World world(&registry);
     SeedGameRandom(world, options.seed);
+    // The terms are read before the first screen shows a text, so a bad terms file is reported
+    // at start-up rather than at the first label that needs it.
+    Localizer::Of(world);
     // The world's input reads its bindings when first asked for, so the type set here stays.
     if (!options.inputType.empty()) InputSystem::Of(world).SetType(InputTypeNamed(options.inputType));
     if (options.autoplay) StartAutoplay(world, /*drive=*/options.inputScript.empty());

@@ -1,4 +1,5 @@
-// The game's executable: the command line, then the game or the prefs tool.
+// The game's executable: the command line, then the game or one of the tools (prefs, backups,
+// give, inventory).
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -9,6 +10,7 @@
 
 #include "main/BackupsCommand.h"
 #include "main/GameApp.h"
+#include "main/InventoryCommand.h"
 #include "main/PrefsCommand.h"
 
 namespace {
@@ -83,6 +85,22 @@ int main(int argc, char** argv) {
   backups->add_option("--data-dir", backupsDataDir, "Folder of saves");
   backups->add_option("args", backupsArgs, "list | restore N")->required();
 
+  std::string giveDataDir;
+  std::string giveItem;
+  std::string giveCount = "1";
+  CLI::App* give = app.add_subcommand("give",
+                                      "Put COUNT (default 1) of the item NAME into the saved inventory, as the "
+                                      "game would: the pocket, then the bag while a backpack is worn");
+  give->add_option("--data-dir", giveDataDir, "Folder of saves");
+  give->add_option("NAME", giveItem, "The item's name, as the item database spells it (StoneHatchet)")->required();
+  give->add_option("COUNT", giveCount, "How many, a whole number above 0 (default 1)");
+
+  std::string inventoryDataDir;
+  CLI::App* inventory = app.add_subcommand("inventory",
+                                           "List the saved containers: container, slot, item, count, "
+                                           "durability");
+  inventory->add_option("--data-dir", inventoryDataDir, "Folder of saves");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -91,6 +109,8 @@ int main(int argc, char** argv) {
   if (frames >= 0) options.frames = frames;
   if (seconds >= 0) options.seconds = seconds;
 
+  if (*give) return drovanel::RunGiveCommand(giveDataDir.empty() ? options.dataDir : giveDataDir, giveItem, giveCount);
+  if (*inventory) return drovanel::RunInventoryCommand(inventoryDataDir.empty() ? options.dataDir : inventoryDataDir);
   if (*backups)
     return drovanel::RunBackupsCommand(backupsDataDir.empty() ? options.dataDir : backupsDataDir, backupsArgs);
   if (*prefs) {

@@ -93,7 +93,7 @@ TEST_F(SlotTest, ConsumingADrinkSaysSoAndGivesItsBottleBack) {
   slot->Consume();
   ASSERT_NE(slot->ConsumeText(), nullptr);
   EXPECT_TRUE(slot->ConsumeText()->Object().ActiveSelf());
-  EXPECT_EQ(slot->ConsumeText()->Text(), "Used Water");
+  EXPECT_EQ(slot->ConsumeText()->Text(), "Used Bottle of Water");
   EXPECT_EQ(scene.inventory->GetItemCount("EmptyBottle"), 1);
 }
 

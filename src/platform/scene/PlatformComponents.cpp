@@ -24,6 +24,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LinearLayoutGroup.h"
+#include "platform/ui/LocalizedLabel.h"
 #include "platform/ui/OnScreenButton.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/RectMask2D.h"
@@ -39,6 +40,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   RectMask2D::Register(registry);
   Image::Register(registry);
   Label::Register(registry);
+  LocalizedLabel::Register(registry);
   Button::Register(registry);
   Slider::Register(registry);
   LayoutElement::Register(registry);
