@@ -152,7 +152,8 @@ void FPManager::CollectObjects() {
 
 FPObject* FPManager::FindObjectFor(const std::string& itemName) const {
   for (const Ref<FPObject>& ref : m_Objects)
-    if (FPObject* object = ref.Get(); object && !object->Object().IsDestroyPending() && object->ObjectName() == itemName)
+    if (FPObject* object = ref.Get();
+        object && !object->Object().IsDestroyPending() && object->ObjectName() == itemName)
       return object;
   return nullptr;
 }
@@ -245,9 +246,11 @@ bool FPManager::OnTry_Mine() {
   PlayerEventHandler* player = _connected.Get();
   if (!player) return false;
   const std::shared_ptr<const RaycastData> data = player->RaycastData.Get();
-  const auto* interactable = data && data->ObjectIsInteractable() ? dynamic_cast<Component*>(data->Interactable()) : nullptr;
+  const auto* interactable =
+      data && data->ObjectIsInteractable() ? dynamic_cast<Component*>(data->Interactable()) : nullptr;
   const ObjectId mined = player->MineableObject.Get().Id();
-  if (player->MineableTool.Get() && interactable && mined && mined == interactable->Id()) return OnTry_Attack(true, true);
+  if (player->MineableTool.Get() && interactable && mined && mined == interactable->Id())
+    return OnTry_Attack(true, true);
   player->Interact.ForceStop();
   return false;
 }
@@ -389,7 +392,8 @@ bool FPManager::OnAdditionalTool(const std::string& containerName) {
   PlayerEventHandler* player = _connected.Get();
   ICharacterEquipment* character = Character();
   ItemContainer* container = character ? character->GetContainerByName(containerName) : nullptr;
-  const std::shared_ptr<ItemHolder> slot = container && !container->ItemHolders().empty() ? container->ItemHolders().front() : nullptr;
+  const std::shared_ptr<ItemHolder> slot =
+      container && !container->ItemHolders().empty() ? container->ItemHolders().front() : nullptr;
   if (!player || !slot || !slot->HasItem()) return false;
   const std::shared_ptr<SavableItem> item = slot->CurrentItem();
   if (item->HasProperty("Can Consume")) {

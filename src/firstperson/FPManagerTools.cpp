@@ -95,10 +95,9 @@ IInteractableObject* FPManager::GetObjectToCraft() {
   const Vector3 position = Object().GetTransform().Position();
   const size_t capacity = static_cast<size_t>(std::max<int32_t>(m_maxCraftOverlap, 0));
   if (_toCraft.size() != capacity) _toCraft.assign(capacity, nullptr);
-  const int32_t found =
-      _toCraft.empty() ? 0
-                       : Physics::OverlapSphereNonAlloc(position, m_AutocraftRadius, _toCraft, m_AutocraftLayer,
-                                                        Physics::Trigger::Ignore);
+  const int32_t found = _toCraft.empty() ? 0
+                                         : Physics::OverlapSphereNonAlloc(position, m_AutocraftRadius, _toCraft,
+                                                                          m_AutocraftLayer, Physics::Trigger::Ignore);
 
   float bestDistance = m_AutocraftRadius;
   IInteractableObject* best = nullptr;

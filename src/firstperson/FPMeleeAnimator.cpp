@@ -28,6 +28,8 @@ void FPMeleeAnimator::Register(ComponentRegistry& registry) {
 
 FPMeleeAnimator::~FPMeleeAnimator() = default;
 
+FPMelee* FPMeleeAnimator::Melee() const { return m_Melee.Get(); }
+
 // The drawing and the first blow may come before the first frame: connect as soon as the object wakes.
 void FPMeleeAnimator::Awake() { Connect(); }
 

@@ -25,7 +25,7 @@ class FPMeleeAnimator : public PlayerBehaviour {
   WeaponShake m_MeleeWooshShake;
   WeaponShake m_MeleeHitShake;
 
-  FPMelee* Melee() const { return m_Melee.Get(); }
+  FPMelee* Melee() const;
 
  protected:
   void Awake() override;

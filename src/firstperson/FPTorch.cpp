@@ -12,6 +12,8 @@ void FPTorch::Register(ComponentRegistry& registry) {
   AddFields(type);
 }
 
+Light* FPTorch::TorchLight() const { return m_Light.Get(); }
+
 void FPTorch::Awake() {
   FindLight();
   SwitchLight(IsEnabled());

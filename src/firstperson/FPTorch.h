@@ -16,7 +16,7 @@ class FPTorch : public FPObject {
   void On_Holster() override;
 
   // The light switched with the torch; null when it has none.
-  Light* TorchLight() const { return m_Light.Get(); }
+  Light* TorchLight() const;
 
  protected:
   void Awake() override;

@@ -25,12 +25,18 @@ bool FieldConvert<WeaponShake, void>::From(const FieldValue& v, const FieldConte
     const std::string& name = v.memberNames[i];
     const FieldValue& member = v.memberValues[i];
     bool ok = false;
-    if (name == "m_Magnitude") ok = FieldConvert<float>::From(member, ctx, read.m_Magnitude);
-    else if (name == "m_Roughness") ok = FieldConvert<float>::From(member, ctx, read.m_Roughness);
-    else if (name == "m_PositionInfluence") ok = FieldConvert<Vector3>::From(member, ctx, read.m_PositionInfluence);
-    else if (name == "m_RotationInfluence") ok = FieldConvert<Vector3>::From(member, ctx, read.m_RotationInfluence);
-    else if (name == "m_FadeInTime") ok = FieldConvert<float>::From(member, ctx, read.m_FadeInTime);
-    else if (name == "m_FadeOutTime") ok = FieldConvert<float>::From(member, ctx, read.m_FadeOutTime);
+    if (name == "m_Magnitude")
+      ok = FieldConvert<float>::From(member, ctx, read.m_Magnitude);
+    else if (name == "m_Roughness")
+      ok = FieldConvert<float>::From(member, ctx, read.m_Roughness);
+    else if (name == "m_PositionInfluence")
+      ok = FieldConvert<Vector3>::From(member, ctx, read.m_PositionInfluence);
+    else if (name == "m_RotationInfluence")
+      ok = FieldConvert<Vector3>::From(member, ctx, read.m_RotationInfluence);
+    else if (name == "m_FadeInTime")
+      ok = FieldConvert<float>::From(member, ctx, read.m_FadeInTime);
+    else if (name == "m_FadeOutTime")
+      ok = FieldConvert<float>::From(member, ctx, read.m_FadeOutTime);
     if (!ok) return false;
   }
   out = read;

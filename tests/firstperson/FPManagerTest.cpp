@@ -116,8 +116,8 @@ TEST(FPManagerTest, AttacksAreRefusedNearLaddersObjectsWhileRunningWithTheInvent
       {"running", 0.8f, [](FirstPersonScene& s, GameObject&) { s.player->Run.ForceStart(); }, false},
       {"inventory open", 0.8f,
        [](FirstPersonScene& s, GameObject&) { s.controller->State.Set(InventoryState::Normal); }, false},
-      {"near a ladder", 0.8f, [](FirstPersonScene& s, GameObject& ladder) { s.player->NearLadders.emplace_back(&ladder); },
-       false},
+      {"near a ladder", 0.8f,
+       [](FirstPersonScene& s, GameObject& ladder) { s.player->NearLadders.emplace_back(&ladder); }, false},
       {"close to an object, weapon blocked", 0.8f,
        [](FirstPersonScene& s, GameObject&) {
          s.club->SetUseWhileNearObjects(false);

@@ -90,7 +90,7 @@ class HammerConfig {
 // metre ahead, in view.
 class MeleeScene {
  public:
-  explicit MeleeScene(const char* controller, MeleeSetupDto setup = {"", 0.5f, 0.85f, 20, 12})
+  explicit MeleeScene(const char* controller, const MeleeSetupDto& setup = {"", 0.5f, 0.85f, 20, 12})
       : scene([this, controller, setup](FirstPersonScene& s, GameObject& fpCamera) {
           // The test world starts the app afresh: the configuration goes in after it.
           config.emplace(setup);

@@ -4,6 +4,7 @@
 // slots, and a HUD message recorder: enough for the first-person manager and its weapons.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -194,7 +195,7 @@ class FirstPersonScene {
     return item;
   }
   void Wait(float seconds) {
-    const int frames = static_cast<int>(seconds / TestWorld::FRAME + 0.5f);
+    const int frames = static_cast<int>(std::lround(seconds / TestWorld::FRAME));
     if (frames > 0) world.Step(frames);
   }
   float Now() { return world->GetClock().Time(); }
