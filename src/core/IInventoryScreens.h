@@ -24,6 +24,9 @@ class ICharacterEquipment {
   virtual const std::vector<std::shared_ptr<ItemHolder>>& ToolsHolders() const = 0;
   // Puts `tool` in the hand (null empties it); with `updateUI` the screen's slot follows.
   virtual bool UpdateMainTool(const std::shared_ptr<SavableItem>& tool, bool updateUI) = 0;
+  // The screen's container of that name (the quick tool slots "Second Tool" and "Pocket Tool"
+  // among them); null when the screen has none. A screen without containers keeps this answer.
+  virtual ItemContainer* GetContainerByName(std::string_view /*name*/) const { return nullptr; }
 };
 
 // The player inventory screen as the inventory service sees it.

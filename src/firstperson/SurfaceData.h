@@ -24,6 +24,7 @@ enum class SoundType {
   SpearPenetration = 6,
   ArrowPenetration = 7,
 };
+DROVANEL_ENUM_NAMES(SoundType, Footstep, BulletImpact, Chop, Hit, Jump, Land, SpearPenetration, ArrowPenetration)
 
 // One kind of surface (wood, stone, flesh ...): the textures that belong to it, and the sounds and
 // effects for the ways it can be struck or stepped on. Textures are named as materials name them;

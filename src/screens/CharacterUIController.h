@@ -41,7 +41,7 @@ class CharacterUIController : public Component, public ICharacterEquipment {
   const std::shared_ptr<ItemHolder>& BagToolHolder() const { return _toolsHolders[2]; }
 
   // The first container below the screen with that name; null, with an error, when missing.
-  ItemContainer* GetContainerByName(std::string_view name) const;
+  ItemContainer* GetContainerByName(std::string_view name) const override;
   ItemContainer* Head() const { return GetContainerByName(ContainerNames::HEAD); }
   ItemContainer* Torso() const { return GetContainerByName(ContainerNames::TORSO); }
   ItemContainer* Legs() const { return GetContainerByName(ContainerNames::LEGS); }
