@@ -33,10 +33,10 @@ class ComponentRegistry;
 // seeded by `Seed` (0: from the component's id), so a run repeats exactly.
 class ParticleEmitter : public Component {
  public:
+  // Where particles live: in the object's frame (moving and turning with it) or the world's.
   enum class SimulationSpace { Local = 0, World = 1 };
-  friend DROVANEL_ENUM_NAMES(SimulationSpace, Local, World)
+  // How a particle meets what is behind it: blended by its alpha, or its colour added on.
   enum class BlendMode { Alpha = 0, Additive = 1 };
-  friend DROVANEL_ENUM_NAMES(BlendMode, Alpha, Additive)
 
   // The most particles an emitter may hold.
   static constexpr int32_t POOL_LIMIT = 10000;
@@ -163,5 +163,8 @@ class ParticleEmitter : public Component {
   float _runTime = 0;     // seconds into the current run
   float _owed = 0;        // fraction of a particle the rate owes
 };
+
+DROVANEL_ENUM_NAMES(ParticleEmitter::SimulationSpace, Local, World)
+DROVANEL_ENUM_NAMES(ParticleEmitter::BlendMode, Alpha, Additive)
 
 }  // namespace drovanel
