@@ -61,8 +61,8 @@ void BM_EmitterSteadyFountain(benchmark::State& state) {
     e.Simulate(FRAME);
     benchmark::DoNotOptimize(e.Particles().data());
   }
-  state.counters["live"] = e.ParticleCount();
   Report(state, before);
+  state.counters["live"] = e.ParticleCount();
 }
 BENCHMARK(BM_EmitterSteadyFountain);
 

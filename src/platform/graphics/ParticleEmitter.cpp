@@ -164,18 +164,22 @@ void ParticleEmitter::StepParticles(float seconds) {
   Vector3 gravity(0, -EARTH_GRAVITY * _gravity, 0);
   if (_space == SimulationSpace::Local) gravity = glm::inverse(GetTransform().Rotation()) * gravity;
   const Vector3 fall = gravity * seconds;
+  // Worked on through locals, so that the loop keeps them in registers.
+  Particle* particles = _pool.data();
+  int32_t count = _count;
   int32_t i = 0;
-  while (i < _count) {
-    Particle& p = _pool[static_cast<size_t>(i)];
+  while (i < count) {
+    Particle& p = particles[i];
     p.age += seconds;
     if (p.age >= p.lifetime) {
-      p = _pool[static_cast<size_t>(--_count)];  // the last one takes its place and is stepped next
+      p = particles[--count];  // the last one takes its place and is stepped next
       continue;
     }
     p.velocity += fall;
     p.position += p.velocity * seconds;
     ++i;
   }
+  _count = count;
 }
 
 void ParticleEmitter::StepEmission(float seconds) {
