@@ -52,6 +52,9 @@ float Strength(const CameraShakeInstance& s, float age) {
 // Far enough apart on the noise line that the axes of one shake, and different shakes, never
 // share a stretch of wave; kept small enough that float steps stay fine.
 constexpr float NOISE_START_RANGE = 4096;
+constexpr float NOISE_PERIOD = 65536;
+// Waves a second at most: far more than frames can show.
+constexpr float MAX_ROUGHNESS = 1000;
 
 }  // namespace
 
@@ -84,6 +87,7 @@ void CameraShaker::AddShake(const CameraShakeInstance& shake) {
   run.shake = shake;
   run.shake.FadeInTime = std::max(shake.FadeInTime, 0.f);
   run.shake.FadeOutTime = std::max(shake.FadeOutTime, 0.f);
+  run.shake.Roughness = std::min(std::abs(shake.Roughness), MAX_ROUGHNESS);
   if (run.shake.FadeInTime + run.shake.FadeOutTime <= 0) return;
   for (int axis = 0; axis < 3; ++axis) run.noisePosition[axis] = _random.Unit() * NOISE_START_RANGE;
   if (_count == MAX_SHAKES) {
@@ -103,7 +107,12 @@ void CameraShaker::Advance(float seconds) {
     Running run = _shakes[static_cast<size_t>(i)];
     run.age += seconds;
     if (run.age >= run.shake.FadeInTime + run.shake.FadeOutTime) continue;  // faded out
-    run.noisePosition += Vector3(seconds * std::abs(run.shake.Roughness));
+    run.noisePosition += Vector3(seconds * run.shake.Roughness);
+    // Wrapped at a whole number, where the wave passes through 0: no jump, and the lattice
+    // numbers stay far inside the range of integers.
+    for (int axis = 0; axis < 3; ++axis)
+      if (run.noisePosition[axis] >= NOISE_PERIOD)
+        run.noisePosition[axis] = std::fmod(run.noisePosition[axis], NOISE_PERIOD);
     const float scale = Strength(run.shake, run.age) * run.shake.Magnitude;
     const Vector3 noise(SmoothNoise(run.noisePosition.x), SmoothNoise(run.noisePosition.y),
                         SmoothNoise(run.noisePosition.z));
@@ -112,6 +121,11 @@ void CameraShaker::Advance(float seconds) {
     _shakes[static_cast<size_t>(kept++)] = run;
   }
   _count = kept;
+  // Shakes too strong for the range of numbers move nothing rather than fling the camera away.
+  if (!Finite(_positionOffset) || !Finite(_rotationOffset)) {
+    _positionOffset = Vector3(0);
+    _rotationOffset = Vector3(0);
+  }
 }
 
 void CameraShaker::OnEnable() {

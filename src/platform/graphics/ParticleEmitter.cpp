@@ -25,6 +25,8 @@ constexpr float EARTH_GRAVITY = 9.81f;
 // A run shorter than this counts as this long, so that a looping emitter cannot start over
 // thousands of times in one frame.
 constexpr float SHORTEST_RUN = 0.001f;
+// Particles a second at most (more than any pool takes in a frame).
+constexpr float MAX_RATE = 1e6f;
 // Runs started in one frame at most (a long hitch of a short looping emitter).
 constexpr int MAX_RUNS_PER_STEP = 1000;
 
@@ -80,7 +82,7 @@ void ParticleEmitter::SetRadius(float metres) { _radius = NonNegative(metres, _r
 void ParticleEmitter::SetStartSize(float metres) { _startSize = NonNegative(metres, _startSize); }
 void ParticleEmitter::SetEndSize(float metres) { _endSize = NonNegative(metres, _endSize); }
 void ParticleEmitter::SetBurst(int32_t count) { _burst = std::clamp(count, 0, POOL_LIMIT); }
-void ParticleEmitter::SetRate(float perSecond) { _rate = NonNegative(perSecond, _rate); }
+void ParticleEmitter::SetRate(float perSecond) { _rate = std::min(NonNegative(perSecond, _rate), MAX_RATE); }
 void ParticleEmitter::SetDuration(float seconds) { _duration = NonNegative(seconds, _duration); }
 
 void ParticleEmitter::SetMaxParticles(int32_t count) {

@@ -84,8 +84,9 @@ void ParticleRenderer::Gather(const Camera& camera) {
       const Vector3 at = Vector3(toWorld * Vector4(p.position, 1));
       const float size = emitter->SizeOf(p);
       const float depth = glm::dot(at - eyePosition, forward);
-      // Wholly in front of the near plane and before the far one; the rest is left out.
-      if (depth + size < nearest || depth - size > farthest || size <= 0) continue;
+      // Reaching past the near plane and not wholly beyond the far one; the rest (and a particle
+      // flung out of the range of numbers) is left out, so the sort only meets real depths.
+      if (!(depth + size >= nearest && depth - size <= farthest && size > 0)) continue;
       const Color c = emitter->ColorOf(p);
       const float a = std::clamp(c.a, 0.f, 1.f);
       _sprites.push_back({depth, size, {at.x, at.y, at.z}, {c.r * a, c.g * a, c.b * a, additive ? 0.f : a}});

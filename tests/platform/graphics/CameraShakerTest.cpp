@@ -169,5 +169,23 @@ TEST_F(CameraShakerTest, AShakeWithValuesThatAreNotNumbersIsRefused) {
   EXPECT_EQ(camera.GetTransform().LocalPosition(), Vector3(0));
 }
 
+TEST_F(CameraShakerTest, AShakeTooStrongForFloatsLeavesTheCameraWhereItIs) {
+  GameObject& camera = world.CreateObject("Camera");
+  camera.GetTransform().SetLocalPosition({0, 2, 0});
+  CameraShaker& shaker = AddShaker(camera);
+  CameraShakeInstance huge = WeaponShake();
+  huge.Magnitude = 1e30f;
+  huge.PositionInfluence = Vector3(1e30f);
+  huge.Roughness = 1e30f;
+  shaker.AddShake(huge);
+  for (int i = 0; i < 10; ++i) {
+    Step(1);
+    const Vector3 p = camera.GetTransform().LocalPosition();
+    ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << "frame " << i;
+  }
+  Step(30);
+  EXPECT_EQ(camera.GetTransform().LocalPosition(), Vector3(0, 2, 0));
+}
+
 }  // namespace
 }  // namespace drovanel
