@@ -89,6 +89,7 @@ bool SceneRenderer::Init(std::string* error) {
   if (!_shadowProgram.Build("shadow", shaders::SHADOW_VERTEX, shaders::SHADOW_FRAGMENT, error)) return false;
   if (!_skyProgram.Build("sky", shaders::SKY_VERTEX, shaders::SKY_FRAGMENT, error)) return false;
   if (!_sunProgram.Build("sun", shaders::SUN_VERTEX, shaders::SUN_FRAGMENT, error)) return false;
+  if (!_particles.Init(error)) return false;
   glGenBuffers(1, &_instanceBuffer);
   glGenVertexArrays(1, &_emptyVao);
   return true;
@@ -800,6 +801,9 @@ void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& set
     for (const Item* t : pass.transparent) one.push_back({t});
     for (const Batch& b : Upload(one)) DrawBatch(b, true, stats);
   }
+  // Particles last: they lie over solid and see-through shapes alike.
+  _particles.Draw(camera, stats);
+  _current = nullptr;
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }

@@ -12,6 +12,7 @@
 #include "platform/physics/Bounds.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuMeshCache.h"
+#include "platform/render/ParticleRenderer.h"
 #include "platform/render/RenderStats.h"
 #include "platform/render/ShadowMapCache.h"
 #include "platform/render/TextureCache.h"
@@ -215,6 +216,7 @@ class SceneRenderer {
   Matrix4 _shadowViewProj{1};
   ShadowMapCache _shadowCache;
   GpuMeshCache _meshes;
+  ParticleRenderer _particles;
   TextureCache _textures{TextureCache::Wrap::Repeat};
   std::vector<Item> _items;
   std::unordered_map<BatchKey, int32_t, BatchKeyHash> _batchIds;
