@@ -38,19 +38,27 @@ std::string Describe(const std::vector<SceneProblem>& problems) {
 // named in the test's output; every other problem of the same document still fails, and once the
 // classes are registered these types are checked like any other.
 constexpr const char* PENDING_VIEW_MODEL_TYPES[] = {
-    "FPMelee",   "FPTool",         "FPTorch",        "FPHitscan",     "FPSpear",
-    "FPBow",     "FPMeleeEventHandler", "FPMeleeAnimator", "FPHitscanEventHandler", "FPHitscanAnimator",
-    "FPSpearAnimator", "FPBowAnimator",
+    "FPMelee",
+    "FPTool",
+    "FPTorch",
+    "FPHitscan",
+    "FPSpear",
+    "FPBow",
+    "FPMeleeEventHandler",
+    "FPMeleeAnimator",
+    "FPHitscanEventHandler",
+    "FPHitscanAnimator",
+    "FPSpearAnimator",
+    "FPBowAnimator",
 };
 
 std::vector<SceneProblem> WithoutPendingViewModelTypes(const std::vector<SceneProblem>& problems) {
   std::vector<SceneProblem> kept;
   std::vector<std::string> pending;
   for (const SceneProblem& p : problems) {
-    const bool isPending =
-        p.kind == SceneProblem::Kind::UnknownComponent &&
-        std::any_of(std::begin(PENDING_VIEW_MODEL_TYPES), std::end(PENDING_VIEW_MODEL_TYPES),
-                    [&](const char* type) { return p.component == type; });
+    const bool isPending = p.kind == SceneProblem::Kind::UnknownComponent &&
+                           std::any_of(std::begin(PENDING_VIEW_MODEL_TYPES), std::end(PENDING_VIEW_MODEL_TYPES),
+                                       [&](const char* type) { return p.component == type; });
     if (!isPending) {
       kept.push_back(p);
     } else if (std::find(pending.begin(), pending.end(), p.component) == pending.end()) {

@@ -25,7 +25,7 @@
 namespace drovanel {
 namespace {
 
-constexpr const char* FIRST_PERSON_TYPES[] = {"FPObject", "FPMelee", "FPTool",  "FPHitscan",
+constexpr const char* FIRST_PERSON_TYPES[] = {"FPObject", "FPMelee", "FPTool", "FPHitscan",
                                               "FPSpear",  "FPBow",   "FPTorch"};
 
 json::Json Document(const std::string& name) {
@@ -41,7 +41,8 @@ json::Json Document(const std::string& name) {
 std::set<std::string> EquippableItems() {
   std::set<std::string> names;
   const json::Json state = Document("GameState");
-  for (auto [config, list] : {std::pair{"meleeConfig", "melees"}, {"spearsConfig", "spears"}, {"hitscanConfig", "hitscans"}})
+  for (auto [config, list] :
+       {std::pair{"meleeConfig", "melees"}, {"spearsConfig", "spears"}, {"hitscanConfig", "hitscans"}})
     for (const json::Json& w : state.value(config, json::Json::object()).value(list, json::Json::array()))
       names.insert(w.at("name").get<std::string>());
   const json::Json items = Document("items/ItemDatabase");
@@ -77,7 +78,8 @@ class FirstPersonViewContentTest : public ::testing::Test {
 
 TEST_F(FirstPersonViewContentTest, EveryItemInHandHasExactlyOneViewModelOfItsName) {
   const std::set<std::string> items = EquippableItems();
-  ASSERT_GE(items.size(), 23u + 2u) << "the 23 configured weapons (bare hands among them), the building plan, the torch";
+  ASSERT_GE(items.size(), 23u + 2u)
+      << "the 23 configured weapons (bare hands among them), the building plan, the torch";
   const std::multimap<std::string, json::Json> objects = ItemObjects();
   for (const std::string& item : items) {
     ASSERT_EQ(objects.count(item), 1u) << item;
@@ -88,7 +90,8 @@ TEST_F(FirstPersonViewContentTest, EveryItemInHandHasExactlyOneViewModelOfItsNam
       if (std::find(std::begin(FIRST_PERSON_TYPES), std::end(FIRST_PERSON_TYPES), type) == std::end(FIRST_PERSON_TYPES))
         continue;
       ++firstPerson;
-      EXPECT_EQ(c.value("fields", json::Json::object()).value("m_ObjectName", ""), item) << item << " shows another item";
+      EXPECT_EQ(c.value("fields", json::Json::object()).value("m_ObjectName", ""), item)
+          << item << " shows another item";
     }
     EXPECT_EQ(firstPerson, 1) << item;
   }
@@ -106,15 +109,30 @@ struct Kind {
 };
 
 const Kind KINDS[] = {
-    {"FPMelee", "firstperson/Melee", {"FPMeleeEventHandler", "FPMeleeAnimator"},
-     {"Draw", "Holster", "Hit", "Miss", "Hit Speed", "Miss Speed"}, {"Idle", "Draw", "Holster", "Hit", "Miss"}},
-    {"FPTool", "firstperson/Melee", {"FPMeleeEventHandler", "FPMeleeAnimator"},
-     {"Draw", "Holster", "Hit", "Miss", "Hit Speed", "Miss Speed"}, {"Idle", "Hit", "Miss"}},
-    {"FPHitscan", "firstperson/Hitscan", {"FPHitscanEventHandler", "FPHitscanAnimator"},
-     {"Draw", "Holster", "Fire", "Fire Type", "Fire Speed"}, {"Idle", "Hold Pose", "Fire"}},
-    {"FPSpear", "firstperson/Spear", {"FPSpearAnimator"}, {"Draw", "Holster", "Ready", "Throw", "Throw Speed"},
+    {"FPMelee",
+     "firstperson/Melee",
+     {"FPMeleeEventHandler", "FPMeleeAnimator"},
+     {"Draw", "Holster", "Hit", "Miss", "Hit Speed", "Miss Speed"},
+     {"Idle", "Draw", "Holster", "Hit", "Miss"}},
+    {"FPTool",
+     "firstperson/Melee",
+     {"FPMeleeEventHandler", "FPMeleeAnimator"},
+     {"Draw", "Holster", "Hit", "Miss", "Hit Speed", "Miss Speed"},
+     {"Idle", "Hit", "Miss"}},
+    {"FPHitscan",
+     "firstperson/Hitscan",
+     {"FPHitscanEventHandler", "FPHitscanAnimator"},
+     {"Draw", "Holster", "Fire", "Fire Type", "Fire Speed"},
+     {"Idle", "Hold Pose", "Fire"}},
+    {"FPSpear",
+     "firstperson/Spear",
+     {"FPSpearAnimator"},
+     {"Draw", "Holster", "Ready", "Throw", "Throw Speed"},
      {"Idle", "Ready", "Throw"}},
-    {"FPBow", "firstperson/Bow", {"FPBowAnimator"}, {"Draw", "Holster", "Aim", "Release", "Release Speed"},
+    {"FPBow",
+     "firstperson/Bow",
+     {"FPBowAnimator"},
+     {"Draw", "Holster", "Aim", "Release", "Release Speed"},
      {"Idle", "Aim", "Release"}},
     {"FPTorch", "firstperson/Held", {}, {"Draw", "Holster"}, {"Idle", "Draw", "Holster"}},
     {"FPObject", "firstperson/Held", {}, {"Draw", "Holster"}, {"Idle", "Draw", "Holster"}},
@@ -133,7 +151,8 @@ TEST_F(FirstPersonViewContentTest, EachViewModelRunsTheControllerOfItsKindOnItsL
       EXPECT_NE(std::find(types.begin(), types.end(), relay), types.end()) << name << " lacks " << relay;
     std::string controller;
     for (const json::Json& c : object.value("components", json::Json::array()))
-      if (c.value("type", "") == "Animator") controller = c.value("fields", json::Json::object()).value("controller", "");
+      if (c.value("type", "") == "Animator")
+        controller = c.value("fields", json::Json::object()).value("controller", "");
     EXPECT_EQ(controller, kind->controller) << name;
     const std::shared_ptr<const AnimatorController> loaded = AnimatorController::Load(controller);
     ASSERT_NE(loaded, nullptr) << controller;
@@ -181,8 +200,10 @@ TEST_F(FirstPersonViewContentTest, BlowsAndShotsSendTheEventsTheWeaponsWaitFor) 
   EXPECT_FALSE(HasEvent(EventsOf("firstperson/Melee", "Miss"), "On_Hit")) << "a miss hits nothing";
   for (const char* state : {"Fire", "Aim Fire"}) {
     const std::vector<AnimationEvent> shot = EventsOf("firstperson/Hitscan", state);
-    const auto shell = std::find_if(shot.begin(), shot.end(), [](const auto& e) { return e.functionName == "SpawnObject"; });
-    const auto sound = std::find_if(shot.begin(), shot.end(), [](const auto& e) { return e.functionName == "PlaySound"; });
+    const auto shell =
+        std::find_if(shot.begin(), shot.end(), [](const auto& e) { return e.functionName == "SpawnObject"; });
+    const auto sound =
+        std::find_if(shot.begin(), shot.end(), [](const auto& e) { return e.functionName == "PlaySound"; });
     ASSERT_NE(shell, shot.end()) << state;
     ASSERT_NE(sound, shot.end()) << state;
     EXPECT_EQ(shell->stringParameter, "Shell");
@@ -220,7 +241,8 @@ TEST(ViewModelGenerator, ReproducesTheCheckedInFilesByteForByte) {
   // Nothing left over in the generator's own folders from an item it no longer makes.
   for (const char* folder : {"meshes/ViewModels", "animation/firstperson", "animation/controllers/firstperson"})
     for (const auto& [path, bytes] : FilesUnder(std::filesystem::path(DROVANEL_GAME_CONTENT_DIR) / folder))
-      EXPECT_TRUE(written.count(std::string(folder) + "/" + path)) << folder << "/" << path << " is no longer generated";
+      EXPECT_TRUE(written.count(std::string(folder) + "/" + path))
+          << folder << "/" << path << " is no longer generated";
 }
 
 }  // namespace

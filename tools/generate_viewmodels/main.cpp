@@ -34,9 +34,9 @@
 
 namespace {
 
-using nlohmann::ordered_json;
 using glm::vec2;
 using glm::vec3;
+using nlohmann::ordered_json;
 
 constexpr uint64_t SEED = 20260611;
 constexpr const char* LAYER = "FirstPerson";
@@ -152,6 +152,7 @@ void Slab(Mesh& m, const Pose& pose, const std::vector<vec2>& outline, float thi
   auto at = [&](vec2 p, float z) { return pose.position + r * vec3(p.x, p.y, z); };
   for (float s : {-1.f, 1.f}) {
     std::vector<vec3> cap;
+    cap.reserve(outline.size());
     for (const vec2& p : outline) cap.push_back(at(p, s * h));
     m.Face(cap, r * vec3(0, 0, s), color);
   }
@@ -239,7 +240,9 @@ vec3 Z(float z) { return {0, 0, z}; }
 // Firearms point along +z with the line of their sights on y = 0; spears lie along +y (turned
 // forward by how they are held); the bow stands along y with its limbs bending toward +z.
 
-void Haft(Mesh& m, float bottom, float top, float radius, Rgb color) { Rod(m, Y(bottom), Y(top), radius, radius, color); }
+void Haft(Mesh& m, float bottom, float top, float radius, Rgb color) {
+  Rod(m, Y(bottom), Y(top), radius, radius, color);
+}
 
 void Lashing(Mesh& m, float y, float radius) { Rod(m, Y(y - 0.008f), Y(y + 0.008f), radius, radius, LASHING, 8); }
 
@@ -395,7 +398,7 @@ void Revolver(Mesh& m) {
   Box(m, {{0, -0.002f, 0.145f}}, {0.002f, 0.005f, 0.004f}, DARK_STEEL);
   Box(m, {{0, -0.066f, -0.03f}, {-18, 0, 0}}, {0.011f, 0.038f, 0.016f}, WOOD);
   Box(m, {{0, -0.002f, -0.036f}, {30, 0, 0}}, {0.004f, 0.008f, 0.006f}, DARK_STEEL);  // the hammer
-  Box(m, {{0, -0.05f, 0.01f}}, {0.003f, 0.002f, 0.02f}, DARK_STEEL);                    // the trigger guard
+  Box(m, {{0, -0.05f, 0.01f}}, {0.003f, 0.002f, 0.02f}, DARK_STEEL);                  // the trigger guard
 }
 
 void Shotgun(Mesh& m) {
@@ -424,10 +427,10 @@ void AssaultRifle(Mesh& m) {
   Box(m, {{0, -0.04f, 0.02f}}, {0.017f, 0.026f, 0.1f}, GUN_BLACK);
   Box(m, {{0, -0.035f, 0.2f}}, {0.02f, 0.02f, 0.09f}, RUBBER);
   Rod(m, {0, -0.032f, 0.28f}, {0, -0.032f, 0.44f}, 0.007f, 0.007f, GUN_BLACK, 10);
-  Box(m, {{0, -0.004f, 0.39f}}, {0.003f, 0.015f, 0.004f}, GUN_BLACK);   // front sight
-  Box(m, {{0, -0.006f, -0.03f}}, {0.008f, 0.01f, 0.03f}, GUN_BLACK);    // rear sight
-  Slab(m, {{0, -0.062f, 0.05f}, {0, 90, 0}},
-       {{0.02f, 0}, {-0.02f, 0}, {-0.03f, -0.11f}, {0.008f, -0.12f}}, 0.016f, DARK_STEEL);  // the magazine
+  Box(m, {{0, -0.004f, 0.39f}}, {0.003f, 0.015f, 0.004f}, GUN_BLACK);  // front sight
+  Box(m, {{0, -0.006f, -0.03f}}, {0.008f, 0.01f, 0.03f}, GUN_BLACK);   // rear sight
+  Slab(m, {{0, -0.062f, 0.05f}, {0, 90, 0}}, {{0.02f, 0}, {-0.02f, 0}, {-0.03f, -0.11f}, {0.008f, -0.12f}}, 0.016f,
+       DARK_STEEL);                                                                  // the magazine
   Box(m, {{0, -0.085f, -0.055f}, {-15, 0, 0}}, {0.012f, 0.03f, 0.014f}, GUN_BLACK);  // pistol grip
   Box(m, {{0, -0.05f, -0.2f}}, {0.015f, 0.028f, 0.09f}, GUN_BLACK);
 }
@@ -479,8 +482,8 @@ struct ViewModel {
   std::string name;
   Kind kind = Kind::Held;
   std::function<void(Mesh&)> build;
-  Pose item;                  // the item's mesh in the model
-  std::optional<Pose> hand;   // where the hand holds it (none: no hand)
+  Pose item;                 // the item's mesh in the model
+  std::optional<Pose> hand;  // where the hand holds it (none: no hand)
   vec3 root{0.17f, -0.15f, 0.42f};
   std::string soundType = "Hit";
   std::vector<std::string> purposes;
@@ -521,13 +524,13 @@ std::vector<ViewModel> ViewModels() {
   auto melee = [&](std::string name, std::function<void(Mesh&)> build, std::string sound, float reach = 0) {
     Pose hold = SWING_HOLD;
     hold.position -= hold.Matrix() * Y(reach);
-    ViewModel vm = Make(name, Kind::Melee, std::move(build), hold, HAND_AT_GRIP);
+    ViewModel vm = Make(std::move(name), Kind::Melee, std::move(build), hold, HAND_AT_GRIP);
     vm.soundType = std::move(sound);
     v.push_back(vm);
   };
   auto tool = [&](std::string name, std::function<void(Mesh&)> build, std::string sound, std::string purpose,
                   float efficiency) {
-    ViewModel vm = Make(name, Kind::Tool, std::move(build), SWING_HOLD, HAND_AT_GRIP);
+    ViewModel vm = Make(std::move(name), Kind::Tool, std::move(build), SWING_HOLD, HAND_AT_GRIP);
     vm.soundType = std::move(sound);
     vm.purposes = {std::move(purpose)};
     vm.efficiency = efficiency;
@@ -565,7 +568,8 @@ std::vector<ViewModel> ViewModels() {
   auto firearm = [&](std::string name, std::function<void(Mesh&)> build, vec3 grip, vec3 muzzle, vec3 port,
                      std::string mode, int rays) {
     const Pose turn{{0, 0, 0}, {0, FIREARM_YAW, 0}};
-    ViewModel vm = Make(name, Kind::Hitscan, std::move(build), turn, Pose{turn.Matrix() * grip, {-12, FIREARM_YAW, 0}});
+    ViewModel vm =
+        Make(std::move(name), Kind::Hitscan, std::move(build), turn, Pose{turn.Matrix() * grip, {-12, FIREARM_YAW, 0}});
     vm.root = FIREARM_ROOT;
     vm.fireMode = std::move(mode);
     vm.rayCount = rays;
@@ -575,8 +579,8 @@ std::vector<ViewModel> ViewModels() {
   };
   firearm("Revolver", Revolver, {0.004f, -0.075f, -0.03f}, {0, -0.01f, 0.155f}, {0.02f, -0.016f, 0.01f}, "SemiAuto", 1);
   firearm("Shotgun", Shotgun, {0.004f, -0.085f, -0.06f}, {0, -0.012f, 0.61f}, {0.02f, -0.02f, -0.01f}, "SemiAuto", 8);
-  firearm("HuntingRifle", HuntingRifle, {0.004f, -0.1f, -0.09f}, {0, -0.045f, 0.67f}, {0.02f, -0.04f, 0.0f},
-          "SemiAuto", 1);
+  firearm("HuntingRifle", HuntingRifle, {0.004f, -0.1f, -0.09f}, {0, -0.045f, 0.67f}, {0.02f, -0.04f, 0.0f}, "SemiAuto",
+          1);
   firearm("AssaultRifle", AssaultRifle, {0.004f, -0.1f, -0.06f}, {0, -0.032f, 0.45f}, {0.02f, -0.035f, 0.03f},
           "FullAuto", 1);
 
@@ -614,7 +618,8 @@ ordered_json MeshDocument(const Mesh& m) {
   for (size_t i = 0; i < m.positions.size(); ++i) {
     for (int a = 0; a < 3; ++a) positions.push_back(Round(m.positions[i][a]));
     for (int a = 0; a < 3; ++a) normals.push_back(Round(m.normals[i][a], 1000.0));
-    colors.insert(colors.end(), {Round(m.colors[i].r, 1000.0), Round(m.colors[i].g, 1000.0), Round(m.colors[i].b, 1000.0), 1.0});
+    colors.insert(colors.end(),
+                  {Round(m.colors[i].r, 1000.0), Round(m.colors[i].g, 1000.0), Round(m.colors[i].b, 1000.0), 1.0});
   }
   return {{"positions", positions}, {"normals", normals}, {"colors", colors}, {"indices", m.indices}};
 }
@@ -633,9 +638,10 @@ ordered_json Part(const std::string& id, const std::string& name, const std::str
   ordered_json o = Object(id, name);
   o["position"] = Vec(pose.position);
   o["rotation"] = Vec(pose.rotation, 100.0);
-  o["components"] = ordered_json::array(
-      {{{"type", "MeshFilter"}, {"fields", {{"mesh", mesh}}}},
-       {{"type", "MeshRenderer"}, {"fields", {{"material", MATERIAL}, {"castShadows", false}, {"receiveShadows", false}}}}});
+  o["components"] =
+      ordered_json::array({{{"type", "MeshFilter"}, {"fields", {{"mesh", mesh}}}},
+                           {{"type", "MeshRenderer"},
+                            {"fields", {{"material", MATERIAL}, {"castShadows", false}, {"receiveShadows", false}}}}});
   return o;
 }
 
@@ -736,9 +742,13 @@ ordered_json ItemObject(const ViewModel& vm, bool active) {
     // The flame lights what is around the one who carries it.
     ordered_json flame = Object(Id(vm.name, "Flame"), "Flame");
     flame["position"] = Vec(vm.item.position + vm.item.Matrix() * Y(0.36f));
-    flame["components"] = ordered_json::array(
-        {{{"type", "Light"},
-          {"fields", {{"type", "Point"}, {"color", {1.0, 0.68, 0.32, 1.0}}, {"intensity", 1.4}, {"range", 9}, {"shadows", "None"}}}}});
+    flame["components"] = ordered_json::array({{{"type", "Light"},
+                                                {"fields",
+                                                 {{"type", "Point"},
+                                                  {"color", {1.0, 0.68, 0.32, 1.0}},
+                                                  {"intensity", 1.4},
+                                                  {"range", 9},
+                                                  {"shadows", "None"}}}}});
     parts.push_back(flame);
   }
   model["children"] = parts;
@@ -880,8 +890,11 @@ void WriteClips(const std::filesystem::path& out) {
   Write(dir / "SpearReady.json", Clip(3, true, IdleKeys(ready, readyTurn)), 2);
   Write(dir / "SpearThrow.json",
         Clip(0.7f, false,
-             {{0, ready, readyTurn}, {0.08f, {-0.04f, 0.04f, 0.35f}, {4, 0, 0}}, {0.14f, {-0.02f, -0.4f, 0.3f}, {40, 0, 0}},
-              {0.4f, LOWERED, LOWERED_TURN}, {0.7f, REST, REST}}),
+             {{0, ready, readyTurn},
+              {0.08f, {-0.04f, 0.04f, 0.35f}, {4, 0, 0}},
+              {0.14f, {-0.02f, -0.4f, 0.3f}, {40, 0, 0}},
+              {0.4f, LOWERED, LOWERED_TURN},
+              {0.7f, REST, REST}}),
         2);
   // The bow: raised to the middle and its string drawn with an arrow on it; let go, the string
   // snaps back and the arrow is gone.
@@ -898,10 +911,12 @@ void WriteClips(const std::filesystem::path& out) {
   Write(dir / "BowAimHold.json", Clip(3, true, IdleKeys(aim, aimTurn), {}, BowState(drawn, true)), 2);
   std::vector<Extra> loose = BowState(slack, false);
   Write(dir / "BowRelease.json",
-        Clip(0.4f, false, {{0, aim, aimTurn}, {0.05f, aim + vec3(0, 0.01f, 0.02f), aimTurn + vec3(-5, 0, 0)}, {0.4f, aim, aimTurn}}, {},
-             loose),
+        Clip(0.4f, false,
+             {{0, aim, aimTurn}, {0.05f, aim + vec3(0, 0.01f, 0.02f), aimTurn + vec3(-5, 0, 0)}, {0.4f, aim, aimTurn}},
+             {}, loose),
         2);
-  Write(dir / "BowLower.json", Clip(0.3f, false, {{0, aim, aimTurn}, {0.3f, REST, REST}}, {}, BowState(slack, false)), 2);
+  Write(dir / "BowLower.json", Clip(0.3f, false, {{0, aim, aimTurn}, {0.3f, REST, REST}}, {}, BowState(slack, false)),
+        2);
 }
 
 // ---- controllers ----
@@ -943,8 +958,11 @@ void Common(ordered_json& parameters, ordered_json& states, ordered_json& transi
 
 ordered_json ControllerDocument(ordered_json parameters, ordered_json states, ordered_json transitions) {
   return {{"parameters", std::move(parameters)},
-          {"layers", ordered_json::array({{{"name", "Base"}, {"weight", 1}, {"defaultState", "Idle"},
-                                           {"states", std::move(states)}, {"transitions", std::move(transitions)}}})}};
+          {"layers", ordered_json::array({{{"name", "Base"},
+                                           {"weight", 1},
+                                           {"defaultState", "Idle"},
+                                           {"states", std::move(states)},
+                                           {"transitions", std::move(transitions)}}})}};
 }
 
 void WriteControllers(const std::filesystem::path& out) {
@@ -975,8 +993,16 @@ void WriteControllers(const std::filesystem::path& out) {
     s.push_back(State("Fire", "HitscanFire"));
     s.push_back(State("Aim Fire", "HitscanAimFire"));
     s.push_back(State("Hold Pose", "HitscanHoldPose"));
-    t.push_back({{"from", "*"}, {"to", "Fire"}, {"conditions", {{{"parameter", "Fire"}}, {{"parameter", "Fire Type"}, {"mode", "less"}, {"threshold", 0.5}}}}, {"canTransitionToSelf", true}});
-    t.push_back({{"from", "*"}, {"to", "Aim Fire"}, {"conditions", {{{"parameter", "Fire"}}, {{"parameter", "Fire Type"}, {"mode", "greater"}, {"threshold", 0.5}}}}, {"canTransitionToSelf", true}});
+    t.push_back(
+        {{"from", "*"},
+         {"to", "Fire"},
+         {"conditions", {{{"parameter", "Fire"}}, {{"parameter", "Fire Type"}, {"mode", "less"}, {"threshold", 0.5}}}},
+         {"canTransitionToSelf", true}});
+    t.push_back({{"from", "*"},
+                 {"to", "Aim Fire"},
+                 {"conditions",
+                  {{{"parameter", "Fire"}}, {{"parameter", "Fire Type"}, {"mode", "greater"}, {"threshold", 0.5}}}},
+                 {"canTransitionToSelf", true}});
     t.push_back(AtEnd("Fire", "Idle"));
     t.push_back(AtEnd("Aim Fire", "Hold Pose"));
     Write(dir / "Hitscan.json", ControllerDocument(p, s, t), 2);
@@ -1066,7 +1092,8 @@ std::set<std::string> EquippableItems(const nlohmann::json& database, const std:
     }
   }
   for (const std::string& w : weapons)
-    if (!known.count(w)) std::fprintf(stderr, "warning: the weapon %s is in no category of the item database\n", w.c_str());
+    if (!known.count(w))
+      std::fprintf(stderr, "warning: the weapon %s is in no category of the item database\n", w.c_str());
   return items;
 }
 
@@ -1078,20 +1105,27 @@ ordered_json SheetScene(const std::vector<ViewModel>& models) {
                      {"components",
                       {{{"type", "Light"}, {"fields", {{"type", "Directional"}, {"intensity", 1.1}}}},
                        {{"type", "RenderSettings"},
-                        {"fields", {{"ambientSkyColor", {0.6, 0.65, 0.75, 1}}, {"ambientEquatorColor", {0.5, 0.5, 0.5, 1}},
-                                    {"ambientGroundColor", {0.3, 0.3, 0.3, 1}}}}}}}});
+                        {"fields",
+                         {{"ambientSkyColor", {0.6, 0.65, 0.75, 1}},
+                          {"ambientEquatorColor", {0.5, 0.5, 0.5, 1}},
+                          {"ambientGroundColor", {0.3, 0.3, 0.3, 1}}}}}}}});
   objects.push_back({{"name", "Camera"},
                      {"tag", "MainCamera"},
                      {"position", Vec({0, 0, -1.9f})},
                      {"components",
                       {{{"type", "Camera"},
-                        {"fields", {{"fieldOfView", 45}, {"nearClipPlane", 0.01}, {"clearFlags", "SolidColor"},
-                                    {"backgroundColor", {0.55, 0.6, 0.65, 1}}}}}}}});
+                        {"fields",
+                         {{"fieldOfView", 45},
+                          {"nearClipPlane", 0.01},
+                          {"clearFlags", "SolidColor"},
+                          {"backgroundColor", {0.55, 0.6, 0.65, 1}}}}}}}});
   const int perRow = 9;
   for (size_t i = 0; i < models.size(); ++i) {
     const ViewModel& vm = models[i];
     const int col = static_cast<int>(i) % perRow, row = static_cast<int>(i) / perRow;
-    ordered_json slot = {{"name", vm.name}, {"position", Vec({(static_cast<float>(col) - 4.f) * 0.3f, 0.55f - static_cast<float>(row) * 0.55f, 0})}};
+    ordered_json slot = {
+        {"name", vm.name},
+        {"position", Vec({(static_cast<float>(col) - 4.f) * 0.3f, 0.55f - static_cast<float>(row) * 0.55f, 0})}};
     ordered_json parts = ordered_json::array();
     if (vm.hand) parts.push_back(Part(Id(vm.name, "Hand"), "Hand", MeshName("Hand"), *vm.hand));
     if (vm.build) parts.push_back(Part(Id(vm.name, "Mesh"), vm.name, MeshName(vm.name), vm.item));
@@ -1107,19 +1141,21 @@ ordered_json SheetScene(const std::vector<ViewModel>& models) {
   return {{"objects", objects}};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   std::vector<std::string> paths;
   bool sheet = false;
   std::string shown = "BareHands";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--sheet") sheet = true;
-    else if (a == "--show" && i + 1 < argc) shown = argv[++i];
-    else paths.push_back(a);
+    if (a == "--sheet")
+      sheet = true;
+    else if (a == "--show" && i + 1 < argc)
+      shown = argv[++i];
+    else
+      paths.push_back(a);
   }
-  const std::filesystem::path content = paths.empty() ? std::filesystem::path("content") : std::filesystem::path(paths[0]);
+  const std::filesystem::path content =
+      paths.empty() ? std::filesystem::path("content") : std::filesystem::path(paths[0]);
   const std::filesystem::path out = paths.size() > 1 ? std::filesystem::path(paths[1]) : content;
 
   const std::set<std::string> weapons = ConfiguredWeapons(Read(content / "GameState.json"));
@@ -1168,4 +1204,14 @@ int main(int argc, char** argv) {
   WriteControllers(out);
   if (sheet) Write(out / "scenes" / "ViewModelSheet.json", SheetScene(models), 1);
   return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "generate_viewmodels: %s\n", e.what());
+    return 1;
+  }
 }
