@@ -221,6 +221,33 @@ TEST_F(ShadowSceneTest, TheShadowMapIsKeptUntilACasterMovesAndFollowsWhatTheCast
   EXPECT_TRUE(Shaded(under));
 }
 
+// A view model: on a layer the main camera leaves out and a second, depth-cleared camera draws
+// over the picture. It shows, but casts no shadow into the world the main camera draws.
+TEST_F(ShadowSceneTest, WhatTheMainCameraLeavesOutCastsNoShadowAndADepthClearedCameraDrawsItOnTop) {
+  constexpr int32_t VIEW_MODEL_LAYER = 16;
+  crate->Object().SetLayer(VIEW_MODEL_LAYER);
+  camera->SetCullingMask(~LayerMask::Bit(VIEW_MODEL_LAYER));
+  Draw();
+  EXPECT_FALSE(Shaded(under)) << "nothing the main camera draws stands over the ground";
+  const Vector3 crateOnScreen = camera->WorldToScreenPoint({0, 2, 2});
+  EXPECT_FALSE(Near(AtScreen(crateOnScreen.x, crateOnScreen.y), RED, 0.2f)) << "the main camera leaves it out";
+
+  GameObject& overlay = world.CreateObject("Overlay camera", &camera->Object());
+  auto& second = overlay.AddComponent<Camera>();
+  second.SetFieldOfView(camera->FieldOfView());
+  second.SetClearFlags(Camera::ClearFlags::Depth);
+  second.SetDepth(1);
+  second.SetNearClipPlane(0.01f);
+  second.SetCullingMask(LayerMask::Bit(VIEW_MODEL_LAYER));
+  // Hidden from the main camera behind a wall it draws: the second camera still shows it.
+  AddShape("Wall", PrimitiveType::Box, {0, 4, 0}, {0, 0, 1, 1}, Vector3(1, 1, 0.1f));
+  Draw();
+  EXPECT_EQ(renderer->LastStats().cameras, 2);
+  EXPECT_FALSE(Shaded(aside)) << "the ground around is drawn by the main camera as before";
+  const Pixel shown = AtScreen(crateOnScreen.x, crateOnScreen.y);
+  EXPECT_GT(shown.r, shown.b + 0.2f) << "the crate is drawn over the wall, not the wall's blue";
+}
+
 TEST_F(ShadowSceneTest, TheMapIsDrawnAgainWhenTheSunTheSwitchOrTheMapChange) {
   struct Case {
     const char* what;

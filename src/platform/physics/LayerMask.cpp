@@ -50,9 +50,9 @@ int32_t MaskOf(const LayerTable& table, std::string_view name) {
 LayerTable LayerTable::BuiltIn() {
   LayerTable t;
   const std::pair<int, const char*> named[] = {
-      {0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"},     {5, "UI"},
-      {8, "Player"},  {9, "TerrainLayer"},  {10, "Interactable"},  {11, "Creature"}, {12, "Buildable"},
-      {13, "Ladder"}, {14, "HitBox"},       {15, "Socket"},
+      {0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"},        {5, "UI"},
+      {8, "Player"},  {9, "TerrainLayer"},  {10, "Interactable"},  {11, "Creature"},    {12, "Buildable"},
+      {13, "Ladder"}, {14, "HitBox"},       {15, "Socket"},        {16, "FirstPerson"},
   };
   for (const auto& [index, name] : named) t.names[static_cast<size_t>(index)] = name;
   t.collides.fill(0xFFFFFFFFu);

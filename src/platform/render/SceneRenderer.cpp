@@ -464,7 +464,9 @@ SceneRenderer::ShadowPass SceneRenderer::GatherCasters(const ShadowMapCache::Vie
   ShadowPass pass;
   pass.groups.resize(_shadowBatchIds.size());
   for (const Item& item : _items) {
-    if (!item.castShadows || !frustum.Intersects(item.bounds)) continue;
+    // What this camera does not draw casts no shadow into its picture either (the view models of
+    // a camera drawn over it, say).
+    if (!item.castShadows || !InMask(camera.CullingMask(), item.layer) || !frustum.Intersects(item.bounds)) continue;
     ShadowCaster caster{item.source, item.subMesh, 0, item.model, item.size};
     if (!item.chunks.empty()) {
       std::vector<int32_t> inView;
