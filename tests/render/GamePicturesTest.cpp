@@ -124,8 +124,8 @@ TEST_F(GamePicturesTest, FromTheSpawnPointThePlayerSeesSkyIslandAndHud) {
 
   Layout layout(false);
   ASSERT_TRUE(layout.Loaded());
-  // The upper arm of the default crosshair: the centre of a four-armed crosshair is left clear.
-  const Rect health = layout.Of("HealthBar"), crosshair = layout.Of("ArmUp");
+  // A new game starts with the stone hatchet in hand: its crosshair is the small dot.
+  const Rect health = layout.Of("HealthBar"), crosshair = layout.Of("SimpleCrosshair");
   ASSERT_GT(health.width, 100.f);
   ASSERT_GT(crosshair.width, 2.f);
   EXPECT_GT(shot.Share(static_cast<int>(health.x) + 4, static_cast<int>(health.y) + 4,
