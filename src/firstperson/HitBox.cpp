@@ -60,6 +60,8 @@ bool HitBox::ReceiveDamage(const HealthEventData& data) {
   }
   if (entity->Health.Current() == 0) {
     SetEnabled(false);
+    // Looked up again: a ragdoll may have put its body on after the hit box woke.
+    if (!m_Rigidbody) m_Rigidbody = GetComponent<Rigidbody>();
     if (Rigidbody* body = m_Rigidbody.Get())
       body->AddForceAtPosition(data.HitDirection * data.HitImpulse, data.HitPoint, ForceMode::Impulse);
   }
