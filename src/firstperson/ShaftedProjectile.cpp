@@ -26,7 +26,7 @@
 
 namespace drovanel {
 
-DROVANEL_LOGGER_AS(ShaftedProjectile::Logger, "ShaftedProjectile", LogLevel::Error);
+DROVANEL_LOGGER_AS(ShaftedProjectile::Logger, "ShaftedProjectile", LogLevel::All);
 
 namespace {
 
