@@ -200,8 +200,8 @@ void FPHitscan::Shoot(const Camera& camera) {
   AudioUtils::Of(GetWorld()).LastGunshot.SetAndForceUpdate(Gunshot{GetTransform().Position(), Ref<EntityEventHandler>(player)});
 }
 
-float FPHitscan::CurrentSpread() const {
-  const PlayerEventHandler* player = m_Player.Get();
+float FPHitscan::CurrentSpread() {
+  const PlayerEventHandler* player = Player();
   const bool aiming = player && player->Aim.Active();
   return (aiming ? m_AimSpread : m_NormalSpread) * (1 - m_maxMasterity * RpgData::HitscanMasterity().Get());
 }

@@ -49,7 +49,7 @@ class FPHitscan : public FPWeaponBase {
   void Init(const HitscanSetupDto& dto);
 
   // The spread of the next ray, degrees: the aim's or the hip's, narrowed by mastery.
-  float CurrentSpread() const;
+  float CurrentSpread();
   float MinTimeBetweenShots() const { return m_MinTimeBetweenShots; }
   float NextTimeCanFire() const { return m_NextTimeCanFire; }
   float MaxDistance() const { return m_MaxDistance; }
