@@ -54,7 +54,8 @@ struct Field {
       GameObject& go = world->CreateObject("Spear");
       go.SetLayer(2);  // Ignore Raycast, as the templates put them
       go.GetTransform().SetPosition({Uniform(rng, -50, 50), 30, Uniform(rng, -50, 50)});
-      const Vector3 direction = glm::normalize(Vector3(Uniform(rng, -1, 1), Uniform(rng, 1.5f, 2.5f), Uniform(rng, -1, 1)));
+      const Vector3 direction =
+          glm::normalize(Vector3(Uniform(rng, -1, 1), Uniform(rng, 1.5f, 2.5f), Uniform(rng, -1, 1)));
       go.GetTransform().LookAt(go.GetTransform().Position() + direction);
       go.AddComponent<BoxCollider>().SetSize({0.07f, 0.07f, 1.6f});
       Rigidbody& body = go.AddComponent<Rigidbody>();

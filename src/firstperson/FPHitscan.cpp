@@ -51,8 +51,8 @@ Quaternion UniformRotation() {
   const float u1 = GameRandom().Unit(), u2 = GameRandom().Unit(), u3 = GameRandom().Unit();
   const float a = std::sqrt(1 - u1), b = std::sqrt(u1);
   const float tau = 6.28318530718f;
-  return glm::normalize(Quaternion(b * std::cos(tau * u3), a * std::sin(tau * u2), a * std::cos(tau * u2),
-                                   b * std::sin(tau * u3)));
+  return glm::normalize(
+      Quaternion(b * std::cos(tau * u3), a * std::sin(tau * u2), a * std::cos(tau * u2), b * std::sin(tau * u3)));
 }
 
 }  // namespace
@@ -163,9 +163,7 @@ void FPHitscan::CheckTuning() {
 
 bool FPHitscan::TryAttackOnce(Camera& camera, bool) { return Fire(camera); }
 
-bool FPHitscan::TryAttackContinuously(Camera& camera, bool) {
-  return m_FireMode != FireMode::SemiAuto && Fire(camera);
-}
+bool FPHitscan::TryAttackContinuously(Camera& camera, bool) { return m_FireMode != FireMode::SemiAuto && Fire(camera); }
 
 bool FPHitscan::Fire(Camera& camera) {
   if (Now() < m_NextTimeCanFire || !IsEnabled()) return false;
@@ -197,7 +195,8 @@ void FPHitscan::Shoot(const Camera& camera) {
   Attack().Send();
   PlayerEventHandler* player = Player();
   if (WearOnePoint() && player) player->DestroyEquippedItem.Try();
-  AudioUtils::Of(GetWorld()).LastGunshot.SetAndForceUpdate(Gunshot{GetTransform().Position(), Ref<EntityEventHandler>(player)});
+  AudioUtils::Of(GetWorld())
+      .LastGunshot.SetAndForceUpdate(Gunshot{GetTransform().Position(), Ref<EntityEventHandler>(player)});
 }
 
 float FPHitscan::CurrentSpread() {
@@ -257,8 +256,8 @@ void FPHitscan::SpawnShell() {
   shell->GetTransform().SetPosition(root.Position() + VectorToWorld(root, m_ShellSpawnOffset));
   shell->GetTransform().SetRotation(UniformRotation());
   if (auto* body = shell->GetComponent<Rigidbody>()) {
-    body->SetAngularVelocity({Uniform(-m_ShellSpin, m_ShellSpin), Uniform(-m_ShellSpin, m_ShellSpin),
-                              Uniform(-m_ShellSpin, m_ShellSpin)});
+    body->SetAngularVelocity(
+        {Uniform(-m_ShellSpin, m_ShellSpin), Uniform(-m_ShellSpin, m_ShellSpin), Uniform(-m_ShellSpin, m_ShellSpin)});
     body->SetVelocity(VectorToWorld(GetTransform(), m_ShellSpawnVelocity));
   }
 }

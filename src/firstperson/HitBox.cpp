@@ -68,6 +68,8 @@ bool HitBox::ReceiveDamage(const HealthEventData& data) {
   return applied;
 }
 
+EntityEventHandler* HitBox::ParentEntity() const { return m_ParentEntity.Get(); }
+
 Vector3 HitBox::HitPivotPoint() const {
   if (GameObject* pivot = m_pivotPoint.Get()) return pivot->GetTransform().Position();
   return GetTransform().Position();

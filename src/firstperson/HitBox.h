@@ -32,7 +32,7 @@ class HitBox : public Component, public IDamageable, public IRaycastHitBox {
   float DamageMultiplier() const { return m_DamageMultiplier; }
   // A multiplier that is negative or not a number is refused (reported); the old one stays.
   void SetDamageMultiplier(float multiplier);
-  EntityEventHandler* ParentEntity() const { return m_ParentEntity.Get(); }
+  EntityEventHandler* ParentEntity() const;
   const std::string& NameKey() const { return m_nameKey; }
   void SetNameKey(std::string key) { m_nameKey = std::move(key); }
   void SetCanBeAimed(bool canBeAimed) { m_CanBeAimed = canBeAimed; }
@@ -44,7 +44,7 @@ class HitBox : public Component, public IDamageable, public IRaycastHitBox {
   Vector3 HitPivotPoint() const override;
   bool UsePivotHeight() const override { return true; }
   Vector3 HitPivotNormal() const override;
-  EntityEventHandler* EntityVitals() const override { return m_ParentEntity.Get(); }
+  EntityEventHandler* EntityVitals() const override { return ParentEntity(); }
   std::string DisplayName() const override { return m_nameKey; }
   void OnPlayerOverlapStart() override {}
   void OnPlayerOverlapFinish() override {}

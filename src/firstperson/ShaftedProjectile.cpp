@@ -213,8 +213,8 @@ Routine ShaftedProjectile::C_DoTwang() {
   const float stopTime = clock.Time() + m_TwangDuration;
   float range = m_TwangRange;
   float smoothing = 0;
-  const Quaternion tilt = Euler(Uniform(-m_RandomRotation.x, m_RandomRotation.x),
-                                Uniform(-m_RandomRotation.y, m_RandomRotation.y), 0);
+  const Quaternion tilt =
+      Euler(Uniform(-m_RandomRotation.x, m_RandomRotation.x), Uniform(-m_RandomRotation.y, m_RandomRotation.y), 0);
   while (clock.Time() < stopTime) {
     if (GameObject* pivot = m_Pivot.Get())
       pivot->GetTransform().SetLocalRotation(tilt * Euler(Uniform(-range, range), Uniform(-range, range), 0));

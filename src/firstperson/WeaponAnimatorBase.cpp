@@ -28,6 +28,8 @@ void WeaponAnimatorBase::OnDestroy() {
   if (FPWeaponBase* weapon = _weapon.Get()) weapon->Attack().RemoveListener(_attack);
 }
 
+Animator* WeaponAnimatorBase::GetAnimator() const { return m_Animator.Get(); }
+
 void WeaponAnimatorBase::Shake(const CameraShakeInstance& shake) {
   if (auto* shaker = GetComponentInParent<CameraShaker>()) shaker->AddShake(shake);
 }

@@ -24,7 +24,7 @@ class WeaponAnimatorBase : public PlayerBehaviour {
 
   // Adds a shake to the first-person camera above the weapon; nothing without one.
   void Shake(const CameraShakeInstance& shake);
-  Animator* GetAnimator() const { return m_Animator.Get(); }
+  Animator* GetAnimator() const;
 
  private:
   Ref<Animator> m_Animator;

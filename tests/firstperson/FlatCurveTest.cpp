@@ -13,9 +13,9 @@ TEST(FlatCurve, TheFallOffPassesItsKeysEasesBetweenThemAndHoldsItsEnds) {
     float t, expected;
   };
   const Case cases[] = {
-      {0, 1},      {0.8f, 0.5f}, {1, 0},  // the keys
-      {-0.5f, 1},  {2, 0},              // held beyond both ends
-      {0.4f, 0.75f},                    // halfway between two keys: halfway between their values
+      {0, 1},        {0.8f, 0.5f}, {1, 0},  // the keys
+      {-0.5f, 1},    {2, 0},                // held beyond both ends
+      {0.4f, 0.75f},                        // halfway between two keys: halfway between their values
       {0.9f, 0.25f},
   };
   for (const Case& c : cases) EXPECT_NEAR(curve.Evaluate(c.t), c.expected, 1e-5f) << "at " << c.t;

@@ -93,11 +93,11 @@ struct RangedScene {
   }
   // An item of `name` with a "Durability" of `durability` (an item database of its own).
   std::shared_ptr<SavableItem> Item(const std::string& name, float durability) {
-    auto result = ItemDatabaseLoader::LoadFromText(
-        R"({"categories": [{"name": "Weapons", "items": [{"name": ")" + name +
-            R"(", "properties": [{"name": "Durability", "type": "Float", "value": )" + std::to_string(durability) +
-            "}]}]}]}",
-        "weapons.json");
+    auto result =
+        ItemDatabaseLoader::LoadFromText(R"({"categories": [{"name": "Weapons", "items": [{"name": ")" + name +
+                                             R"(", "properties": [{"name": "Durability", "type": "Float", "value": )" +
+                                             std::to_string(durability) + "}]}]}]}",
+                                         "weapons.json");
     _databases.push_back(result.Database);
     return std::make_shared<SavableItem>(*result.Database->FindItemByName(name), 1);
   }

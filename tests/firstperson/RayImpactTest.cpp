@@ -14,9 +14,13 @@ TEST(RayImpact, FullUpCloseHalfAtEightyPercentNothingAtTheEndOfTheRange) {
     float distance, maxDistance, factor;
   };
   const Case cases[] = {
-      {0, 100, 1},    {80, 100, 0.5f}, {100, 100, 0}, {150, 100, 0},  // beyond the end: the end
-      {-5, 100, 1},   {80, -100, 0.5f},                              // the range's sign is ignored
-      {10, 0, 0},                                                    // a ray of no length reaches nothing
+      {0, 100, 1},
+      {80, 100, 0.5f},
+      {100, 100, 0},
+      {150, 100, 0},  // beyond the end: the end
+      {-5, 100, 1},
+      {80, -100, 0.5f},  // the range's sign is ignored
+      {10, 0, 0},        // a ray of no length reaches nothing
       {std::nanf(""), 100, 0},
   };
   for (const Case& c : cases) {

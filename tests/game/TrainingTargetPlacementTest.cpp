@@ -32,8 +32,9 @@ TEST(TrainingTargetPlacement, StandsOnTheTerrainAboutSixMetresAheadOfTheSpawnPoi
   EXPECT_GT(glm::dot(glm::normalize(Vector3(ahead.x, 0, ahead.z)), player->GetTransform().Forward()), 0.95f)
       << "in front of the player as it starts";
 
-  const auto ground = Physics::Raycast(base + Vector3(0, 50, 0), {0, -1, 0}, 100,
-                                       LayerMask::GetMask({"TerrainLayer", "Default"}), QueryTriggerInteraction::Ignore);
+  const auto ground =
+      Physics::Raycast(base + Vector3(0, 50, 0), {0, -1, 0}, 100, LayerMask::GetMask({"TerrainLayer", "Default"}),
+                       QueryTriggerInteraction::Ignore);
   ASSERT_TRUE(ground.has_value());
   // The first thing straight down is the dummy's own base; under it lies the terrain.
   const auto terrain = Physics::Raycast(base + Vector3(0, 50, 0), {0, -1, 0}, 100, LayerMask::GetMask({"TerrainLayer"}),
