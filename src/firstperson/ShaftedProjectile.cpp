@@ -150,16 +150,15 @@ void ShaftedProjectile::TestTheWayAhead() {
     EndFlight();
     return;
   }
-  Stick(*hit, *surface, speed);
+  Stick(*hit, *surface, speed, direction);
   EndFlight();
 }
 
-void ShaftedProjectile::Stick(const RaycastHit& hit, SurfaceData& surface, float speed) {
+void ShaftedProjectile::Stick(const RaycastHit& hit, SurfaceData& surface, float speed, const Vector3& direction) {
   surface.PlaySound(ItemSelectionMethod::RandomlyButExcludeLast, m_PenetrationType, 1, m_AudioSource.Get());
   Rigidbody& body = *m_Rigidbody.Get();
   Collider& target = *hit.collider.Get();
   GameObject& targetObject = target.Object();
-  const Vector3 direction = glm::normalize(body.Velocity());
 
   // The shaft goes in along its flight, its model moved under the pivot so the wobble turns it
   // about the point of entry.

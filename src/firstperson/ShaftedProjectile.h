@@ -66,7 +66,8 @@ class ShaftedProjectile : public Component {
  private:
   static ILog& Logger();
   void TestTheWayAhead();
-  void Stick(const RaycastHit& hit, SurfaceData& surface, float speed);
+  // `direction`: the forward test's (the flight's) unit direction.
+  void Stick(const RaycastHit& hit, SurfaceData& surface, float speed, const Vector3& direction);
   void StopCollidingWithHitBoxes(const RaycastHit& hit);
   void EndFlight();
   void TryPickUp();
