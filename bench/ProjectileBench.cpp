@@ -3,7 +3,8 @@
 // the same bodies in the same engine physics world with the same per-step rays cast by a plain
 // loop and no game component. The flights miss everything, so both sides do the same queries for
 // all 300 steps. Goal: ours at most 1.2x the baseline. Compare the medians
-// (--benchmark_repetitions=7 --benchmark_report_aggregates_only=true).
+// (--benchmark_repetitions=7 --benchmark_report_aggregates_only=true). First measured (release, shared
+// machine, three runs of 7-15 repetitions): medians 58-65 ms against 55-60 ms, 1.03x to 1.17x.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
