@@ -3,6 +3,7 @@
 
 #include "core/hub/ListenerList.h"
 #include "firstperson/FPWeaponBase.h"
+#include "firstperson/IAimZoomWeapon.h"
 #include "firstperson/RayImpact.h"
 #include "firstperson/WeaponMask.h"
 #include "platform/audio/SoundPlayer.h"
@@ -32,7 +33,7 @@ DROVANEL_ENUM_NAMES(ShellSpawnMethod, Auto, OnAnimationEvent)
 // farther it flew), pushes loose bodies, marks known surfaces, and may throw a shell. A shot
 // costs one point of durability whatever its ray count, and is heard by the world's creatures
 // (LastGunshot). No ammunition is taken from the inventory.
-class FPHitscan : public FPWeaponBase {
+class FPHitscan : public FPWeaponBase, public IAimZoomWeapon {
  public:
   static void Register(ComponentRegistry& registry);
 

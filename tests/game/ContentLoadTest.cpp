@@ -33,46 +33,6 @@ std::string Describe(const std::vector<SceneProblem>& problems) {
   return text;
 }
 
-// The view models' first-person components (FirstPersonView) whose classes may not be linked
-// into this build yet. A problem that only says one of these types is unknown is let through and
-// named in the test's output; every other problem of the same document still fails, and once the
-// classes are registered these types are checked like any other.
-constexpr const char* PENDING_VIEW_MODEL_TYPES[] = {
-    "FPMelee",
-    "FPTool",
-    "FPTorch",
-    "FPHitscan",
-    "FPSpear",
-    "FPBow",
-    "FPMeleeEventHandler",
-    "FPMeleeAnimator",
-    "FPHitscanEventHandler",
-    "FPHitscanAnimator",
-    "FPSpearAnimator",
-    "FPBowAnimator",
-};
-
-std::vector<SceneProblem> WithoutPendingViewModelTypes(const std::vector<SceneProblem>& problems) {
-  std::vector<SceneProblem> kept;
-  std::vector<std::string> pending;
-  for (const SceneProblem& p : problems) {
-    const bool isPending = p.kind == SceneProblem::Kind::UnknownComponent &&
-                           std::any_of(std::begin(PENDING_VIEW_MODEL_TYPES), std::end(PENDING_VIEW_MODEL_TYPES),
-                                       [&](const char* type) { return p.component == type; });
-    if (!isPending) {
-      kept.push_back(p);
-    } else if (std::find(pending.begin(), pending.end(), p.component) == pending.end()) {
-      pending.push_back(p.component);
-    }
-  }
-  if (!pending.empty()) {
-    std::string names;
-    for (const std::string& n : pending) names += (names.empty() ? "" : ", ") + n;
-    std::printf("[  PENDING ] view-model component types not registered yet: %s\n", names.c_str());
-  }
-  return kept;
-}
-
 std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
   std::string name = info.param;
   for (char& c : name)
@@ -99,14 +59,13 @@ TEST_P(SceneContentTest, BuildsWithoutAProblem) {
   world->Scenes().Update();  // built
   ASSERT_TRUE(op->IsDone());
   ASSERT_TRUE(op->Succeeded());
-  const std::vector<SceneProblem> problems = WithoutPendingViewModelTypes(op->Problems());
+  const std::vector<SceneProblem> problems = op->Problems();
   EXPECT_TRUE(problems.empty()) << Describe(problems);
 }
 
 TEST_P(TemplateContentTest, BuildsWithoutAProblem) {
   std::vector<SceneProblem> problems;
   EXPECT_NE(world->Scenes().Instantiate(GetParam(), nullptr, &problems), nullptr);
-  problems = WithoutPendingViewModelTypes(problems);
   EXPECT_TRUE(problems.empty()) << Describe(problems);
 }
 
