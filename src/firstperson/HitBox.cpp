@@ -43,7 +43,7 @@ void HitBox::Awake() {
     SetEnabled(false);
     return;
   }
-  if (m_nameKey.empty()) m_nameKey = entity->Name() + "NameKey";
+  if (m_nameKey.empty()) m_nameKey = entity->Name();
 }
 
 bool HitBox::ReceiveDamage(const HealthEventData& data) {

@@ -80,7 +80,9 @@ std::string AutoplayFighter::Summary() const {
   const auto plural = [](int n) { return n == 1 ? "" : "s"; };
   const std::optional<Vector2> health = TargetHealth();
   char target[96] = "no training target found";
-  if (health) std::snprintf(target, sizeof target, "training target %.1f/%.0f health", health->x, health->y);
+  if (health)
+    std::snprintf(target, sizeof target, "training target down to %.1f/%.0f health, %.1f now", _lowest, health->y,
+                  health->x);
   std::snprintf(text, sizeof text, "melee %d hit%s, spear %d hit%s, firearm %d hit%s; %s", hits(Stage::Melee),
                 plural(hits(Stage::Melee)), hits(Stage::Spear), plural(hits(Stage::Spear)), hits(Stage::Firearm),
                 plural(hits(Stage::Firearm)), target);
@@ -111,6 +113,7 @@ void AutoplayFighter::Update() {
 void AutoplayFighter::Begin(PlayerEventHandler& player, EntityEventHandler& target) {
   _player = &player;
   _target = &target;
+  _lowest = target.Health.Current();
   _healthListener = target.ChangeHealth.AddListener(this, &AutoplayFighter::On_TargetHealthChanged);
   _listening = true;
   // The ranged weapons are the autoplay's own kit: a new game starts with the hatchet only.
@@ -216,6 +219,7 @@ void AutoplayFighter::On_TargetHealthChanged(const HealthEventData& data) {
   const PlayerEventHandler* player = _player.Get();
   if (player && data.Damager.Get() != player) return;
   ++_hits[static_cast<size_t>(_stage)];
+  if (const EntityEventHandler* target = _target.Get()) _lowest = std::min(_lowest, target->Health.Current());
 }
 
 void AutoplayFighter::OnDestroy() {

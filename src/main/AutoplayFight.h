@@ -34,7 +34,9 @@ class AutoplayFighter : public Component {
   int Hits(Stage stage) const { return _hits[static_cast<size_t>(stage)]; }
   // The target's health and maximum; nullopt when no target was found.
   std::optional<Vector2> TargetHealth() const;
-  // "melee 4 hits, spear 1 hit, firearm 3 hits; training target 212/300 health".
+  // The least health the target had during the fight (it refills itself a while after a blow).
+  float LowestTargetHealth() const { return _lowest; }
+  // "melee 4 hits, spear 1 hit, firearm 3 hits; training target down to 58/300 health, 300 now".
   std::string Summary() const;
 
  protected:
@@ -69,6 +71,7 @@ class AutoplayFighter : public Component {
   Ref<PlayerEventHandler> _player;
   ListenerId _healthListener = 0;
   bool _listening = false;
+  float _lowest = 0;
 };
 
 }  // namespace drovanel

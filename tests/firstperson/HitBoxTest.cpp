@@ -22,7 +22,7 @@ TEST(HitBox, ScalesTheDamageByItsMultiplierAndHandsItToTheEntitysVitals) {
   HitBox& head = *dummy.boxes[1];
   head.SetDamageMultiplier(2);
   EXPECT_EQ(body.ParentEntity(), dummy.entity);
-  EXPECT_EQ(body.NameKey(), "DeerNameKey");
+  EXPECT_EQ(body.NameKey(), "Deer");
   EXPECT_EQ(body.EntityVitals(), dummy.entity);
 
   EXPECT_TRUE(body.ReceiveDamage(Damage(10)));
