@@ -168,7 +168,7 @@ const PackConfigDto& ShopController::Packs() const { return AppModel::GameState(
 bool ShopController::IsKnownItem(std::string_view name) const {
   if (Packs().IsPack(name)) return true;
   // Without the game's controller there is nothing to check against.
-  GameController* game = GameController::ExistingInstance();
+  GameController* game = GameController::Instance();
   const ItemDatabase* database = game ? game->ItemDatabase() : nullptr;
   return !database || database->FindItemByName(name);
 }

@@ -48,7 +48,7 @@ void InboxItemView::Init(const InboxItemDto* dto) {
   }
   _currentItem = *dto;
   if (Image* icon = _icon.Get()) {
-    GameController* game = GameController::ExistingInstance();
+    GameController* game = GameController::Instance();
     const ItemDatabase* database = game ? game->ItemDatabase() : nullptr;
     const ItemData* data = database ? database->FindItemByName(dto->ItemName) : nullptr;
     icon->SetSprite(data ? data->Icon() : std::string());

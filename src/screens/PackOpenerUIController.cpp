@@ -149,10 +149,11 @@ void PackOpenerUIController::DealSlots() {
   if (!_packDto) return;
   const PackDto& pack = *_packDto;
   if (Image* image = _image.Get()) {
-    GameController* game = GameController::ExistingInstance();
+    GameController* game = GameController::Instance();
     const ItemDatabase* database = game ? game->ItemDatabase() : nullptr;
     const ItemData* data = database ? database->FindItemByName(pack.Name) : nullptr;
     image->SetSprite(data ? data->Icon() : std::string());
+    image->SetEnabled(data && !data->Icon().empty());
   }
   SetText(_counter, std::to_string(_itemCount));
   const std::vector<PackSlot*> slots = CommonSlots();

@@ -32,7 +32,7 @@ void PackSlot::Init(const SimpleItemDto& item) {
   _simpleItemDto = item;
   if (Image* icon = _icon.Get()) {
     // A name the item database does not hold shows no icon.
-    GameController* game = GameController::ExistingInstance();
+    GameController* game = GameController::Instance();
     const ItemDatabase* database = game ? game->ItemDatabase() : nullptr;
     const ItemData* data = database ? database->FindItemByName(item.itemName) : nullptr;
     icon->SetSprite(data ? data->Icon() : std::string());
