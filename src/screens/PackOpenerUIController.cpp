@@ -63,6 +63,17 @@ void PackOpenerUIController::Register(ComponentRegistry& registry) {
       .Field("_rewardController", &PackOpenerUIController::_rewardController);
 }
 
+void PackOpenerUIController::SetSlots(GameObject* commonParent, PackSlot* rare, PackSlot* veryRare,
+                                      PackSlot* extremelyRare, RewardItemsController* rewards) {
+  _commonParent = commonParent;
+  _commonSlots.clear();
+  _commonGathered = false;
+  _rareSlot = rare;
+  _veryRareSlot = veryRare;
+  _extremelyRareSlot = extremelyRare;
+  _rewardController = rewards;
+}
+
 void PackOpenerUIController::Awake() { ProvideService<IPackOpener>(*this); }
 
 void PackOpenerUIController::Start() {

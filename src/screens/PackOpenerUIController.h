@@ -51,6 +51,10 @@ class PackOpenerUIController : public Component, public IPackOpener {
   // Whether any opening of `pack` can yield an item with `commonSlots` common slots.
   static bool CanYield(const PackDto& pack, size_t commonSlots);
 
+  // The slots, as the screen's content sets them (for windows built in code).
+  void SetSlots(GameObject* commonParent, PackSlot* rare, PackSlot* veryRare, PackSlot* extremelyRare,
+                RewardItemsController* rewards);
+
  protected:
   void Awake() override;
   void Start() override;
