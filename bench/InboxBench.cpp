@@ -68,4 +68,3 @@ BENCHMARK(BM_WriteSameJsonAlone);
 
 }  // namespace
 }  // namespace drovanel
-

@@ -22,7 +22,7 @@ std::optional<int64_t> WholeCount(const json::Json& value) {
     if (value.is_number_unsigned()) {
       const uint64_t u = value.get<uint64_t>();
       return u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
-                                                                              : static_cast<int64_t>(u);
+                                                                            : static_cast<int64_t>(u);
     }
     return value.get<int64_t>();
   }
@@ -73,7 +73,8 @@ std::optional<InboxItemDto> ReadEntry(const json::Json& element, std::string& wh
 
 }  // namespace
 
-InboxReading ReadInboxText(std::string_view text, int32_t nextId, const std::function<bool(std::string_view)>& isKnown) {
+InboxReading ReadInboxText(std::string_view text, int32_t nextId,
+                           const std::function<bool(std::string_view)>& isKnown) {
   InboxReading reading;
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return reading;
   std::string error;

@@ -23,15 +23,24 @@ DROVANEL_LOGGER("ShopController");
 
 std::string_view CategoryName(ShopCategory category) {
   switch (category) {
-    case ShopCategory::Best: return "Best";
-    case ShopCategory::Building: return "Building";
-    case ShopCategory::Food: return "Food";
-    case ShopCategory::Equipment: return "Equipment";
-    case ShopCategory::Experience: return "Experience";
-    case ShopCategory::Weapon: return "Weapon";
-    case ShopCategory::Cloth: return "Cloth";
-    case ShopCategory::Money: return "Money";
-    case ShopCategory::Inbox: return "Inbox";
+    case ShopCategory::Best:
+      return "Best";
+    case ShopCategory::Building:
+      return "Building";
+    case ShopCategory::Food:
+      return "Food";
+    case ShopCategory::Equipment:
+      return "Equipment";
+    case ShopCategory::Experience:
+      return "Experience";
+    case ShopCategory::Weapon:
+      return "Weapon";
+    case ShopCategory::Cloth:
+      return "Cloth";
+    case ShopCategory::Money:
+      return "Money";
+    case ShopCategory::Inbox:
+      return "Inbox";
   }
   return "";
 }

@@ -62,8 +62,7 @@ void InboxItemView::OnLocalize() {
   if (!_currentItem) return;
   const std::string& name = _currentItem->ItemName;
   const bool pack = AppModel::GameState().PackConfig().IsPack(name);
-  if (Label* description = _description.Get())
-    description->SetText(Localize(name + (pack ? "TitleKey" : "DescKey")));
+  if (Label* description = _description.Get()) description->SetText(Localize(name + (pack ? "TitleKey" : "DescKey")));
   if (Label* caption = _buttonLabel.Get()) caption->SetText(Localize(pack ? "OpenKey" : "TakeKey"));
 }
 

@@ -102,7 +102,8 @@ bool PackOpenerUIController::IsOpen() const {
 const std::vector<PackSlot*> PackOpenerUIController::CommonSlots() {
   if (!_commonGathered && _commonParent) {
     _commonGathered = true;
-    for (PackSlot* slot : _commonParent.Get()->GetComponentsInChildren<PackSlot>(false)) _commonSlots.emplace_back(slot);
+    for (PackSlot* slot : _commonParent.Get()->GetComponentsInChildren<PackSlot>(false))
+      _commonSlots.emplace_back(slot);
   }
   std::vector<PackSlot*> out;
   for (const Ref<PackSlot>& ref : _commonSlots)
@@ -209,7 +210,8 @@ Routine PackOpenerUIController::C_ShowSlotsInOrder() {
   // Every draw first, in a fixed order, so a seed gives the same opening.
   const size_t winner = common.empty() ? 0 : GameRandom().Below(static_cast<uint32_t>(common.size()));
   const std::optional<SimpleItemDto> commonItem = common.empty() ? std::nullopt : common[winner]->Item();
-  const std::optional<SimpleItemDto> rareItem = GetWithChance(ItemOf(_rareSlot), pack.RareChance(), GameRandom().Unit());
+  const std::optional<SimpleItemDto> rareItem =
+      GetWithChance(ItemOf(_rareSlot), pack.RareChance(), GameRandom().Unit());
   const std::optional<SimpleItemDto> veryRareItem =
       GetWithChance(ItemOf(_veryRareSlot), pack.VeryRareChance(), GameRandom().Unit());
   const std::optional<SimpleItemDto> extremelyRareItem =
@@ -228,8 +230,7 @@ Routine PackOpenerUIController::C_ShowSlotsInOrder() {
   }
   --_itemCount;
   _revealing = true;
-  for (size_t i = 0; i < common.size(); ++i)
-    co_await TryShowItem(common[i], i == winner ? commonItem : std::nullopt);
+  for (size_t i = 0; i < common.size(); ++i) co_await TryShowItem(common[i], i == winner ? commonItem : std::nullopt);
   co_await TryShowItem(_rareSlot.Get(), rareItem);
   co_await TryShowItem(_veryRareSlot.Get(), veryRareItem);
   co_await TryShowItem(_extremelyRareSlot.Get(), extremelyRareItem);

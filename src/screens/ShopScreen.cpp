@@ -77,8 +77,7 @@ void ShopScreen::Close() {
 }
 
 void ShopScreen::ShowCoins() {
-  if (Label* coins = _coins.Get())
-    coins->SetText(Localize("CoinsKey") + ": " + std::to_string(RpgData::Coins().Get()));
+  if (Label* coins = _coins.Get()) coins->SetText(Localize("CoinsKey") + ": " + std::to_string(RpgData::Coins().Get()));
   if (Label* badge = _newItems.Get()) {
     const int32_t fresh = ShopController::GetNewItemsAmount(ShopCategory::Inbox);
     badge->SetText(fresh > 0 ? std::to_string(fresh) : std::string());

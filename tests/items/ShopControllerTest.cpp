@@ -179,8 +179,8 @@ TEST_F(ShopControllerTest, OpeningAPackUsesItUpAndAddsTheRewardsInOneCommit) {
   const int32_t commits = game->Commits();
   ASSERT_TRUE(shop.OpenPack(7, {{"Stone", 2}, {"Axe", 1}}));
   EXPECT_EQ(game->Commits(), commits + 1);
-  EXPECT_EQ(Stored(), (std::vector<InboxItemDto>{{7, "Crate", 1, ""}, {9, "Meat", 1, ""}, {10, "Stone", 2, ""},
-                                                {11, "Axe", 1, ""}}));
+  EXPECT_EQ(Stored(), (std::vector<InboxItemDto>{
+                          {7, "Crate", 1, ""}, {9, "Meat", 1, ""}, {10, "Stone", 2, ""}, {11, "Axe", 1, ""}}));
   ASSERT_TRUE(shop.OpenPack(7, {{"Meat", 1}}));
   EXPECT_EQ(shop.FindEntry(7), nullptr);
   EXPECT_FALSE(shop.OpenPack(7, {{"Meat", 1}})) << "a used-up pack opens no more";
@@ -213,18 +213,24 @@ TEST_F(ShopControllerTest, ADamagedStoredInboxIsReadAsFarAsItCanBeAndReportedOnc
       {"empty", "", {}, 0},
       {"not JSON", "{not json", {}, 2},
       {"not a list", R"({"Id":1})", {}, 2},
-      {"unknown item kept", R"([{"Id":1,"itemName":"Unobtainium","itemCount":2,"gameSku":""}])",
-       {{1, "Unobtainium", 2, ""}}, 1},
+      {"unknown item kept",
+       R"([{"Id":1,"itemName":"Unobtainium","itemCount":2,"gameSku":""}])",
+       {{1, "Unobtainium", 2, ""}},
+       1},
       {"count of 0", R"([{"Id":1,"itemName":"Stone","itemCount":0}])", {}, 1},
       {"negative count", R"([{"Id":1,"itemName":"Stone","itemCount":-5}])", {}, 1},
       {"fractional count", R"([{"Id":1,"itemName":"Stone","itemCount":2.5}])", {}, 1},
       {"count as text", R"([{"Id":1,"itemName":"Stone","itemCount":"9"}])", {}, 1},
-      {"huge count", R"([{"Id":1,"itemName":"Stone","itemCount":99999999999999}])",
-       {{1, "Stone", MAX_INBOX_ITEM_COUNT, ""}}, 1},
+      {"huge count",
+       R"([{"Id":1,"itemName":"Stone","itemCount":99999999999999}])",
+       {{1, "Stone", MAX_INBOX_ITEM_COUNT, ""}},
+       1},
       {"no name", R"([{"Id":1,"itemCount":3}])", {}, 1},
       {"not an object", R"([3, {"Id":2,"itemName":"Meat","itemCount":1}])", {{2, "Meat", 1, ""}}, 1},
-      {"repeated ids", R"([{"Id":1,"itemName":"Stone","itemCount":1},{"Id":1,"itemName":"Meat","itemCount":2}])",
-       {{1, "Stone", 1, ""}, {5, "Meat", 2, ""}}, 1},
+      {"repeated ids",
+       R"([{"Id":1,"itemName":"Stone","itemCount":1},{"Id":1,"itemName":"Meat","itemCount":2}])",
+       {{1, "Stone", 1, ""}, {5, "Meat", 2, ""}},
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -236,8 +242,7 @@ TEST_F(ShopControllerTest, ADamagedStoredInboxIsReadAsFarAsItCanBeAndReportedOnc
     EXPECT_EQ(shop.InboxItems(), c.read);
     EXPECT_EQ(log.Count(Console::Level::Error), c.errors);
     // Whatever was read, the stored text that could not be read is still there to recover.
-    if (std::string(c.name) == "not JSON")
-      EXPECT_EQ(LocalStorage::GetString(ShopController::INBOX_UNREADABLE), c.text);
+    if (std::string(c.name) == "not JSON") EXPECT_EQ(LocalStorage::GetString(ShopController::INBOX_UNREADABLE), c.text);
     // Ids handed out from now on are new ones.
     ASSERT_TRUE(shop.AddToInbox("Stone", 1, ""));
     for (const InboxItemDto& e : c.read) EXPECT_NE(shop.GetLastItem()->Id, e.Id);

@@ -29,8 +29,8 @@ class PackOpenerTest : public ::testing::Test {
     AppModel::GameState().PackConfig().packs = {crate};
     SeedGameRandom(world.GetWorld(), 11);
     LocalStorage::SetBool(ShopController::IS_INBOX_INITED, true);
-    LocalStorage::SetString(ShopController::INBOX_INVENTORY,
-                            R"([{"Id":3,"itemName":"Crate","itemCount":)" + std::to_string(packs) + R"(,"gameSku":""}])");
+    LocalStorage::SetString(ShopController::INBOX_INVENTORY, R"([{"Id":3,"itemName":"Crate","itemCount":)" +
+                                                                 std::to_string(packs) + R"(,"gameSku":""}])");
     LocalStorage::SetInt(ShopController::INBOX_ITEM_ORDER, 4);
     game = &world.Create("Game").AddComponent<GameController>();
     world->Services().Provide<GameController>(game);
@@ -131,8 +131,7 @@ TEST_F(PackOpenerTest, ChancesAreClampedAndZeroNeverWins) {
   const SimpleItemDto axe{"Axe", 1};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chance);
-    EXPECT_EQ(PackOpenerUIController::GetWithChance(axe, PackDto::ClampedChance(c.chance), c.draw).has_value(),
-              c.wins);
+    EXPECT_EQ(PackOpenerUIController::GetWithChance(axe, PackDto::ClampedChance(c.chance), c.draw).has_value(), c.wins);
   }
   EXPECT_FALSE(PackOpenerUIController::GetWithChance(std::nullopt, 1, 0).has_value());
 }
