@@ -539,8 +539,8 @@ std::pair<int, int> PackAndRewards(const State& state) {
   if (it == state.end()) return {-1, -1};
   const std::string& text = it->second.second;
   int pack = 0;
-  if (const size_t at = text.find("\"itemName\":\"SimplePack\",\"itemCount\":"); at != std::string::npos)
-    pack = std::atoi(text.c_str() + at + 37);
+  const std::string packKey = "\"itemName\":\"SimplePack\",\"itemCount\":";
+  if (const size_t at = text.find(packKey); at != std::string::npos) pack = std::atoi(text.c_str() + at + packKey.size());
   int rewards = 0;
   for (size_t at = text.find("{\"Id\":"); at != std::string::npos; at = text.find("{\"Id\":", at + 1))
     rewards += std::atoi(text.c_str() + at + 6) >= 3;
@@ -556,8 +556,8 @@ TEST_F(KillTest, APackOpenedDuringAKillIsUsedUpExactlyWhenItsRewardsAreStored) {
   Child set({"prefs", "--data-dir", fresh, "set", "ostrik_show_intro", "bool", "false"}, false);
   ASSERT_EQ(set.Wait(), 0) << set.Log();
   const std::string script = work.File("pack.json");
-  std::ofstream(script) << R"([{"t": 0.3, "tap": "Shop"}, {"t": 0.6, "tap": "Shop Confirm"},)"
-                           R"( {"t": 1.2, "tap": "Shop Confirm"}])";
+  std::ofstream(script) << R"([{"t": 1, "tap": "Shop"}, {"t": 2, "tap": "Shop Confirm"},)"
+                           R"( {"t": 3.5, "tap": "Shop Confirm"}])";
   // No limit: the game keeps pace with the clock, so the reveal takes its real 5 s or so.
   const std::vector<std::string> run = {"--input-script", script};
   const int rounds = EnvironmentNumber("DROVANEL_KILLTEST_ROUNDS", 12);
