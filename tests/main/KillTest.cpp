@@ -540,7 +540,8 @@ std::pair<int, int> PackAndRewards(const State& state) {
   const std::string& text = it->second.second;
   int pack = 0;
   const std::string packKey = "\"itemName\":\"SimplePack\",\"itemCount\":";
-  if (const size_t at = text.find(packKey); at != std::string::npos) pack = std::atoi(text.c_str() + at + packKey.size());
+  if (const size_t at = text.find(packKey); at != std::string::npos)
+    pack = std::atoi(text.c_str() + at + packKey.size());
   int rewards = 0;
   for (size_t at = text.find("{\"Id\":"); at != std::string::npos; at = text.find("{\"Id\":", at + 1))
     rewards += std::atoi(text.c_str() + at + 6) >= 3;
