@@ -18,6 +18,12 @@ struct PackDto {
   float veryRareChance = 0;
   float extremelyRareChance = 0;
 
+  // The chances as the draws use them: within 0..1 (a stored 1.5 reads as 1, NaN as 0).
+  float RareChance() const { return ClampedChance(rareChance); }
+  float VeryRareChance() const { return ClampedChance(veryRareChance); }
+  float ExtremelyRareChance() const { return ClampedChance(extremelyRareChance); }
+  static float ClampedChance(float chance) { return chance > 0 ? (chance < 1 ? chance : 1) : 0; }
+
   // The JSON members in document order: the reader and the writer visit this one list.
   template <class R, class V>
   static void Members(R& r, V& v) {

@@ -528,3 +528,74 @@ TEST_F(KillTest, AGameGoingOnWithAPauseLeavesTheOldStateOrTheNewOneWhereverItIsK
 
 }  // namespace
 }  // namespace drovanel
+
+namespace drovanel {
+namespace {
+
+// The inbox entries of a store as `prefs list` prints the text: the pack's count (0 when it left)
+// and how many entries came after the three first ones (the pack's rewards).
+std::pair<int, int> PackAndRewards(const State& state) {
+  const auto it = state.find("inbox_inventory");
+  if (it == state.end()) return {-1, -1};
+  const std::string& text = it->second.second;
+  int pack = 0;
+  const std::string packKey = "\"itemName\":\"SimplePack\",\"itemCount\":";
+  if (const size_t at = text.find(packKey); at != std::string::npos)
+    pack = std::atoi(text.c_str() + at + packKey.size());
+  int rewards = 0;
+  for (size_t at = text.find("{\"Id\":"); at != std::string::npos; at = text.find("{\"Id\":", at + 1))
+    rewards += std::atoi(text.c_str() + at + 6) >= 3;
+  return {pack, rewards};
+}
+
+// A pack opened by an input script, the game killed at seeded moments up to the end of the reveal:
+// the store holds the pack unopened and no rewards, or one pack less and its rewards, never both
+// or neither.
+TEST_F(KillTest, APackOpenedDuringAKillIsUsedUpExactlyWhenItsRewardsAreStored) {
+  const std::string fresh = work.Path() + "/pack-fresh";
+  fs::create_directories(fresh);
+  Child set({"prefs", "--data-dir", fresh, "set", "ostrik_show_intro", "bool", "false"}, false);
+  ASSERT_EQ(set.Wait(), 0) << set.Log();
+  const std::string script = work.File("pack.json");
+  std::ofstream(script) << R"([{"t": 1, "tap": "Shop"}, {"t": 2, "tap": "Shop Confirm"},)"
+                           R"( {"t": 3.5, "tap": "Shop Confirm"}])";
+  // No limit: the game keeps pace with the clock, so the reveal takes its real 5 s or so.
+  const std::vector<std::string> run = {"--input-script", script};
+  const int rounds = EnvironmentNumber("DROVANEL_KILLTEST_ROUNDS", 12);
+  const auto seed = static_cast<uint64_t>(EnvironmentNumber("DROVANEL_KILLTEST_SEED", 20261225));
+  int unopened = 0, opened = 0;
+  for (int i = 0; i < rounds; ++i) {
+    const std::string dir = work.Path() + "/pack-round";
+    CopyStore(fresh, dir);
+    {
+      std::vector<std::string> args = GameArgs(dir, run);
+      Child game(args, false);
+      ASSERT_TRUE(game.WaitForLine("Saved (inbox filled)")) << game.Log();
+      const double fraction = static_cast<double>(SplitMix(seed ^ SplitMix(static_cast<uint64_t>(i))) >> 11) /
+                              static_cast<double>(uint64_t{1} << 53);
+      const bool late = i == 0;  // one round past the reveal's start, so the opening is seen
+      if (late) ASSERT_TRUE(game.WaitForLine("Opened SimplePack")) << game.Log();
+      std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>((late ? 0.5 : fraction * 8) * 1e6)));
+      game.Kill();
+      game.Wait();
+    }
+    const Reading after = ReadStore(dir);
+    ASSERT_TRUE(after.opened) << after.problem;
+    const auto [pack, rewards] = PackAndRewards(after.state);
+    // No inbox stored yet: the pack is still to come from the built-in one.
+    if ((pack == 2 && rewards == 0) || (pack == -1 && rewards == -1)) {
+      ++unopened;
+    } else if (pack == 1 && rewards > 0) {
+      ++opened;
+    } else {
+      ADD_FAILURE() << "round " << i << ": pack " << pack << ", rewards " << rewards << " in "
+                    << (after.state.count("inbox_inventory") ? after.state.at("inbox_inventory").second : "(none)");
+    }
+    fs::remove_all(dir);
+  }
+  std::printf("pack kill test: %d rounds: unopened %d, opened %d\n", rounds, unopened, opened);
+  EXPECT_GE(opened, 1);
+}
+
+}  // namespace
+}  // namespace drovanel
