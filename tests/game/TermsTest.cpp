@@ -42,8 +42,13 @@ bool EndsWithKey(const std::string& text) {
          std::isupper(static_cast<unsigned char>(text[0]));
 }
 
-// Keys the code names: "SomethingKey" literals, and GetName("Thing") as "ThingNameKey". The
-// suffix "NameKey" itself is how GetName builds keys, not a key.
+// The endings the code puts after a name to make a key (an item's "StoneDescKey", a pack's
+// "SimplePackTitleKey"): literals, but not keys. The content supplies the names (below).
+bool IsSuffix(const std::string& literal) {
+  return literal == "NameKey" || literal == "DescKey" || literal == "TitleKey";
+}
+
+// Keys the code names: "SomethingKey" literals, and GetName("Thing") as "ThingNameKey".
 std::set<std::string> KeysInCode() {
   const std::regex literal(R"re("([A-Z][A-Za-z0-9_]*Key)")re");
   const std::regex named(R"re(GetName\(\s*"([A-Za-z0-9_]+)"\s*\))re");
@@ -53,7 +58,7 @@ std::set<std::string> KeysInCode() {
     if (extension != ".cpp" && extension != ".h") continue;
     const std::string text = ReadFile(entry.path());
     for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it)
-      if ((*it)[1] != "NameKey") keys.insert((*it)[1]);
+      if (!IsSuffix((*it)[1])) keys.insert((*it)[1]);
     for (auto it = std::sregex_iterator(text.begin(), text.end(), named); it != std::sregex_iterator(); ++it)
       keys.insert((*it)[1].str() + "NameKey");
   }
@@ -87,7 +92,7 @@ std::set<std::string> KeysInContent() {
   const json::Json items = ReadJson(CONTENT + "/items/ItemDatabase.json");
   for (const json::Json& category : items.value("categories", json::Json::array()))
     for (const json::Json& item : category.value("items", json::Json::array()))
-      keys.insert(item.value("name", std::string()) + "NameKey");
+      for (const char* suffix : {"NameKey", "DescKey"}) keys.insert(item.value("name", std::string()) + suffix);
   const json::Json state = ReadJson(CONTENT + "/GameState.json");
   for (const json::Json& animal : state["animalsConfig"].value("animals", json::Json::array()))
     keys.insert(animal.value("name", std::string()) + "NameKey");
@@ -95,7 +100,10 @@ std::set<std::string> KeysInContent() {
     keys.insert(product.value("titleKey", std::string()));
     keys.insert(product.value("descKey", std::string()));
   }
-  keys.erase("NameKey");  // an entry without a name is the loaders' business, not a term
+  for (const json::Json& pack : state["packsConfig"].value("packs", json::Json::array()))
+    for (const char* suffix : {"NameKey", "TitleKey", "DescKey"}) keys.insert(pack.value("Name", std::string()) + suffix);
+  // An entry without a name is the loaders' business, not a term.
+  for (const char* suffix : {"NameKey", "TitleKey", "DescKey"}) keys.erase(suffix);
   keys.erase("");
   return keys;
 }

@@ -49,7 +49,7 @@ TEST(TrainingTargetPlacement, StandsOnTheTerrainAboutSixMetresAheadOfTheSpawnPoi
     EXPECT_TRUE(box->IsEnabled());
     EXPECT_EQ(box->ParentEntity(), target->GetComponent<EntityEventHandler>());
     EXPECT_EQ(box->Object().Layer(), LayerMask::NameToLayer("HitBox"));
-    EXPECT_EQ(box->NameKey(), "TrainingTargetNameKey");
+    EXPECT_EQ(box->NameKey(), "TrainingTarget");
   }
   EXPECT_EQ(boxes, 2);
   NetworkUtils::SetServerOverride("");
