@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "core/IInventoryScreens.h"
 #include "core/RandomBits.h"
@@ -10,9 +13,14 @@
 #include "entities/EntityEventHandler.h"
 #include "entities/HealthEventData.h"
 #include "entities/IDamageable.h"
+#include "entities/PlayerEventHandler.h"
 #include "firstperson/HitBox.h"
 #include "firstperson/Masterity.h"
 #include "firstperson/SurfaceDatabase.h"
+#include "items/ItemContainer.h"
+#include "items/ItemHolder.h"
+#include "items/ItemProperty.h"
+#include "items/SavableItem.h"
 #include "platform/audio/AudioFields.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/math/Random.h"
@@ -238,6 +246,26 @@ void ShaftedProjectile::Update() {
   if (_stuck && age >= m_PickupDelay && now >= _nextPickupTry) TryPickUp();
 }
 
+namespace {
+// The carried items named `name`: the one in hand first, then the pocket's and the bag's.
+std::vector<std::shared_ptr<SavableItem>> CarriedItems(EntityEventHandler& owner, const IPlayerInventory& inventory,
+                                                       const std::string& name) {
+  std::vector<std::shared_ptr<SavableItem>> items;
+  if (auto* player = dynamic_cast<PlayerEventHandler*>(&owner))
+    if (const auto& inHand = player->EquippedItem.Get(); inHand && inHand->Name() == name) items.push_back(inHand);
+  for (ItemContainer* container : {inventory.PocketContainer(), inventory.BagContainer()}) {
+    if (!container) continue;
+    for (const auto& holder : container->ItemHolders())
+      if (holder && holder->CurrentItem() && holder->CurrentItem()->Name() == name) items.push_back(holder->CurrentItem());
+  }
+  return items;
+}
+}  // namespace
+
+// Pulling a stuck spear out of what it hit takes back the wear of its throw: one point of
+// durability returns to a carried spear of its kind (the most worn one). The spear in hand was
+// never given away, so no new item appears; without a spear of its kind on the player the
+// projectile stays where it is.
 void ShaftedProjectile::TryPickUp() {
   if (m_ItemName.empty()) return;
   EntityEventHandler* owner = m_EntityThatLaunched.Get();
@@ -246,14 +274,23 @@ void ShaftedProjectile::TryPickUp() {
   if (DistanceToSegment(GetTransform().Position(), feet, feet + Vector3(0, PLAYER_HEIGHT, 0)) > m_PickupRadius) return;
   IPlayerInventory* inventory = FindService<IPlayerInventory>();
   if (!inventory) return;
-  int32_t added = 0;
-  inventory->AddItem(m_ItemName, 1, added);
-  if (added > 0) {
-    Object().Destroy();
+  const std::vector<std::shared_ptr<SavableItem>> carried = CarriedItems(*owner, *inventory, m_ItemName);
+  if (carried.empty()) {
+    _nextPickupTry = GetWorld().GetClock().Time() + 1;
     return;
   }
-  // No room: ask again in a while rather than every frame.
-  _nextPickupTry = GetWorld().GetClock().Time() + 1;
+  std::shared_ptr<ItemProperty::Value> mostWorn;
+  for (const auto& item : carried) {
+    const std::shared_ptr<ItemProperty::Value> durability = item->GetPropertyValue("Durability");
+    if (!durability || durability->Type() != ItemProperty::Type::Float) continue;
+    if (!mostWorn || durability->Float().Current() < mostWorn->Float().Current()) mostWorn = durability;
+  }
+  if (mostWorn && mostWorn->Float().Current() < mostWorn->Float().Default()) {
+    ItemProperty::Float record = mostWorn->Float();
+    record.SetCurrent(std::min(record.Default(), record.Current() + 1));
+    mostWorn->SetValue(ItemProperty::Type::Float, record);
+  }
+  Object().Destroy();
 }
 
 }  // namespace drovanel

@@ -29,8 +29,10 @@ struct RaycastHit;
 //
 // Spent projectiles do not pile up: one that hit nothing is removed after m_LooseLifetime, a
 // stuck one after m_StuckLifetime. A stuck spear can be taken back: when the player who threw it
-// comes within m_PickupRadius, one item named m_ItemName goes back into the inventory and the
-// spear disappears (an empty name, as for arrows, gives nothing back).
+// comes within m_PickupRadius carrying a spear named m_ItemName, the throw's point of wear goes
+// back to the most worn of those and the stuck one disappears (a throw never gives the spear in
+// hand away, so taking one back must not add another). An empty name, as for arrows, gives
+// nothing back.
 class ShaftedProjectile : public Component {
  public:
   static void Register(ComponentRegistry& registry);

@@ -43,7 +43,7 @@ struct StagePlan {
 };
 constexpr StagePlan PLANS[] = {
     {"waiting", nullptr, 0, 0, 0, 0},
-    {"melee", AutoplayFighter::MELEE_WEAPON, 6, 1.f, 0.5f, 20.f},
+    {"melee", AutoplayFighter::MELEE_WEAPON, 6, 1.2f, 0.5f, 20.f},
     {"spear", AutoplayFighter::SPEAR, 2, 1.8f, 2.5f, 20.f},
     {"firearm", AutoplayFighter::FIREARM, 5, 0.5f, 1.f, 15.f},
     {"done", nullptr, 0, 0, 0, 0},

@@ -238,42 +238,44 @@ class FakeInventory : public IPlayerInventory {
   }
 };
 
-TEST(ShaftedProjectile, AStuckSpearIsTakenBackWhenItsThrowerWalksUpToIt) {
-  RangedScene s;
-  FakeInventory inventory;
-  s.world->Services().Provide<IPlayerInventory>(&inventory);
-  s.Wall("Wall", {0, 1, 3}, {4, 2, 0.1f});
-  Ref<ShaftedProjectile> spear = &Throw(s, {0, 1, 0}, {0, 1, 3}, 40);
-  Ref<ShaftedProjectile> arrow = &Throw(s, {1, 1, 0}, {1, 1, 3}, 40, "ArrowProjectile");
-  ASSERT_TRUE(FlyUntilDone(s, spear));
-  ASSERT_TRUE(FlyUntilDone(s, arrow));
-  ASSERT_TRUE(spear->Stuck() && arrow->Stuck());
-  s.world.Step(120);
-  EXPECT_TRUE(spear) << "out of reach from where it was thrown";
-  EXPECT_TRUE(inventory.added.empty());
+// A stuck spear is taken back when its thrower walks up to it: the throw's point of wear returns
+// to the spear of its kind that the player carries, and no item is added (the throw never gave
+// the spear in hand away; adding one would make a second spear out of nothing). Without such a
+// spear the stuck one stays; arrows give nothing back.
+TEST(ShaftedProjectile, AStuckSpearTakenBackReturnsTheWearOfTheThrowAndAddsNoSpear) {
+  struct Case {
+    const char* inHand;
+    float worn;  // durability left of the 60 the item in hand had
+    float after;
+    bool taken;
+  };
+  for (const Case& c : {Case{"WoodenSpear", 58, 59, true}, Case{"WoodenSpear", 60, 60, true},
+                        Case{"StoneHatchet", 40, 40, false}}) {
+    SCOPED_TRACE(std::string(c.inHand) + " at " + std::to_string(c.worn));
+    RangedScene s;
+    FakeInventory inventory;
+    s.world->Services().Provide<IPlayerInventory>(&inventory);
+    std::shared_ptr<SavableItem> item = s.Item(c.inHand, 60);
+    auto durability = item->GetPropertyValue("Durability");
+    durability->SetValue(ItemProperty::Type::Float, ItemProperty::Float(c.worn, 60));
+    s.hub.EquippedItem.Set(item);
+    s.Wall("Wall", {0, 1, 3}, {4, 2, 0.1f});
+    Ref<ShaftedProjectile> spear = &Throw(s, {0, 1, 0}, {0, 1, 3}, 40);
+    Ref<ShaftedProjectile> arrow = &Throw(s, {1, 1, 0}, {1, 1, 3}, 40, "ArrowProjectile");
+    ASSERT_TRUE(FlyUntilDone(s, spear));
+    ASSERT_TRUE(FlyUntilDone(s, arrow));
+    ASSERT_TRUE(spear->Stuck() && arrow->Stuck());
+    s.world.Step(120);
+    EXPECT_TRUE(spear) << "out of reach from where it was thrown";
 
-  s.player.GetTransform().SetPosition({0.5f, 0, 2.3f});
-  s.world.Step(5);
-  EXPECT_FALSE(spear);
-  EXPECT_EQ(inventory.added, std::vector<std::string>{"WoodenSpear"});
-  EXPECT_TRUE(arrow) << "arrows give nothing back";
-}
-
-TEST(ShaftedProjectile, AStuckSpearStaysWhileTheInventoryIsFull) {
-  RangedScene s;
-  FakeInventory inventory;
-  inventory.room = 0;
-  s.world->Services().Provide<IPlayerInventory>(&inventory);
-  s.Wall("Wall", {0, 1, 3}, {4, 2, 0.1f});
-  Ref<ShaftedProjectile> spear = &Throw(s, {0, 1, 0}, {0, 1, 3}, 40);
-  ASSERT_TRUE(FlyUntilDone(s, spear));
-  s.player.GetTransform().SetPosition({0, 0, 2.3f});
-  s.world.Step(120);
-  EXPECT_TRUE(spear);
-  inventory.room = 1;
-  s.world.Step(70);
-  EXPECT_FALSE(spear);
-  EXPECT_EQ(inventory.added.size(), 1u);
+    s.player.GetTransform().SetPosition({0.5f, 0, 2.3f});
+    s.world.Step(70);
+    EXPECT_EQ(!spear, c.taken);
+    EXPECT_FLOAT_EQ(durability->Float().Current(), c.after);
+    EXPECT_TRUE(inventory.added.empty());
+    EXPECT_TRUE(arrow) << "arrows give nothing back";
+    s.world->Services().Provide<IPlayerInventory>(nullptr);
+  }
 }
 
 }  // namespace
