@@ -45,6 +45,8 @@ InputSystem& InputSystem::Of(World& world) {
   owner->world = &world;
   owner->input = std::make_unique<InputSystem>(InputBindings::Load(InputBindings::DefaultPath()));
   InputSystem& input = *owner->input;
+  // A script run before the first frame hook counts from now, not from the world's start.
+  input._time = world.GetClock().RealtimeAsDouble();
   worlds[&world] = &input;
   World* w = &world;
   world.AddFrameHook(World::FramePhase::BeginFrame, [owner, w] {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/ScriptedInput.h"
 #include "platform/scene/World.h"
 #include "testkit/LogCapture.h"
 
@@ -238,4 +239,22 @@ TEST(InputSystemWorldTest, TheWorldsInputBeginsEachFrameByItself) {
 }
 
 }  // namespace
+// A script run by the first code that asks for a world's input (the game's input script, started
+// seconds into the game) counts its times from then: its first steps are not all played at once.
+TEST(InputSystemWorldTest, AScriptRunWhenTheInputIsFirstAskedForCountsFromThen) {
+  World world;
+  for (int i = 0; i < 180; ++i) world.Tick(1.0f / 60.0f);  // three seconds before anyone asks
+  InputSystem& input = InputSystem::Of(world);
+  input.SetBindings(InputBindings::Parse(BINDINGS, "test bindings"));
+  ScriptedInput script;
+  script.Hold(0.5, "Jump").Release(0.9, "Jump");
+  input.RunScript(script);
+  std::string seen;
+  for (int i = 0; i < 72; ++i) {
+    world.Tick(1.0f / 60.0f);
+    if (i % 12 == 11) seen += input.GetButton("Jump") ? "H" : "-";
+  }
+  EXPECT_EQ(seen, "--HH--") << "held from 0.5 s to 0.9 s after the script began";
+}
+
 }  // namespace drovanel
