@@ -7,6 +7,7 @@
 #include "items/ItemContainer.h"
 #include "items/ItemData.h"
 #include "items/QueueElement.h"
+#include "items/Recipe.h"
 #include "platform/math/Math.h"
 #include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -72,6 +73,9 @@ int32_t CraftingQueue::CountActiveElements() const {
 bool CraftingQueue::Try_CraftItem(const CraftData& craftData) {
   ItemContainer* inventory = m_Inventory.Get();
   if (!inventory || !craftData.Result || !craftData.Result->Recipe() || craftData.Amount < 1) return false;
+  // The order is paid for up front: without every input the queue would make items from nothing.
+  for (const RequiredItem& input : craftData.Result->Recipe()->RequiredItems())
+    if (inventory->GetItemCount(input.Name()) < input.Amount() * craftData.Amount) return false;
   const int32_t count = CountActiveElements();
   if (count >= m_MaxElements) return false;
   GameObject* parent = m_QueueParent.Get();
