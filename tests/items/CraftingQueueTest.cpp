@@ -50,7 +50,8 @@ class CraftingQueueTest : public ::testing::Test {
     return controller->CraftItem.Try(CraftData{db->FindItemByName(name), amount});
   }
   int32_t Count(const std::string& name) const { return container->GetItemCount(name); }
-  void Seconds(float seconds) { world.Step(static_cast<int>(seconds * 10 + 0.5f), 0.1f); }
+  // Frames of a quarter second: exact in binary, so the count-downs land on whole seconds.
+  void Seconds(float seconds) { world.Step(static_cast<int>(seconds * 4 + 0.5f), 0.25f); }
 
   TestWorld world{DROVANEL_GAME_CONTENT_DIR};
   std::shared_ptr<const ItemDatabase> db = QueueDatabase();
@@ -63,13 +64,13 @@ TEST_F(CraftingQueueTest, TakesTheInputsOfEveryUnitAtOnceAndDeliversOneUnitPerDu
   ASSERT_TRUE(Order("Plank", 3));
   EXPECT_EQ(Count("Log"), 7);
   EXPECT_EQ(Count("Plank"), 0);
-  Seconds(3.9f);
+  Seconds(3.75f);
   EXPECT_EQ(Count("Plank"), 0);
-  Seconds(0.2f);
+  Seconds(0.25f);
   EXPECT_EQ(Count("Plank"), 1);
-  Seconds(3.8f);
+  Seconds(3.75f);
   EXPECT_EQ(Count("Plank"), 1);
-  Seconds(0.2f);
+  Seconds(0.25f);
   EXPECT_EQ(Count("Plank"), 2);
   Seconds(4);
   EXPECT_EQ(Count("Plank"), 3);
