@@ -61,7 +61,10 @@ std::string CraftingText(std::string_view key, std::string_view arg0, std::strin
 std::string CraftingItemName(const ItemData& item) {
   std::string name = GetName(item.Name());
   if (name != item.Name() + "NameKey") return name;
-  return item.DisplayName().empty() ? item.Name() : item.DisplayName();
+  // An authored display name may itself be a term ("Items/Plank"): its last part reads best.
+  const std::string& display = item.DisplayName().empty() ? item.Name() : item.DisplayName();
+  const size_t slash = display.rfind('/');
+  return slash == std::string::npos ? display : display.substr(slash + 1);
 }
 
 }  // namespace drovanel

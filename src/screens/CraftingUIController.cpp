@@ -90,6 +90,9 @@ void CraftingUIController::Awake() {
 
 void CraftingUIController::Start() {
   if (!_isInstance) return;
+  // The screen's fixed labels are authored as terms.
+  for (Label* label : Object().GetComponentsInChildren<Label>(true))
+    if (label->Text().ends_with("Key")) label->SetText(CraftingText(label->Text()));
   Build();
   if (InventoryController* controller = InventoryController::Instance()) {
     _stateSource = controller;
