@@ -116,7 +116,8 @@ void QueueElement::CancelCrafting() {
       const int32_t refund = input.Amount() * m_AmountToCraftRemained;
       int32_t added = 0;
       inventory->TryAddItem(input.Name(), refund, added);
-      if (added < refund) Logger().WarnF("No room to give back {0} of {1}; they are lost", refund - added, input.Name());
+      if (added < refund)
+        Logger().WarnF("No room to give back {0} of {1}; they are lost", refund - added, input.Name());
     }
   }
   m_AmountToCraftRemained = 0;

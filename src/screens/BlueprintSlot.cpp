@@ -44,7 +44,9 @@ void BlueprintSlot::Higlight(bool on) {
   if (GameObject* highlight = _higlight.Get()) highlight->SetActive(on);
 }
 
-void BlueprintSlot::OnPointerDown(PointerEventData& eventData) { PointerDown.Send({&eventData, Ref<BlueprintSlot>(this)}); }
+void BlueprintSlot::OnPointerDown(PointerEventData& eventData) {
+  PointerDown.Send({&eventData, Ref<BlueprintSlot>(this)});
+}
 void BlueprintSlot::OnPointerUp(PointerEventData& eventData) { PointerUp.Send({&eventData, Ref<BlueprintSlot>(this)}); }
 
 }  // namespace drovanel

@@ -59,7 +59,8 @@ void CraftingMenu::Awake() {
 void CraftingMenu::Start() {
   if (!m_SelectionHighlight.empty() && !m_Categories.empty()) {
     Transform* parent = m_Categories.front()->GetTransform().Parent();
-    if (GameObject* built = GetWorld().Scenes().Instantiate(m_SelectionHighlight, parent ? &parent->Object() : &Object())) {
+    if (GameObject* built =
+            GetWorld().Scenes().Instantiate(m_SelectionHighlight, parent ? &parent->Object() : &Object())) {
       built->SetActive(false);
       m_SpawnedBackground = built;
     }
@@ -71,7 +72,8 @@ void CraftingMenu::Select(CraftingCategory& category) {
   if (GameObject* highlight = m_SpawnedBackground.Get()) {
     highlight->SetActive(true);
     const auto* from = category.GetComponent<RectTransform>();
-    if (auto* to = highlight->GetComponent<RectTransform>(); from && to) to->SetAnchoredPosition(from->AnchoredPosition());
+    if (auto* to = highlight->GetComponent<RectTransform>(); from && to)
+      to->SetAnchoredPosition(from->AnchoredPosition());
     highlight->GetTransform().SetAsFirstSibling();
   }
   if (Label* name = m_CategoryName.Get()) name->SetText(CraftingText(category.DisplayName()));

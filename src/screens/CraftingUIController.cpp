@@ -432,7 +432,8 @@ void CraftingUIController::ConfirmReset() {
   if (RpgData::Coins().Get() <= spent) {
     if (IShopScreen* shop = GetWorld().FindObjectOfType<IShopScreen>(true); shop && shop->OpenShop(ShopCategory::Money))
       return;
-    Logger().InfoF("The shop should open on page {0}, but there is no shop screen", static_cast<int32_t>(ShopCategory::Money));
+    Logger().InfoF("The shop should open on page {0}, but there is no shop screen",
+                   static_cast<int32_t>(ShopCategory::Money));
     return;
   }
   for (const ItemData* item : _craftableItems) RpgData::UnlearnBlueprint(item->Name());

@@ -39,7 +39,8 @@ void RecipeInspector::SetInventory(ItemContainer* inventory) { m_Inventory = inv
 
 void RecipeInspector::Start() {
   auto wire = [this](const Ref<Button>& button, auto action) {
-    if (Button* b = button.Get()) _buttonListeners.emplace_back(button, b->OnClick().AddListener([this, action] { action(*this); }));
+    if (Button* b = button.Get())
+      _buttonListeners.emplace_back(button, b->OnClick().AddListener([this, action] { action(*this); }));
   };
   wire(m_CraftButton, [](RecipeInspector& self) { self.Try_StartCrafting(); });
   wire(m_IncreaseButton, [](RecipeInspector& self) { self.TryIncreaseAmount(); });

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 
@@ -51,7 +53,7 @@ class CraftingQueueTest : public ::testing::Test {
   }
   int32_t Count(const std::string& name) const { return container->GetItemCount(name); }
   // Frames of a quarter second: exact in binary, so the count-downs land on whole seconds.
-  void Seconds(float seconds) { world.Step(static_cast<int>(seconds * 4 + 0.5f), 0.25f); }
+  void Seconds(float seconds) { world.Step(static_cast<int>(std::lround(seconds * 4)), 0.25f); }
 
   TestWorld world{DROVANEL_GAME_CONTENT_DIR};
   std::shared_ptr<const ItemDatabase> db = QueueDatabase();

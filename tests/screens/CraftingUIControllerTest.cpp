@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -70,7 +72,7 @@ class CraftingScreenTest : public ::testing::Test {
     screen->Select(SlotOf(name));
     screen->Craft();
   }
-  void Seconds(float seconds) { scene.world.Step(static_cast<int>(seconds * 4 + 0.5f), 0.25f); }
+  void Seconds(float seconds) { scene.world.Step(static_cast<int>(std::lround(seconds * 4)), 0.25f); }
   CraftingDetailsUIController& Details() const { return *screen->Details(); }
 
   LogCapture log;
@@ -173,7 +175,8 @@ TEST_P(CraftingResetTest, AnEqualBalanceIsNotEnough) {
   EXPECT_EQ(RpgData::IsLearned("Rope"), !GetParam().reset);
   EXPECT_EQ(RpgData::LearnPoints().Get(), GetParam().reset ? 10 : 7);
   EXPECT_EQ(RpgData::Coins().Get(), GetParam().reset ? GetParam().coins - 3 : GetParam().coins);
-  EXPECT_EQ(shop->opened, GetParam().reset ? std::vector<ShopCategory>{} : std::vector<ShopCategory>{ShopCategory::Money});
+  EXPECT_EQ(shop->opened,
+            GetParam().reset ? std::vector<ShopCategory>{} : std::vector<ShopCategory>{ShopCategory::Money});
 }
 INSTANTIATE_TEST_SUITE_P(Balances, CraftingResetTest, ::testing::Values(ResetCase{3, false}, ResetCase{4, true}));
 
