@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace drovanel {
 
@@ -30,6 +31,12 @@ class IStorage {
   virtual void SetLong(const std::string& key, int64_t value) = 0;
   virtual bool HasKey(const std::string& key) const = 0;
   virtual void DeleteKey(const std::string& key) = 0;
+  // Every stored key that starts with `prefix`, sorted; a backend that cannot list its keys
+  // answers none.
+  virtual std::vector<std::string> KeysWithPrefix(const std::string& prefix) const {
+    (void)prefix;
+    return {};
+  }
   // Makes every change so far durable. False when that failed (the changes stay pending).
   virtual bool Save() = 0;
   // Starts making every change so far durable and returns without waiting for the disk (a

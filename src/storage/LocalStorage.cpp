@@ -54,6 +54,9 @@ void LocalStorage::SetBool(const std::string& key, bool value) { Backend().SetBo
 int64_t LocalStorage::GetLong(const std::string& key, int64_t defaultValue) { return Backend().GetLong(key, defaultValue); }
 void LocalStorage::SetLong(const std::string& key, int64_t value) { Backend().SetLong(key, value); }
 bool LocalStorage::HasKey(const std::string& key) { return Backend().HasKey(key); }
+std::vector<std::string> LocalStorage::KeysWithPrefix(const std::string& prefix) {
+  return Backend().KeysWithPrefix(prefix);
+}
 void LocalStorage::DeleteKey(const std::string& key) { Backend().DeleteKey(key); }
 bool LocalStorage::Save() {
   if (Backend().Save()) return true;

@@ -6,6 +6,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "storage/DateTime.h"
 #include "storage/IStorage.h"
@@ -47,6 +48,7 @@ class LocalStorage {
   static int64_t GetLong(const std::string& key, int64_t defaultValue = 0);
   static void SetLong(const std::string& key, int64_t value);
   static bool HasKey(const std::string& key);
+  static std::vector<std::string> KeysWithPrefix(const std::string& prefix);
   static void DeleteKey(const std::string& key);
   static bool Save();
   // Hands every change so far to the backend's writer and returns at once (see IStorage).

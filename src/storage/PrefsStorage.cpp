@@ -100,6 +100,12 @@ bool PrefsStorage::HasKey(const std::string& key) const { return _store->Has(key
 
 void PrefsStorage::DeleteKey(const std::string& key) { _store->Delete(key); }
 
+std::vector<std::string> PrefsStorage::KeysWithPrefix(const std::string& prefix) const {
+  std::vector<std::string> keys = _store->Keys();
+  std::erase_if(keys, [&](const std::string& key) { return !key.starts_with(prefix); });
+  return keys;
+}
+
 bool PrefsStorage::Save() { return _store->Save(); }
 
 void PrefsStorage::SaveInBackground() { _store->SaveInBackground(); }

@@ -37,6 +37,7 @@ class PrefsStorage final : public IStorage {
   void SetLong(const std::string& key, int64_t value) override;
   bool HasKey(const std::string& key) const override;
   void DeleteKey(const std::string& key) override;
+  std::vector<std::string> KeysWithPrefix(const std::string& prefix) const override;
   bool Save() override;
   void SaveInBackground() override;
   std::string LastSaveError() const override;

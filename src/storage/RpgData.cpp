@@ -130,6 +130,15 @@ std::string RpgData::BlueprintKey(const std::string& itemName) { return "ostrik_
 bool RpgData::IsLearned(const std::string& itemName) { return LocalStorage::GetBool(BlueprintKey(itemName), false); }
 void RpgData::LearnBlueprint(const std::string& itemName) { LocalStorage::SetBool(BlueprintKey(itemName), true); }
 void RpgData::UnlearnBlueprint(const std::string& itemName) { LocalStorage::SetBool(BlueprintKey(itemName), false); }
+std::vector<std::string> RpgData::LearnedBlueprintNames() {
+  const std::string prefix = BlueprintKey("");
+  std::vector<std::string> names;
+  for (const std::string& key : LocalStorage::KeysWithPrefix(prefix)) {
+    std::string name = key.substr(prefix.size());
+    if (IsLearned(name)) names.push_back(std::move(name));
+  }
+  return names;
+}
 
 void RpgData::SetRandomSeed(uint64_t seed) { State().seed = seed; }
 

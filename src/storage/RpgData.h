@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "storage/DateTime.h"
 #include "storage/ImprecisePersistedValue.h"
@@ -65,6 +66,9 @@ class RpgData {
   static void LearnBlueprint(const std::string& itemName);
   static void UnlearnBlueprint(const std::string& itemName);
   static std::string BlueprintKey(const std::string& itemName);
+  // The item names of every blueprint stored as learned (names the item database may no longer
+  // know included), sorted; none when the backend cannot list its keys.
+  static std::vector<std::string> LearnedBlueprintNames();
 
   // The seed of the generated name. Without one, the name number comes from the device's
   // entropy source. Takes effect when the record is next created.
