@@ -10,7 +10,7 @@
 namespace drovanel {
 
 class AdController;
-class AnController;
+class AnalyticsController;
 class ResourceManager;
 class StoreController;
 struct HttpResponse;
@@ -30,7 +30,7 @@ class AppModel {
   static ::drovanel::ResourceManager& ResourceManager();
   static StoreController& Store();
   static ::drovanel::AdController& AdController();
-  static ::drovanel::AnController& AnController();
+  static AnalyticsController& AnController();
 
   // Starts the download routine unless a download was applied or a routine was started already
   // in this run (a failed download is not retried until the next start).
