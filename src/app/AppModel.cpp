@@ -302,4 +302,8 @@ bool AppModel::ApplyDownloadedBody(const std::string& url, const std::string& bo
 
 void AppModel::ResetForTests() { Holder().reset(); }
 
+void AppModel::ReplaceAdControllerForTests(std::unique_ptr<::drovanel::AdController> controller) {
+  S().adController = std::move(controller);
+}
+
 }  // namespace drovanel

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "config/GameStateDto.h"
@@ -67,6 +68,8 @@ class AppModel {
   static void FinishPendingDownload(std::chrono::milliseconds limit);
 
   static void ResetForTests();
+  // Tests: the advertising controller in place of the one built from the document.
+  static void ReplaceAdControllerForTests(std::unique_ptr<::drovanel::AdController> controller);
 };
 
 }  // namespace drovanel

@@ -65,7 +65,7 @@ void AdScreen::Start() {
 void AdScreen::OnDestroy() {
   if (Button* button = m_CloseButton.Get()) button->OnClick().RemoveListener(_closeClick);
   // Whoever waits for the ad hears that it ended; the next scene runs at the speed it had.
-  if (_showing) Finish(Outcome::ClosedEarly);
+  Close();
 }
 
 bool AdScreen::ShowAd(const Ad& ad, Callbacks callbacks) {
