@@ -103,7 +103,8 @@ struct AnalyticsEventWriter::Impl {
   uint64_t processed = 0;
   bool stopping = false;
   bool collecting = true;
-  bool resetPending = false;
+  uint64_t resetRequests = 0;  // consent withdrawals so far
+  uint64_t resetsHandled = 0;
   Stats stats;
 
   // The thread's own.
@@ -173,7 +174,7 @@ struct AnalyticsEventWriter::Impl {
     while (true) {
       std::vector<AnalyticsEvent> batch;
       bool stop = false;
-      bool reset = false;
+      uint64_t resets = 0;
       uint64_t taken = 0;
       {
         std::unique_lock lock(queueMutex);
@@ -181,13 +182,15 @@ struct AnalyticsEventWriter::Impl {
         batch.swap(queue);
         taken = enqueued;
         stop = stopping;
-        reset = std::exchange(resetPending, false);
+        resets = resetRequests;
       }
+      // The queue was emptied when consent went: what it holds now came after consent returned.
+      if (resets != resetsHandled) DeleteCollected();
       Write(batch);
-      if (reset) DeleteCollected();
       {
         std::lock_guard lock(queueMutex);
         processed = taken;
+        resetsHandled = resets;
         stats.outbox = outbox.size();
       }
       handled.notify_all();
@@ -383,8 +386,10 @@ void AnalyticsEventWriter::Enqueue(AnalyticsEvent event) {
 bool AnalyticsEventWriter::Flush(std::chrono::milliseconds limit) {
   std::unique_lock lock(_impl->queueMutex);
   const uint64_t target = _impl->enqueued;
+  const uint64_t resets = _impl->resetRequests;
   _impl->wake.notify_all();
-  return _impl->handled.wait_for(lock, limit, [&] { return _impl->processed >= target; });
+  return _impl->handled.wait_for(lock, limit,
+                                 [&] { return _impl->processed >= target && _impl->resetsHandled >= resets; });
 }
 
 void AnalyticsEventWriter::SetCollecting(bool collecting) {
@@ -392,7 +397,7 @@ void AnalyticsEventWriter::SetCollecting(bool collecting) {
   if (_impl->collecting == collecting) return;
   _impl->collecting = collecting;
   if (!collecting) {
-    _impl->resetPending = true;
+    ++_impl->resetRequests;
     _impl->queue.clear();
   }
 }
