@@ -70,7 +70,7 @@ struct LocalAdsProvider::Shared {
   Failure onFail;
   // Guards the network's end: a provider that is gone takes no more work onto its thread,
   // though frame-loop tasks that it queued may still run.
-  std::mutex networkMutex;
+  std::recursive_mutex networkMutex;  // a network that answers at once posts from within a post
   bool networkOpen = true;
 
   // Runs `task` on the network's thread after `delay`; dropped once the provider is gone.
