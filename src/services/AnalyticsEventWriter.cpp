@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -94,16 +95,24 @@ struct AnalyticsEventWriter::Impl {
   Settings settings;
   std::string endpointForLog;
 
-  // Shared with the callers.
+  // Shared with the callers. The queue is a lock-free stack, so a caller never waits for the
+  // thread; the mutex guards the rest and the thread's waits.
+  struct Node {
+    AnalyticsEvent event;
+    Node* next;
+    uint64_t epoch;  // consent withdrawals before it was queued
+  };
+  std::atomic<Node*> head{nullptr};
+  std::atomic<uint64_t> enqueued{0};
+  std::atomic<size_t> pending{0};
+  std::atomic<bool> collecting{true};
+  std::atomic<uint64_t> epoch{0};
+  std::atomic<int64_t> droppedAtQueue{0};
   mutable std::mutex queueMutex;
   std::condition_variable wake;
   std::condition_variable handled;
-  std::vector<AnalyticsEvent> queue;
-  uint64_t enqueued = 0;
   uint64_t processed = 0;
   bool stopping = false;
-  bool collecting = true;
-  uint64_t resetRequests = 0;  // consent withdrawals so far
   uint64_t resetsHandled = 0;
   Stats stats;
 
@@ -178,13 +187,12 @@ struct AnalyticsEventWriter::Impl {
       uint64_t taken = 0;
       {
         std::unique_lock lock(queueMutex);
-        wake.wait_for(lock, POLL_INTERVAL, [this] { return stopping || !queue.empty(); });
-        batch.swap(queue);
-        taken = enqueued;
+        wake.wait_for(lock, POLL_INTERVAL, [this] { return stopping || epoch.load() != resetsHandled; });
         stop = stopping;
-        resets = resetRequests;
       }
-      // The queue was emptied when consent went: what it holds now came after consent returned.
+      resets = epoch.load(std::memory_order_acquire);
+      taken = enqueued.load(std::memory_order_acquire);
+      batch = TakeQueue(resets);
       if (resets != resetsHandled) DeleteCollected();
       Write(batch);
       {
@@ -197,6 +205,21 @@ struct AnalyticsEventWriter::Impl {
       if (stop) break;
       if (!settings.local.endpoint.empty() && !outbox.empty() && SteadyClock::now() >= nextSend) Send();
     }
+  }
+
+  // Everything queued so far, oldest first, without what was queued before consent last went.
+  std::vector<AnalyticsEvent> TakeQueue(uint64_t currentEpoch) {
+    Node* node = head.exchange(nullptr, std::memory_order_acq_rel);
+    std::vector<Node*> nodes;
+    for (; node; node = node->next) nodes.push_back(node);
+    std::vector<AnalyticsEvent> batch;
+    batch.reserve(nodes.size());
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+      if ((*it)->epoch >= currentEpoch) batch.push_back(std::move((*it)->event));
+      delete *it;
+    }
+    pending.fetch_sub(nodes.size(), std::memory_order_relaxed);
+    return batch;
   }
 
   void Write(const std::vector<AnalyticsEvent>& batch) {
@@ -370,23 +393,29 @@ AnalyticsEventWriter::~AnalyticsEventWriter() {
   }
   _impl->wake.notify_all();
   if (_impl->worker.joinable()) _impl->worker.join();
+  // Queued after the thread's last look: kept nowhere, as a quit before the thread wrote them.
+  _impl->TakeQueue(0);
 }
 
 void AnalyticsEventWriter::Enqueue(AnalyticsEvent event) {
-  std::lock_guard lock(_impl->queueMutex);
-  if (!_impl->collecting) return;
-  if (_impl->queue.size() >= _impl->settings.maxQueuedEvents) {
-    ++_impl->stats.dropped;
+  Impl& impl = *_impl;
+  if (!impl.collecting.load(std::memory_order_relaxed)) return;
+  if (impl.pending.fetch_add(1, std::memory_order_relaxed) >= impl.settings.maxQueuedEvents) {
+    impl.pending.fetch_sub(1, std::memory_order_relaxed);
+    impl.droppedAtQueue.fetch_add(1, std::memory_order_relaxed);
     return;
   }
-  _impl->queue.push_back(std::move(event));
-  ++_impl->enqueued;
+  auto* node = new Impl::Node{std::move(event), impl.head.load(std::memory_order_relaxed),
+                              impl.epoch.load(std::memory_order_relaxed)};
+  while (!impl.head.compare_exchange_weak(node->next, node, std::memory_order_release, std::memory_order_relaxed)) {
+  }
+  impl.enqueued.fetch_add(1, std::memory_order_release);
 }
 
 bool AnalyticsEventWriter::Flush(std::chrono::milliseconds limit) {
+  const uint64_t target = _impl->enqueued.load(std::memory_order_acquire);
+  const uint64_t resets = _impl->epoch.load(std::memory_order_acquire);
   std::unique_lock lock(_impl->queueMutex);
-  const uint64_t target = _impl->enqueued;
-  const uint64_t resets = _impl->resetRequests;
   _impl->wake.notify_all();
   return _impl->handled.wait_for(lock, limit,
                                  [&] { return _impl->processed >= target && _impl->resetsHandled >= resets; });
@@ -394,17 +423,17 @@ bool AnalyticsEventWriter::Flush(std::chrono::milliseconds limit) {
 
 void AnalyticsEventWriter::SetCollecting(bool collecting) {
   std::lock_guard lock(_impl->queueMutex);
-  if (_impl->collecting == collecting) return;
-  _impl->collecting = collecting;
-  if (!collecting) {
-    ++_impl->resetRequests;
-    _impl->queue.clear();
-  }
+  if (_impl->collecting.exchange(collecting) == collecting) return;
+  // What was queued before is dropped with what was kept; the thread deletes both.
+  if (!collecting) _impl->epoch.fetch_add(1, std::memory_order_release);
+  _impl->wake.notify_all();
 }
 
 AnalyticsEventWriter::Stats AnalyticsEventWriter::GetStats() const {
   std::lock_guard lock(_impl->queueMutex);
-  return _impl->stats;
+  Stats stats = _impl->stats;
+  stats.dropped += _impl->droppedAtQueue.load(std::memory_order_relaxed);
+  return stats;
 }
 
 std::string AnalyticsEventWriter::DayFileName(double utcSeconds) {

@@ -53,8 +53,8 @@ class AnalyticsEventWriter {
   AnalyticsEventWriter(const AnalyticsEventWriter&) = delete;
   AnalyticsEventWriter& operator=(const AnalyticsEventWriter&) = delete;
 
-  // Any thread. Takes a lock that the writer's thread only holds to take the queue: no I/O, no
-  // waiting for the thread, no wake-up call (the thread looks every few milliseconds).
+  // Any thread. Never waits: the event goes onto a lock-free queue (no I/O, no lock, no wake-up
+  // call; the thread looks every few milliseconds).
   void Enqueue(AnalyticsEvent event);
   // Waits until every event queued before the call is written (tests, tools). Answers false when
   // `limit` passed first.
