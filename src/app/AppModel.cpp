@@ -84,8 +84,8 @@ void Initialise(State& s) {
   AppModel::LoadGameState();
   s.store = std::make_unique<StoreController>(s.gameState);
   s.adController = std::make_unique<::drovanel::AdController>(s.gameState.adConfig);
-  s.anController = std::make_unique<AnalyticsController>(s.gameState.analyticsConfig, AppInfo::PersistentDataPath(),
-                                                         NewRunId());
+  s.anController =
+      std::make_unique<AnalyticsController>(s.gameState.analyticsConfig, AppInfo::PersistentDataPath(), NewRunId());
   // A downloaded document may name a provider that the start-up one lacked.
   AppModel::SubscribeModelUpdated([] {
     AppModel::AdController().UpdateAdProvider();

@@ -308,7 +308,8 @@ AdConfigDto DefaultAds() {
   m.currentProviderAndroid = "LocalAdsProvider";
   m.currentProvideriOS = "LocalAdsProvider";
   m.currentProviderWSA = "LocalAdsProvider";
-  const AdProviderDto local{"LocalAdsProvider", {{"LocalAdsProviderId", "local", "local-rewarded", "local-interstitial"}}};
+  const AdProviderDto local{"LocalAdsProvider",
+                            {{"LocalAdsProviderId", "local", "local-rewarded", "local-interstitial"}}};
   const AdProviderDto dummy{"DummyAdsProvider", {}};
   m.adProvidersAndroid = {local, dummy};
   m.adProvidersiOS = {local, dummy};

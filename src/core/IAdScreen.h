@@ -14,8 +14,8 @@ class IAdScreen {
   enum class Outcome { Watched, ClosedEarly };
   struct Ad {
     Kind kind = Kind::Interstitial;
-    std::string tag;          // the occasion's name
-    float seconds = 5;        // the countdown, in unscaled seconds
+    std::string tag;    // the occasion's name
+    float seconds = 5;  // the countdown, in unscaled seconds
   };
   // Called on the frame loop: `onCountdownEnd` once the countdown ran out (not when closed
   // before), `onClosed` when the ad left the screen, with how it ended.

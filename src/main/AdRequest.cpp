@@ -13,7 +13,9 @@
 namespace drovanel {
 namespace {
 
-bool IsRewarded(AdTags tag) { return tag == AdTags::FreeCoins || tag == AdTags::DailyReward || tag == AdTags::RandomGift; }
+bool IsRewarded(AdTags tag) {
+  return tag == AdTags::FreeCoins || tag == AdTags::DailyReward || tag == AdTags::RandomGift;
+}
 
 void Say(Console::Level level, const std::string& text) { Console::Write(level, "[AdRequester]: " + text); }
 

@@ -314,9 +314,7 @@ void PlayerStats::LevelUp(int32_t newLevel) {
         AudioSource::PlayClipAtPoint(m_LevelUpSound, player->GetTransform().Position(), m_LevelUpVolume);
     });
   }
-  Contained(Logger(), "Reporting the level", [newLevel] {
-    AppModel::AnController().SetUserLevel(newLevel);
-  });
+  Contained(Logger(), "Reporting the level", [newLevel] { AppModel::AnController().SetUserLevel(newLevel); });
 }
 
 void PlayerStats::On_LevelUp() {

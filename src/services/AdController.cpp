@@ -15,8 +15,8 @@ DROVANEL_LOGGER("AdController");
 constexpr std::string_view FULL_NAME_PREFIX = "Ostrik.Ads.";
 
 constexpr std::array<AdTags, 9> ALL_TAGS = {
-    AdTags::FreeCoins,    AdTags::DailyReward,  AdTags::RandomGift,    AdTags::SettingsOpen, AdTags::PlayerDie,
-    AdTags::SceneLoaded,  AdTags::BuildingOpen, AdTags::InventoryOpen, AdTags::CraftingOpen,
+    AdTags::FreeCoins,   AdTags::DailyReward,  AdTags::RandomGift,    AdTags::SettingsOpen, AdTags::PlayerDie,
+    AdTags::SceneLoaded, AdTags::BuildingOpen, AdTags::InventoryOpen, AdTags::CraftingOpen,
 };
 
 // Stands in when the configured provider does not exist: no ad ever shows and every rewarded

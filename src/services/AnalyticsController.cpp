@@ -54,7 +54,8 @@ AnalyticsController::AnalyticsController(AnalyticsConfigDto config, std::string 
       _dataFolder(std::move(dataFolder)),
       _runId(std::move(runId)),
       _registry(std::move(registry)) {
-  if (!_config.providersManager) Logger().Err("analyticsConfig has no providersManager: no analytics provider is named");
+  if (!_config.providersManager)
+    Logger().Err("analyticsConfig has no providersManager: no analytics provider is named");
   CreateProvider();
 }
 

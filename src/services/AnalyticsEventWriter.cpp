@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -65,14 +66,16 @@ class Trouble {
 };
 
 OrderedJson ValueToJson(const AnalyticsValue& value) {
-  return std::visit([](const auto& v) -> OrderedJson {
-    using V = std::decay_t<decltype(v)>;
-    if constexpr (std::is_floating_point_v<V>) {
-      // JSON has no NaN or infinity.
-      if (!std::isfinite(v)) return nullptr;
-    }
-    return v;
-  }, value);
+  return std::visit(
+      [](const auto& v) -> OrderedJson {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_floating_point_v<V>) {
+          // JSON has no NaN or infinity.
+          if (!std::isfinite(v)) return nullptr;
+        }
+        return v;
+      },
+      value);
 }
 
 std::string UtcText(double utcSeconds) {
@@ -121,7 +124,7 @@ struct AnalyticsEventWriter::Impl {
   uintmax_t folderBytes = 0;
   std::deque<std::string> outbox;
   size_t outboxBytes = 0;
-  bool outboxDirty = false;          // the file must be rewritten from `outbox`
+  bool outboxDirty = false;               // the file must be rewritten from `outbox`
   std::vector<std::string> outboxAppend;  // lines to append to the file
   int32_t failuresInRow = 0;
   SteadyClock::time_point nextSend{};
@@ -215,8 +218,8 @@ struct AnalyticsEventWriter::Impl {
     std::vector<AnalyticsEvent> batch;
     batch.reserve(nodes.size());
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-      if ((*it)->epoch >= currentEpoch) batch.push_back(std::move((*it)->event));
-      delete *it;
+      const std::unique_ptr<Node> owned(*it);
+      if (owned->epoch >= currentEpoch) batch.push_back(std::move(owned->event));
     }
     pending.fetch_sub(nodes.size(), std::memory_order_relaxed);
     return batch;
@@ -308,8 +311,10 @@ struct AnalyticsEventWriter::Impl {
     if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (out) out.flush();
     // Kept in memory either way; a later save tries the whole file again.
-    if (out) outboxAppend.clear();
-    else outboxDirty = true;
+    if (out)
+      outboxAppend.clear();
+    else
+      outboxDirty = true;
   }
 
   void Send() {
@@ -324,10 +329,10 @@ struct AnalyticsEventWriter::Impl {
     const float timeout = std::isfinite(settings.local.timeoutSeconds) ? settings.local.timeoutSeconds : 10.f;
     options.timeoutSeconds = std::clamp(static_cast<long>(std::ceil(timeout)), 1L, 300L);
     options.connectTimeoutSeconds = std::min(options.timeoutSeconds, 5L);
-    options.maxBodyBytes = 64 * 1024;
+    options.maxBodyBytes = size_t{64} * 1024;
     const HttpResponse response = HttpPost(settings.local.endpoint, body, "application/json", options);
-    const bool retry = response.networkError || response.status >= 500 || response.status == 408 ||
-                       response.status == 429;
+    const bool retry =
+        response.networkError || response.status >= 500 || response.status == 408 || response.status == 429;
     if (response.Ok() || !retry) {
       if (!response.Ok()) {
         Logger().ErrF("Analytics endpoint {0} rejected {1} events ({2}); they are dropped", endpointForLog, count,
@@ -349,9 +354,9 @@ struct AnalyticsEventWriter::Impl {
     }
     ++failuresInRow;
     Count(&Stats::failedPosts, 1);
-    const double delay =
-        RetryDelaySeconds(failuresInRow, settings.local.retrySeconds, settings.local.maxRetrySeconds);
-    nextSend = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(delay));
+    const double delay = RetryDelaySeconds(failuresInRow, settings.local.retrySeconds, settings.local.maxRetrySeconds);
+    nextSend =
+        SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(delay));
     endpointDown.Report("Analytics endpoint " + endpointForLog + " is not reachable (" + response.error +
                         "): events are kept and sent later");
   }
@@ -378,8 +383,9 @@ AnalyticsEventWriter::AnalyticsEventWriter(Settings settings) : _impl(std::make_
   _impl->settings = std::move(settings);
   std::string& endpoint = _impl->settings.local.endpoint;
   if (!endpoint.empty() && !address::IsWeb(endpoint)) {
-    Logger().ErrF("analyticsConfig.localProvider.endpoint is not an http or https address: events are only kept "
-                  "on this device");
+    Logger().ErrF(
+        "analyticsConfig.localProvider.endpoint is not an http or https address: events are only kept "
+        "on this device");
     endpoint.clear();
   }
   _impl->endpointForLog = address::Redacted(endpoint);
@@ -405,10 +411,13 @@ void AnalyticsEventWriter::Enqueue(AnalyticsEvent event) {
     impl.droppedAtQueue.fetch_add(1, std::memory_order_relaxed);
     return;
   }
-  auto* node = new Impl::Node{std::move(event), impl.head.load(std::memory_order_relaxed),
-                              impl.epoch.load(std::memory_order_relaxed)};
-  while (!impl.head.compare_exchange_weak(node->next, node, std::memory_order_release, std::memory_order_relaxed)) {
+  auto node = std::make_unique<Impl::Node>(Impl::Node{std::move(event), impl.head.load(std::memory_order_relaxed),
+                                                      impl.epoch.load(std::memory_order_relaxed)});
+  while (
+      !impl.head.compare_exchange_weak(node->next, node.get(), std::memory_order_release, std::memory_order_relaxed)) {
   }
+  // The queue owns it now; the thread takes it back.
+  (void)node.release();
   impl.enqueued.fetch_add(1, std::memory_order_release);
 }
 

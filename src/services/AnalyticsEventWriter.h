@@ -39,12 +39,12 @@ class AnalyticsEventWriter {
     size_t maxQueuedEvents = 20000;
   };
   struct Stats {
-    int64_t written = 0;         // lines written to the day files
-    int64_t notWritten = 0;      // events the day files had no room or no folder for
-    int64_t dropped = 0;         // events lost before they were sent (queue or outbox full, rejected)
-    int64_t sent = 0;            // events the endpoint accepted
-    int64_t failedPosts = 0;     // POSTs that will be tried again
-    size_t outbox = 0;           // events waiting to be sent
+    int64_t written = 0;      // lines written to the day files
+    int64_t notWritten = 0;   // events the day files had no room or no folder for
+    int64_t dropped = 0;      // events lost before they were sent (queue or outbox full, rejected)
+    int64_t sent = 0;         // events the endpoint accepted
+    int64_t failedPosts = 0;  // POSTs that will be tried again
+    size_t outbox = 0;        // events waiting to be sent
   };
 
   explicit AnalyticsEventWriter(Settings settings);

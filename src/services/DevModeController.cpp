@@ -18,7 +18,7 @@ DROVANEL_LOGGER("DevModeController");
 constexpr std::string_view SETTINGS_RESOURCE = "Config/DevModeSettings";
 
 constexpr std::array<std::string_view, 8> FEATURE_NAMES = {
-    "UnlockSkills", "AlwaysShowAds",     "NoAds",       "DebugInventory",
+    "UnlockSkills", "AlwaysShowAds",     "NoAds",        "DebugInventory",
     "FPSCounter",   "OverrideGameState", "UseDevServer", "QuickResourcesRespawn",
 };
 

@@ -35,7 +35,8 @@ LocalAdsDto CheckedSettings(const AdConfigDto& config) {
   const LocalAdsDto defaults;
   LocalAdsDto s = config.localProvider.value_or(defaults);
   // A load may answer at once (0), never in negative time.
-  if (!std::isfinite(s.loadSeconds) || s.loadSeconds < 0) s.loadSeconds = CheckSeconds("loadSeconds", s.loadSeconds, defaults.loadSeconds);
+  if (!std::isfinite(s.loadSeconds) || s.loadSeconds < 0)
+    s.loadSeconds = CheckSeconds("loadSeconds", s.loadSeconds, defaults.loadSeconds);
   s.interstitialSeconds = CheckSeconds("interstitialSeconds", s.interstitialSeconds, defaults.interstitialSeconds);
   s.rewardedSeconds = CheckSeconds("rewardedSeconds", s.rewardedSeconds, defaults.rewardedSeconds);
   s.retrySeconds = CheckSeconds("retrySeconds", s.retrySeconds, defaults.retrySeconds);
@@ -258,7 +259,8 @@ void LocalAdsProvider::ShowRewardedVideo(const std::string& tag, Success onSucce
   }
   IAdScreen* screen = _screen();
   if (!screen || screen->IsShowingAd()) {
-    Logger().InfoF("Rewarded video {0}: {1}", tag, screen ? "another ad is on the screen" : "no ad screen in the scene");
+    Logger().InfoF("Rewarded video {0}: {1}", tag,
+                   screen ? "another ad is on the screen" : "no ad screen in the scene");
     if (onFail) onFail(screen ? "_Busy" : "_NoScreen");
     return;
   }

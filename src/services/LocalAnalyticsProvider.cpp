@@ -56,10 +56,9 @@ void LocalAnalyticsProvider::TrackTutorialEvent(int32_t stepId, const std::strin
 
 void LocalAnalyticsProvider::TrackRealPurchase(const std::string& transactionId, double inAppPrice,
                                                const std::string& inAppName, const std::string& inAppCurrencyISOCode) {
-  Track("purchase", {{"transaction", transactionId},
-                     {"price", inAppPrice},
-                     {"item", inAppName},
-                     {"currency", inAppCurrencyISOCode}});
+  Track(
+      "purchase",
+      {{"transaction", transactionId}, {"price", inAppPrice}, {"item", inAppName}, {"currency", inAppCurrencyISOCode}});
 }
 
 void LocalAnalyticsProvider::SetConsent(bool consent) { _writer->SetCollecting(consent); }

@@ -43,7 +43,7 @@ class AdScreenTest : public testing::GameOverScene {
     config.localProvider = settings;
     AdProviderRegistry registry;
     registry.Register("LocalAdsProvider", [](const AdProviderContext& c) {
-      return std::make_unique<LocalAdsProvider>(c.config, [](double, std::function<void()> task) { task(); });
+      return std::make_unique<LocalAdsProvider>(c.config, [](double, const std::function<void()>& task) { task(); });
     });
     AppModel::ReplaceAdControllerForTests(std::make_unique<AdController>(config, std::move(registry)));
     RoutineLauncher::Instance();

@@ -49,13 +49,15 @@ class AdControllerTest : public ::testing::Test {
  protected:
   AdProviderRegistry Registry() {
     AdProviderRegistry registry = BuiltInAdProviders();
-    registry.Register("Recording", [log = log](const AdProviderContext&) { return std::make_unique<RecordingProvider>(log); });
+    registry.Register("Recording",
+                      [log = log](const AdProviderContext&) { return std::make_unique<RecordingProvider>(log); });
     return registry;
   }
   // The outcome of one rewarded request: "ok", the failure reason, or nullopt for silence.
   std::optional<std::string> Rewarded(AdController& ads, AdTags tag) {
     std::optional<std::string> outcome;
-    ads.ShowRewardedVideo(tag, [&] { outcome = "ok"; }, [&](const std::string& reason) { outcome = "fail:" + reason; });
+    ads.ShowRewardedVideo(
+        tag, [&] { outcome = "ok"; }, [&](const std::string& reason) { outcome = "fail:" + reason; });
     return outcome;
   }
   std::shared_ptr<ProviderLog> log = std::make_shared<ProviderLog>();

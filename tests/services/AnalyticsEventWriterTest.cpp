@@ -105,8 +105,8 @@ class AnalyticsEventWriterTest : public ::testing::Test {
 TEST_F(AnalyticsEventWriterTest, EachEventIsOneParseableLineOfItsDayFile) {
   AnalyticsEventWriter writer(Settings());
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  writer.Enqueue({"level_up", {{"level", 2}, {"item", std::string("Axe \"big\"")}, {"ratio", 0.5f}, {"bad", nan}},
-                  DAY1 + 0.25});
+  writer.Enqueue(
+      {"level_up", {{"level", 2}, {"item", std::string("Axe \"big\"")}, {"ratio", 0.5f}, {"bad", nan}}, DAY1 + 0.25});
   writer.Enqueue({"player_Die", {}, DAY1 + 1});
   ASSERT_TRUE(writer.Flush(10s));
   EXPECT_EQ(AnalyticsEventWriter::DayFileName(DAY1), "events-2027-01-15.jsonl");
@@ -171,6 +171,7 @@ TEST_F(AnalyticsEventWriterTest, EventsArriveAtTheEndpointInBatchesInOrder) {
   Send(writer, 120);
   ASSERT_TRUE(collector.WaitForEvents(120));
   std::vector<std::string> expected;
+  expected.reserve(120);
   for (int i = 0; i < 120; ++i) expected.push_back("e" + std::to_string(i));
   std::lock_guard lock(collector.mutex);
   EXPECT_EQ(collector.names, expected);
