@@ -1,5 +1,7 @@
 #include "services/AnalyticsEventWriter.h"
 
+#include "services/AnalyticsController.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -294,6 +296,39 @@ TEST_F(AnalyticsEventWriterTest, WithdrawnConsentDeletesWhatWasKeptAndCollectsNo
   Send(writer, 1);
   ASSERT_TRUE(writer.Flush(10s));
   EXPECT_EQ(ReadLines(dir.File("analytics/events-2027-01-15.jsonl")).size(), 1u);
+}
+
+}  // namespace
+}  // namespace drovanel
+
+namespace drovanel {
+namespace {
+
+// Through the controller: a level-up lands in the data folder's day file and at the endpoint
+// the configuration names, as the same event.
+TEST(LocalAnalyticsProviderTest, ALevelUpReachesTheDayFileAndTheEndpoint) {
+  testing::TempDir data;
+  testing::LocalHttpServer server;
+  Collector collector;
+  collector.Serve(server);
+  ASSERT_TRUE(server.Start());
+  AnalyticsConfigDto config;
+  config.providersManager = AnalyticsManagerDto{};
+  config.providersManager->currentProviderAndroid = "LocalAnalyticsProvider";
+  config.localProvider = LocalAnalyticsDto{};
+  config.localProvider->endpoint = server.Url("/events");
+  AnalyticsController analytics(config, data.Path(), "run-7");
+  analytics.SetUserLevel(5);
+  ASSERT_TRUE(collector.WaitForEvents(2));
+  std::vector<Json> file;
+  for (const auto& entry : fs::directory_iterator(data.File("analytics")))
+    if (entry.path().filename().string().starts_with("events-")) file = ReadLines(entry.path().string());
+  ASSERT_EQ(file.size(), 2u);
+  EXPECT_EQ(file[1]["name"], "level_up");
+  EXPECT_EQ(file[1]["params"]["level"], 5);
+  std::lock_guard lock(collector.mutex);
+  EXPECT_EQ(collector.names, (std::vector<std::string>{"CurrentLevel_5", "level_up"}));
+  EXPECT_EQ(collector.batches.back().back(), file[1]) << "the same line, sent";
 }
 
 }  // namespace
