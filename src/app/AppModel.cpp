@@ -1,5 +1,6 @@
 #include "app/AppModel.h"
 
+#include <cstdio>
 #include <exception>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "app/NetworkUtils.h"
 #include "config/ResourceManager.h"
 #include "core/log/ClassLogger.h"
+#include "core/RandomBits.h"
 #include "core/RoutineLauncher.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/World.h"
@@ -24,7 +26,7 @@
 #include "platform/net/HttpGet.h"
 #include "platform/system/AppInfo.h"
 #include "services/AdController.h"
-#include "services/AnController.h"
+#include "services/AnalyticsController.h"
 #include "services/StoreController.h"
 
 namespace drovanel {
@@ -38,7 +40,7 @@ struct State {
   GameStateDto gameState;
   std::unique_ptr<StoreController> store;
   std::unique_ptr<::drovanel::AdController> adController;
-  std::unique_ptr<::drovanel::AnController> anController;
+  std::unique_ptr<AnalyticsController> anController;
   bool modelUpdated = false;
   // Engaged once the download routine was started; cleared when a download was applied.
   std::optional<RoutineHandle> updateModelRoutine;
@@ -68,13 +70,27 @@ struct StateHolder {
 };
 std::unique_ptr<State>& Holder() { return AppServices::Get<StateHolder>().state; }
 
+// Tells this run's analytics events from those of other runs: 64 random bits in hex.
+std::string NewRunId() {
+  const uint64_t bits = (static_cast<uint64_t>(RandomBits({})) << 32) | RandomBits({});
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
+  return text;
+}
+
 void Initialise(State& s) {
   s.resourceManager = std::make_unique<::drovanel::ResourceManager>();
   s.gameState = GameStateDto{};
   AppModel::LoadGameState();
   s.store = std::make_unique<StoreController>(s.gameState);
   s.adController = std::make_unique<::drovanel::AdController>(s.gameState.adConfig);
-  s.anController = std::make_unique<::drovanel::AnController>(s.gameState.analyticsConfig);
+  s.anController =
+      std::make_unique<AnalyticsController>(s.gameState.analyticsConfig, AppInfo::PersistentDataPath(), NewRunId());
+  // A downloaded document may name a provider that the start-up one lacked.
+  AppModel::SubscribeModelUpdated([] {
+    AppModel::AdController().UpdateAdProvider();
+    AppModel::AnController().UpdateAnalyticsProvider();
+  });
   FollowSceneLoads(s);
 }
 
@@ -148,7 +164,7 @@ GameStateDto& AppModel::GameState() { return S().gameState; }
 ResourceManager& AppModel::ResourceManager() { return *S().resourceManager; }
 StoreController& AppModel::Store() { return *S().store; }
 AdController& AppModel::AdController() { return *S().adController; }
-AnController& AppModel::AnController() { return *S().anController; }
+AnalyticsController& AppModel::AnController() { return *S().anController; }
 
 bool AppModel::ModelUpdated() { return S().modelUpdated; }
 bool AppModel::UpdateRoutineStarted() { return S().updateModelRoutine.has_value(); }
@@ -285,5 +301,9 @@ bool AppModel::ApplyDownloadedBody(const std::string& url, const std::string& bo
 }
 
 void AppModel::ResetForTests() { Holder().reset(); }
+
+void AppModel::ReplaceAdControllerForTests(std::unique_ptr<::drovanel::AdController> controller) {
+  S().adController = std::move(controller);
+}
 
 }  // namespace drovanel

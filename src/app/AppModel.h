@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "config/GameStateDto.h"
@@ -10,7 +11,7 @@
 namespace drovanel {
 
 class AdController;
-class AnController;
+class AnalyticsController;
 class ResourceManager;
 class StoreController;
 struct HttpResponse;
@@ -30,7 +31,7 @@ class AppModel {
   static ::drovanel::ResourceManager& ResourceManager();
   static StoreController& Store();
   static ::drovanel::AdController& AdController();
-  static ::drovanel::AnController& AnController();
+  static AnalyticsController& AnController();
 
   // Starts the download routine unless a download was applied or a routine was started already
   // in this run (a failed download is not retried until the next start).
@@ -67,6 +68,8 @@ class AppModel {
   static void FinishPendingDownload(std::chrono::milliseconds limit);
 
   static void ResetForTests();
+  // Tests: the advertising controller in place of the one built from the document.
+  static void ReplaceAdControllerForTests(std::unique_ptr<::drovanel::AdController> controller);
 };
 
 }  // namespace drovanel

@@ -302,30 +302,37 @@ AdConfigDto DefaultAds() {
       {"FreeCoins", 1}, {"DailyReward", 1}, {"RandomGift", 1},
       {"PlayerDie", 2}, {"SceneLoaded", 3}, {"BuildingOpen", 3},
   };
-  // Only the logging provider exists in this build, on every platform.
+  // The game's own ad network serves every platform; the logging provider stays listed for
+  // developers who want no ad screens at all.
   AdProvidersManagerDto m;
-  m.currentProviderAndroid = "Dummy";
-  m.currentProvideriOS = "Dummy";
-  m.currentProviderWSA = "Dummy";
-  const AdProviderDto dummy{"Dummy", {{"Dummy", "dummy", "dummy-rewarded", "dummy-interstitial"}}};
-  m.adProvidersAndroid = {dummy};
-  m.adProvidersiOS = {dummy};
-  m.adProvidersWSA = {dummy};
+  m.currentProviderAndroid = "LocalAdsProvider";
+  m.currentProvideriOS = "LocalAdsProvider";
+  m.currentProviderWSA = "LocalAdsProvider";
+  const AdProviderDto local{"LocalAdsProvider",
+                            {{"LocalAdsProviderId", "local", "local-rewarded", "local-interstitial"}}};
+  const AdProviderDto dummy{"DummyAdsProvider", {}};
+  m.adProvidersAndroid = {local, dummy};
+  m.adProvidersiOS = {local, dummy};
+  m.adProvidersWSA = {local, dummy};
   a.providersManager = m;
+  a.localProvider = LocalAdsDto{};
   return a;
 }
 
+// Events go to the data folder; no endpoint is named until the game has a collection server.
 AnalyticsConfigDto DefaultAnalytics() {
   AnalyticsConfigDto a;
   AnalyticsManagerDto m;
-  m.currentProviderAndroid = "Dummy";
-  m.currentProvideriOS = "Dummy";
-  m.currentProviderWSA = "Dummy";
-  const AnalyticsProviderDto dummy{"Dummy", "", ""};
-  m.anProvidersAndroid = {dummy};
-  m.anProvidersiOS = {dummy};
-  m.anProvidersWSA = {dummy};
+  m.currentProviderAndroid = "LocalAnalyticsProvider";
+  m.currentProvideriOS = "LocalAnalyticsProvider";
+  m.currentProviderWSA = "LocalAnalyticsProvider";
+  const AnalyticsProviderDto local{"LocalAnalyticsProvider", "", ""};
+  const AnalyticsProviderDto dummy{"DummyAnalyticsProvider", "", ""};
+  m.anProvidersAndroid = {local, dummy};
+  m.anProvidersiOS = {local, dummy};
+  m.anProvidersWSA = {local, dummy};
   a.providersManager = m;
+  a.localProvider = LocalAnalyticsDto{};
   return a;
 }
 

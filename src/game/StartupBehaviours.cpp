@@ -1,6 +1,8 @@
 #include "game/StartupBehaviours.h"
 
 #include "app/AppModel.h"
+#include "services/AnalyticsController.h"
+#include "storage/RpgData.h"
 #include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/system/AppInfo.h"
@@ -9,6 +11,8 @@ namespace drovanel {
 
 void AppModelInit::Awake() {
   AppModel::Init();
+  // The player's data-use consent as stored: withdrawn, analytics deletes what it kept.
+  AppModel::AnController().SetConsent(RpgData::Consent().Get());
   Object().Destroy();
 }
 

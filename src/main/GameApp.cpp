@@ -1,5 +1,6 @@
 #include "main/GameApp.h"
 
+#include "main/AdRequest.h"
 #include "main/Autoplay.h"
 #include "main/GameStore.h"
 #include "main/InputScript.h"
@@ -100,6 +101,7 @@ std::string DescribeOptions(const GameOptions& o) {
   if (Lower(o.logLevel) != "info") add("--log-level " + o.logLevel);
   if (!o.inputType.empty()) add("--input-type " + o.inputType);
   if (!o.inputScript.empty()) add("--input-script " + quoted(o.inputScript));
+  if (!o.showAd.empty()) add("--show-ad " + o.showAd);
   if (!o.screenshot.empty()) add("--screenshot " + quoted(o.screenshot));
   return text.empty() ? std::string("none") : text;
 }
@@ -205,6 +207,7 @@ int RunGame(const GameOptions& options) {
     if (!options.inputType.empty()) InputSystem::Of(world).SetType(InputTypeNamed(options.inputType));
     if (options.autoplay) StartAutoplay(world, /*drive=*/options.inputScript.empty());
     if (!options.inputScript.empty()) StartInputScript(world, std::move(script));
+    if (!options.showAd.empty()) StartAdRequest(world, options.showAd);
     if (!world.Scenes().LoadScene(FIRST_SCENE)) {
       Console::Write(Console::Level::Error, std::string("The first scene \"") + FIRST_SCENE + "\" can't be loaded");
       exitCode = 1;

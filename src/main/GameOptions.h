@@ -20,6 +20,7 @@ struct GameOptions {
   std::string screenshot;           // set: draw the frames, write this PNG of the last one, quit
   std::string inputScript;          // a JSON timeline of named input, played once the player exists
   std::string inputType;            // "standalone" or "mobile"; empty: as the input bindings say
+  std::string showAd;               // an ad occasion ("DailyReward"): its ad is asked for once it can show
 };
 
 }  // namespace drovanel

@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
   app.add_option("--input-script", options.inputScript,
                  "Play a JSON timeline of named input ([{\"t\": 2, \"tap\": \"Inventory\"}, ...]) from the "
                  "moment the player appears");
+  app.add_option("--show-ad", options.showAd,
+                 "Ask for the ad of an occasion (DailyReward, PlayerDie...) as soon as the island can show it");
   app.add_option("--screenshot", options.screenshot,
                  "Draw --frames frames (30 unless given), write a PNG of the last one to FILE and quit; "
                  "without a display it draws offscreen");

@@ -25,7 +25,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/World.h"
 #include "services/AdController.h"
-#include "services/AnController.h"
+#include "services/AnalyticsController.h"
 #include "storage/RpgData.h"
 
 namespace drovanel {
@@ -135,7 +135,7 @@ void PlayerDeathHandler::On_Death() {
   SetPartsEnabled(false);
   if (m_AutoRespawn) Respawn(true);
   player->Death.Send();
-  AppModel::AnController().LogEvent("player_Die");
+  AppModel::AnController().TrackPlayerEvent("Die");
   if (_isDead) DropViewToTheGround();
 }
 

@@ -20,7 +20,7 @@
 #include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/World.h"
-#include "services/AnController.h"
+#include "services/AnalyticsController.h"
 #include "storage/LocalStorage.h"
 #include "storage/RpgData.h"
 
@@ -314,9 +314,7 @@ void PlayerStats::LevelUp(int32_t newLevel) {
         AudioSource::PlayClipAtPoint(m_LevelUpSound, player->GetTransform().Position(), m_LevelUpVolume);
     });
   }
-  Contained(Logger(), "Reporting the level", [newLevel] {
-    AppModel::AnController().LogEvent("level_up", {{"level", std::to_string(newLevel)}});
-  });
+  Contained(Logger(), "Reporting the level", [newLevel] { AppModel::AnController().SetUserLevel(newLevel); });
 }
 
 void PlayerStats::On_LevelUp() {

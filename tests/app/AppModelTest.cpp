@@ -21,7 +21,7 @@
 #include "app/NetworkUtils.h"
 #include "platform/system/AppInfo.h"
 #include "services/AdController.h"
-#include "services/AnController.h"
+#include "services/AnalyticsController.h"
 #include "services/StoreController.h"
 #include "testkit/LogCapture.h"
 #include "testkit/TempDir.h"

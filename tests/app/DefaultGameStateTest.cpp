@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "services/IAdProvider.h"
+#include "services/IAnalyticsProvider.h"
+
 #include <fstream>
 #include <map>
 #include <iterator>
@@ -89,15 +92,17 @@ TEST(DefaultGameStateTest, TablesHaveEveryRowInOrder) {
   EXPECT_EQ(state.playerConfig.hungerDepletion->depletionRate, 0.151f);
 }
 
-TEST(DefaultGameStateTest, ServiceRecordsNameTheSceneLoadedOccasionAndTheLoggingProviders) {
+TEST(DefaultGameStateTest, ServiceRecordsNameTheSceneLoadedOccasionAndProvidersThatExist) {
   const GameStateDto state = BuildDefaultGameState(DEFAULT_GAMESTATE_SEED);
   bool sceneLoaded = false;
   for (const TagDto& tag : state.adConfig.enabledAdsTags) sceneLoaded |= tag.name == "SceneLoaded" && tag.time > 0;
   EXPECT_TRUE(sceneLoaded);
   ASSERT_TRUE(state.adConfig.providersManager.has_value());
-  EXPECT_EQ(state.adConfig.providersManager->currentProviderAndroid, "Dummy");
+  EXPECT_EQ(state.adConfig.providersManager->currentProviderAndroid, "LocalAdsProvider");
+  EXPECT_TRUE(BuiltInAdProviders().Has(state.adConfig.providersManager->currentProviderAndroid));
   ASSERT_TRUE(state.analyticsConfig.providersManager.has_value());
-  EXPECT_EQ(state.analyticsConfig.providersManager->currentProviderWSA, "Dummy");
+  EXPECT_EQ(state.analyticsConfig.providersManager->currentProviderAndroid, "LocalAnalyticsProvider");
+  EXPECT_TRUE(BuiltInAnalyticsProviders().Has(state.analyticsConfig.providersManager->currentProviderAndroid));
   EXPECT_FALSE(state.store.storeProducts.empty());
   EXPECT_EQ(state.outGameConfig.bundleId, AppInfo::Identifier());
   EXPECT_EQ(state.outGameConfig.appleId, "123456789");

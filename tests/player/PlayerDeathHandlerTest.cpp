@@ -12,7 +12,8 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "services/AdController.h"
-#include "services/AnController.h"
+#include "services/AnalyticsController.h"
+#include "testkit/AnalyticsEvents.h"
 #include "storage/RpgData.h"
 #include "testkit/LogCapture.h"
 
@@ -23,7 +24,8 @@ class PlayerDeathHandlerTest : public testing::DeathScene {
  protected:
   size_t Events(const std::string& name) {
     size_t n = 0;
-    for (const auto& e : AppModel::AnController().Events()) n += e.name == name;
+    if (!testing::FlushAppAnalytics()) return 0;
+    for (const std::string& e : testing::AnalyticsEventNames(world.DataDir())) n += e == name;
     return n;
   }
 };

@@ -15,7 +15,8 @@
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
 #include "items/Slot.h"
-#include "services/AnController.h"
+#include "services/AnalyticsController.h"
+#include "testkit/AnalyticsEvents.h"
 #include "storage/LocalStorage.h"
 #include "storage/RpgData.h"
 #include "testkit/LogCapture.h"
@@ -257,10 +258,17 @@ TEST_F(PlayerStatsTest, ExperienceUpToTheRequirementDoesNotLevelUpAndOneMoreDoes
   EXPECT_EQ(RpgData::TotalLearnPoints().Get(), 2);
   EXPECT_EQ(player->Hunger.Get(), 100) << "a level-up refills the vitals";
   EXPECT_EQ(LocalStorage::GetInt("ostrik_playerLevel", 0), 2);
-  const auto& events = AppModel::AnController().Events();
-  ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events.back().name, "level_up");
-  EXPECT_EQ(events.back().params, (AnController::Params{{"level", "2"}}));
+  // The level-up is one parseable JSON line of the data folder's analytics file.
+  ASSERT_TRUE(testing::FlushAppAnalytics());
+  const std::vector<json::Json> lines = testing::ReadAnalyticsLines(world.DataDir());
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2]["name"], "CurrentLevel_2");
+  const json::Json& levelUp = lines.back();
+  ASSERT_TRUE(levelUp.is_object()) << "not a JSON line";
+  EXPECT_EQ(levelUp["name"], "level_up");
+  EXPECT_EQ(levelUp["params"], json::Json::parse(R"({"level": 2})"));
+  EXPECT_TRUE(levelUp["time"].is_string());
+  EXPECT_EQ(levelUp["run"].get<std::string>().size(), 16u);
 }
 
 // A level is lasting progress: each level-up asks for a commit, experience alone does not.

@@ -1,5 +1,7 @@
 #include "platform/net/HttpGet.h"
 
+#include "platform/net/HttpPost.h"
+
 #include <curl/curl.h>
 #include <fmt/format.h>
 
@@ -54,7 +56,13 @@ std::string TooLarge(size_t limit) {
   return fmt::format("response body too large (more than {} bytes)", limit);
 }
 
-HttpResponse Run(const std::string& url, HttpGet::Impl& impl) {
+// A POST's body and its type; none for a GET.
+struct PostData {
+  const std::string* body;
+  const std::string* contentType;
+};
+
+HttpResponse Run(const std::string& url, HttpGet::Impl& impl, const PostData* post = nullptr) {
   HttpResponse response;
   std::call_once(g_curlInit, [] { g_curlInitResult = curl_global_init(CURL_GLOBAL_DEFAULT); });
   if (g_curlInitResult != CURLE_OK) {
@@ -88,6 +96,22 @@ HttpResponse Run(const std::string& url, HttpGet::Impl& impl) {
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+  struct SlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  };
+  std::unique_ptr<curl_slist, SlistDeleter> headers;
+  if (post) {
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, post->body->data());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post->body->size()));
+    // A redirect must not turn the POST into a GET that loses the body.
+    curl_easy_setopt(c, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
+    const std::string type = "Content-Type: " + *post->contentType;
+    headers.reset(curl_slist_append(nullptr, type.c_str()));
+    // No "Expect: 100-continue" round trip for the larger batches.
+    headers.reset(curl_slist_append(headers.release(), "Expect:"));
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  }
 
   const CURLcode result = curl_easy_perform(c);
   long status = 0;
@@ -150,6 +174,21 @@ HttpGet::~HttpGet() {
 bool HttpGet::WaitFor(std::chrono::milliseconds limit) const {
   std::unique_lock lock(_impl->mutex);
   return _impl->finished.wait_for(lock, limit, [this] { return IsDone(); });
+}
+
+HttpResponse HttpPost(const std::string& url, const std::string& body, const std::string& contentType,
+                      HttpOptions options) {
+  HttpGet::Impl impl;
+  impl.options = options;
+  const PostData post{&body, &contentType};
+  try {
+    return Run(url, impl, &post);
+  } catch (const std::exception& e) {
+    HttpResponse response;
+    response.networkError = true;
+    response.error = e.what();
+    return response;
+  }
 }
 
 }  // namespace drovanel
