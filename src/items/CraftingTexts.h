@@ -6,8 +6,7 @@ namespace drovanel {
 
 class ItemData;
 
-// The text of a crafting term in the current language. Until the game carries its terms in
-// content, the crafting screens' own terms answer in English and any other key answers itself.
+// The text of a crafting term in the current language (content/terms/).
 std::string CraftingText(std::string_view key);
 // CraftingText(key) with {0}, {1} filled in; the unformatted text when it does not match.
 std::string CraftingText(std::string_view key, std::string_view arg0, std::string_view arg1 = {});

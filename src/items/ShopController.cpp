@@ -14,7 +14,7 @@
 #include "items/ItemDatabase.h"
 #include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "services/AnController.h"
+#include "services/AnalyticsController.h"
 #include "storage/LocalStorage.h"
 
 namespace drovanel {
@@ -185,7 +185,7 @@ bool ShopController::IsKnownItem(std::string_view name) const {
 bool ShopController::Take(const InboxItemDto& dto) {
   const std::optional<size_t> index = IndexOf(dto.Id);
   if (!index) return false;
-  AppModel::AnController().LogEvent("InboxTake");
+  AppModel::AnController().TakeFromInbox();
   InboxItemDto candidate = _inboxItems[*index];
   if (Packs().IsPack(candidate.ItemName)) {
     IPackOpener* window = FindService<IPackOpener>();

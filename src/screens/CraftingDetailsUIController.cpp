@@ -40,7 +40,7 @@ void CraftingDetailsUIController::ShowItem(const ItemData& item) {
   if (Label* name = _name.Get()) name->SetText(CraftingItemName(item));
   if (Label* description = _description.Get()) {
     // The description term of the item's name; none while it has no text.
-    const std::string key = item.Name() + "DescriptionKey";
+    const std::string key = item.Name() + "DescKey";
     const std::string text = Localize(key);
     description->SetText(text == key ? std::string() : text);
   }

@@ -32,7 +32,7 @@
 #include "screens/ProgressBar.h"
 #include "screens/RequiredItemSlot.h"
 #include "services/AdController.h"
-#include "services/AnController.h"
+#include "services/AnalyticsController.h"
 #include "storage/RpgData.h"
 
 namespace drovanel {
@@ -45,11 +45,11 @@ int32_t IntProperty(const ItemData& item, std::string_view name, int32_t fallbac
   return value ? value->Int().Current() : fallback;
 }
 
-// The title and description terms of a message: NAME + "TitleKey", NAME + "DescriptionKey".
+// The title and description terms of a message: NAME + "TitleKey", NAME + "DescKey".
 CraftingDialog::Request DialogOf(std::string_view name, std::string_view descriptionArg = {}) {
   CraftingDialog::Request request;
   request.Title = CraftingText(std::string(name) + "TitleKey");
-  request.Description = CraftingText(std::string(name) + "DescriptionKey", descriptionArg);
+  request.Description = CraftingText(std::string(name) + "DescKey", descriptionArg);
   request.ConfirmText = CraftingText("OkKey");
   return request;
 }
@@ -373,7 +373,7 @@ void CraftingUIController::HandleCraftItem(const ItemData& item) {
   UpdateDetailedView();
   if (m_OnCraftedSound)
     if (AudioSource* source = GetComponent<AudioSource>()) source->PlayOneShot(m_OnCraftedSound, m_OnCraftedVolume);
-  AppModel::AnController().LogEvent("craft_item", {{"item", item.Name()}});
+  AppModel::AnController().CraftItem(item.Name(), false);
   if (!_player) _player = GetWorld().FindObjectOfType<PlayerEventHandler>();
   if (PlayerEventHandler* player = _player.Get()) player->IncreaseXp.Try(XP_PER_CRAFT);
 }
@@ -401,7 +401,7 @@ void CraftingUIController::Learn() {
     request.Icon = item->Icon();
     dialog->Show(std::move(request));
   }
-  AppModel::AnController().LogEvent("learn_blueprint", {{"item", item->Name()}});
+  AppModel::AnController().CraftItem(item->Name(), true);
   if (details) details->SetCraftHighlight(true);
 }
 

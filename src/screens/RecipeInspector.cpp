@@ -95,7 +95,7 @@ void RecipeInspector::Refresh() {
   if (Label* label = m_ItemName.Get()) label->SetText(item ? CraftingItemName(*item) : std::string());
   if (Image* icon = m_Icon.Get()) icon->SetSprite(item ? item->Icon() : std::string());
   if (Label* label = m_Description.Get()) {
-    const std::string key = item ? item->Name() + "DescriptionKey" : std::string();
+    const std::string key = item ? item->Name() + "DescKey" : std::string();
     const std::string text = item ? Localize(key) : std::string();
     label->SetText(text == key ? std::string() : text);
   }

@@ -216,7 +216,7 @@ TEST(FPMeleeTest, BadConfigurationValuesKeepTheDefaultsWithOneError) {
     world.Step();
     EXPECT_FLOAT_EQ(melee.TimeBetweenAttacks(), c.taken ? c.timeBetweenAttacks : 0.85f) << c.name;
     EXPECT_FLOAT_EQ(melee.DamagePerHit(), 20) << c.name;
-    EXPECT_EQ(log.Count(Console::Level::Error), c.taken ? 0u : 1u) << c.name;
+    EXPECT_EQ(log.CountContaining("[FPMelee]"), c.taken ? 0u : 1u) << c.name;
   }
   TestWorld world;
   LogCapture log;
@@ -225,7 +225,8 @@ TEST(FPMeleeTest, BadConfigurationValuesKeepTheDefaultsWithOneError) {
   world.Step();
   EXPECT_FLOAT_EQ(melee.TimeBetweenAttacks(), 0.85f);
   EXPECT_FLOAT_EQ(melee.DamagePerHit(), 15);
-  EXPECT_EQ(log.Count(Console::Level::Error), 1u);
+  // Only the weapon's own complaint: the services have theirs about the test's bare configuration.
+  EXPECT_EQ(log.CountContaining("[FPMelee]"), 1u);
 }
 
 }  // namespace
