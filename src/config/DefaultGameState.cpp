@@ -186,7 +186,8 @@ MineableConfigDto DefaultMineables() {
 
 StartConfigDto DefaultStart() {
   StartConfigDto s;
-  s.startItems = {{"StoneHatchet", 1}, {"RawMeat", 5}, {"WaterBottle", 3}, {"Cleaver", 1}};
+  // The last item is put in hand: a new game starts holding the stone hatchet.
+  s.startItems = {{"Cleaver", 1}, {"RawMeat", 5}, {"WaterBottle", 3}, {"StoneHatchet", 1}};
   return s;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/IWaterQuery.h"
+#include "entities/EntityEventHandler.h"
 #include "entities/PlayerEventHandler.h"
 #include "main/AutoplayFight.h"
 #include "platform/graphics/Camera.h"
@@ -141,7 +142,17 @@ void AutoplayPilot::Send(const Command& command) {
 
 void AutoplayReporter::Start() { _nextReport = GetWorld().GetClock().Time() + 1.f; }
 
+void AutoplayReporter::WatchTrainingTarget() {
+  if (!_target) {
+    GameObject* found = GetWorld().Find(AutoplayFighter::TARGET_NAME);
+    _target = found ? found->GetComponentInChildren<EntityEventHandler>() : nullptr;
+    if (EntityEventHandler* target = _target.Get()) _targetLowest = target->Health.Current();
+  }
+  if (EntityEventHandler* target = _target.Get()) _targetLowest = std::min(_targetLowest, target->Health.Current());
+}
+
 void AutoplayReporter::Update() {
+  WatchTrainingTarget();
   PlayerEventHandler* player = FindPlayer(GetWorld());
   if (player) {
     const Vector3 p = player->GetTransform().Position();
@@ -174,9 +185,12 @@ void AutoplayReporter::Report() {
   if (auto hit = Physics::Raycast(origin, forward, 10.f))
     if (Collider* c = hit->collider.Get()) target = c->Object().Name() + " at " + std::to_string(hit->distance).substr(0, 4) + " m";
   const Vector3 p = body.Position();
-  std::printf("t=%5.1fs  pos=(%7.2f, %6.2f, %7.2f)  health=%5.1f stamina=%5.1f thirst=%5.1f hunger=%5.1f  target=%s\n", t,
-              p.x, p.y, p.z, player->Health.Current(), player->Stamina.Get(), player->Thirst.Get(), player->Hunger.Get(),
-              target.c_str());
+  // Degrees from +z towards +x, as the horizontal look turns the body.
+  const float yaw = glm::degrees(std::atan2(forward.x, forward.z));
+  std::printf("t=%5.1fs  pos=(%7.2f, %6.2f, %7.2f) yaw=%4.0f  health=%5.1f stamina=%5.1f thirst=%5.1f hunger=%5.1f  "
+              "target=%s\n",
+              t, p.x, p.y, p.z, yaw, player->Health.Current(), player->Stamina.Get(), player->Thirst.Get(),
+              player->Hunger.Get(), target.c_str());
   std::fflush(stdout);
   ++_lines;
 }
@@ -185,6 +199,8 @@ void AutoplayReporter::OnApplicationQuit() {
   PlayerEventHandler* player = FindPlayer(GetWorld());
   if (const AutoplayFighter* fighter = GetWorld().FindObjectOfType<AutoplayFighter>())
     std::printf("autoplay: fight: %s\n", fighter->Summary().c_str());
+  if (const EntityEventHandler* target = _target.Get())
+    std::printf("autoplay: the training target fell to %.1f of %.0f health\n", _targetLowest, target->Health.MaxHealth());
   std::printf("autoplay: %.1f s of game time, %lld frames, walked %.1f m, %d reports%s\n", GetWorld().GetClock().Time(),
               static_cast<long long>(GetWorld().GetClock().FrameCount()), _travelled, _lines,
               player ? "" : " (the player never appeared)");

@@ -3,10 +3,12 @@
 
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace drovanel {
 
 class ComponentRegistry;
+class EntityEventHandler;
 class PlayerEventHandler;
 class Transform;
 
@@ -51,8 +53,9 @@ class AutoplayPilot : public Component {
   std::optional<Command> _sent;
 };
 
-// Once a second of game time, one line of what happens to the player (position, vitals, what
-// lies under the crosshair); a summary when the run ends.
+// Once a second of game time, one line of what happens to the player (position, facing, vitals,
+// what lies under the crosshair); a summary when the run ends, with the least health the
+// training target fell to.
 class AutoplayReporter : public Component {
  protected:
   void Start() override;
@@ -61,7 +64,10 @@ class AutoplayReporter : public Component {
 
  private:
   void Report();
+  void WatchTrainingTarget();
   float _nextReport = 0;
+  Ref<EntityEventHandler> _target;
+  float _targetLowest = 0;
   Vector3 _lastPosition{0};
   float _travelled = 0;
   bool _havePosition = false;

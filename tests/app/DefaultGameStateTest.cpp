@@ -86,7 +86,7 @@ TEST(DefaultGameStateTest, TablesHaveEveryRowInOrder) {
     EXPECT_EQ(pack.extremelyRareChance, 0.05f);
   }
   EXPECT_EQ(state.startConfig.startItems,
-            (std::vector<SimpleItemDto>{{"StoneHatchet", 1}, {"RawMeat", 5}, {"WaterBottle", 3}, {"Cleaver", 1}}));
+            (std::vector<SimpleItemDto>{{"Cleaver", 1}, {"RawMeat", 5}, {"WaterBottle", 3}, {"StoneHatchet", 1}}));
   EXPECT_EQ(state.inGameConfig.xpPerLevel, (std::vector<int32_t>{149, 249, 379, 529, 849, 1099, 1999}));
   ASSERT_TRUE(state.playerConfig.hungerDepletion.has_value());
   EXPECT_EQ(state.playerConfig.hungerDepletion->depletionRate, 0.151f);

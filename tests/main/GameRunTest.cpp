@@ -147,12 +147,13 @@ TEST_F(GameRunTest, TheFirstGameHandsOutTheStartItemsAndTheNextRestoresThemWitho
   const RunResult pocket = Drovanel(Prefs("get pocket_inventory"));
   const RunResult tools = Drovanel(Prefs("get tools_inventory"));
   ASSERT_EQ(pocket.exitCode, 0) << "the quit saved the pocket";
-  for (const char* record : {R"("itemName":"StoneHatchet","itemCount":1,"slotId":0,"parentContainer":"Pocket")",
+  for (const char* record : {R"("itemName":"Cleaver","itemCount":1,"slotId":0,"parentContainer":"Pocket")",
                              R"("itemName":"RawMeat","itemCount":5,"slotId":1,"parentContainer":"Pocket")",
                              R"("itemName":"WaterBottle","itemCount":3,"slotId":2,"parentContainer":"Pocket")"})
     EXPECT_TRUE(pocket.Has(record)) << pocket.output;
-  EXPECT_FALSE(pocket.Has("Cleaver")) << pocket.output;
-  EXPECT_TRUE(tools.Has(R"("itemName":"Cleaver","itemCount":1,"slotId":0,"parentContainer":"Main Tool")")) << tools.output;
+  EXPECT_FALSE(pocket.Has("StoneHatchet")) << pocket.output;
+  EXPECT_TRUE(tools.Has(R"("itemName":"StoneHatchet","itemCount":1,"slotId":0,"parentContainer":"Main Tool")"))
+      << tools.output;
 
   RunResult second = Drovanel(Game("--frames 300"));
   ASSERT_EQ(second.exitCode, 0) << second.output;
