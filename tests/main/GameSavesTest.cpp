@@ -27,7 +27,7 @@ using testing::GameProcess;
 using testing::RunResult;
 
 // What the first start hands out: in the pocket only once a commit wrote it.
-constexpr const char* START_ITEM = R"("itemName":"RawMeat")";
+constexpr const char* START_ITEM = R"("itemName":"Cleaver")";
 
 class GameSavesTest : public ::testing::Test {
  protected:

@@ -135,15 +135,15 @@ TEST_F(DesktopControlsTest, TabOpensTheScreensAndTheMouseDragsAnItemIntoAToolSlo
   ASSERT_FALSE(inventory->IsClosed()) << "Tab opens the inventory";
   EXPECT_EQ(InputSystem::Of(world.GetWorld()).CursorLockState(), CursorLockMode::None) << "and frees the cursor";
 
-  Slot* hatchet = SlotHolding("Pocket", "StoneHatchet");
+  Slot* cleaver = SlotHolding("Pocket", "Cleaver");
   Slot* second = SlotOf("Second Tool", 0);
-  ASSERT_NE(hatchet, nullptr) << "the starting kit has a stone hatchet in the pocket";
+  ASSERT_NE(cleaver, nullptr) << "the starting kit has a cleaver in the pocket";
   ASSERT_NE(second, nullptr);
   ASSERT_FALSE(second->HasItem());
-  Drag(Centre(*hatchet), Centre(*second));
+  Drag(Centre(*cleaver), Centre(*second));
   ASSERT_TRUE(second->HasItem()) << "dropped on the character's second-tool slot";
-  EXPECT_EQ(second->CurrentItem()->Name(), "StoneHatchet");
-  EXPECT_EQ(SlotHolding("Pocket", "StoneHatchet"), nullptr) << "and gone from the pocket";
+  EXPECT_EQ(second->CurrentItem()->Name(), "Cleaver");
+  EXPECT_EQ(SlotHolding("Pocket", "Cleaver"), nullptr) << "and gone from the pocket";
 
   world.Step(40);  // the inventory changes state at most twice a second
   TapKey(SDLK_ESCAPE);

@@ -124,8 +124,9 @@ TEST_F(GamePicturesTest, FromTheSpawnPointThePlayerSeesSkyIslandAndHud) {
 
   Layout layout(false);
   ASSERT_TRUE(layout.Loaded());
-  // A new game starts with the stone hatchet in hand: its crosshair is the small dot.
-  const Rect health = layout.Of("HealthBar"), crosshair = layout.Of("SimpleCrosshair");
+  // A new game starts with the stone hatchet in hand, which has the default crosshair: its upper
+  // arm (the centre of the four-armed crosshair is left clear).
+  const Rect health = layout.Of("HealthBar"), crosshair = layout.Of("ArmUp");
   ASSERT_GT(health.width, 100.f);
   ASSERT_GT(crosshair.width, 2.f);
   EXPECT_GT(shot.Share(static_cast<int>(health.x) + 4, static_cast<int>(health.y) + 4,
