@@ -256,7 +256,8 @@ std::vector<std::shared_ptr<SavableItem>> CarriedItems(EntityEventHandler& owner
   for (ItemContainer* container : {inventory.PocketContainer(), inventory.BagContainer()}) {
     if (!container) continue;
     for (const auto& holder : container->ItemHolders())
-      if (holder && holder->CurrentItem() && holder->CurrentItem()->Name() == name) items.push_back(holder->CurrentItem());
+      if (holder && holder->CurrentItem() && holder->CurrentItem()->Name() == name)
+        items.push_back(holder->CurrentItem());
   }
   return items;
 }

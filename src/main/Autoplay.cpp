@@ -187,10 +187,11 @@ void AutoplayReporter::Report() {
   const Vector3 p = body.Position();
   // Degrees from +z towards +x, as the horizontal look turns the body.
   const float yaw = glm::degrees(std::atan2(forward.x, forward.z));
-  std::printf("t=%5.1fs  pos=(%7.2f, %6.2f, %7.2f) yaw=%4.0f  health=%5.1f stamina=%5.1f thirst=%5.1f hunger=%5.1f  "
-              "target=%s\n",
-              t, p.x, p.y, p.z, yaw, player->Health.Current(), player->Stamina.Get(), player->Thirst.Get(),
-              player->Hunger.Get(), target.c_str());
+  std::printf(
+      "t=%5.1fs  pos=(%7.2f, %6.2f, %7.2f) yaw=%4.0f  health=%5.1f stamina=%5.1f thirst=%5.1f hunger=%5.1f  "
+      "target=%s\n",
+      t, p.x, p.y, p.z, yaw, player->Health.Current(), player->Stamina.Get(), player->Thirst.Get(),
+      player->Hunger.Get(), target.c_str());
   std::fflush(stdout);
   ++_lines;
 }
@@ -200,7 +201,8 @@ void AutoplayReporter::OnApplicationQuit() {
   if (const AutoplayFighter* fighter = GetWorld().FindObjectOfType<AutoplayFighter>())
     std::printf("autoplay: fight: %s\n", fighter->Summary().c_str());
   if (const EntityEventHandler* target = _target.Get())
-    std::printf("autoplay: the training target fell to %.1f of %.0f health\n", _targetLowest, target->Health.MaxHealth());
+    std::printf("autoplay: the training target fell to %.1f of %.0f health\n", _targetLowest,
+                target->Health.MaxHealth());
   std::printf("autoplay: %.1f s of game time, %lld frames, walked %.1f m, %d reports%s\n", GetWorld().GetClock().Time(),
               static_cast<long long>(GetWorld().GetClock().FrameCount()), _travelled, _lines,
               player ? "" : " (the player never appeared)");

@@ -249,8 +249,8 @@ TEST(ShaftedProjectile, AStuckSpearTakenBackReturnsTheWearOfTheThrowAndAddsNoSpe
     float after;
     bool taken;
   };
-  for (const Case& c : {Case{"WoodenSpear", 58, 59, true}, Case{"WoodenSpear", 60, 60, true},
-                        Case{"StoneHatchet", 40, 40, false}}) {
+  for (const Case& c :
+       {Case{"WoodenSpear", 58, 59, true}, Case{"WoodenSpear", 60, 60, true}, Case{"StoneHatchet", 40, 40, false}}) {
     SCOPED_TRACE(std::string(c.inHand) + " at " + std::to_string(c.worn));
     RangedScene s;
     FakeInventory inventory;

@@ -101,7 +101,8 @@ std::set<std::string> KeysInContent() {
     keys.insert(product.value("descKey", std::string()));
   }
   for (const json::Json& pack : state["packsConfig"].value("packs", json::Json::array()))
-    for (const char* suffix : {"NameKey", "TitleKey", "DescKey"}) keys.insert(pack.value("Name", std::string()) + suffix);
+    for (const char* suffix : {"NameKey", "TitleKey", "DescKey"})
+      keys.insert(pack.value("Name", std::string()) + suffix);
   // An entry without a name is the loaders' business, not a term.
   for (const char* suffix : {"NameKey", "TitleKey", "DescKey"}) keys.erase(suffix);
   keys.erase("");
