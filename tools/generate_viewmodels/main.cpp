@@ -756,7 +756,16 @@ ordered_json ItemObject(const ViewModel& vm, bool active) {
   if (vm.kind == Kind::Hitscan) {
     ordered_json muzzle = Object(Id(vm.name, "Muzzle"), "muzzle");
     muzzle["position"] = Vec(vm.item.Matrix() * vm.muzzle);
-    muzzle["components"] = ordered_json::array({{{"type", "ParticleEmitter"}}});
+    // A short warm flash at the muzzle, played by each shot (never on its own).
+    ordered_json flash = {{"m_Lifetime", 0.07},      {"m_StartSpeed", 1.5},
+                          {"m_Spread", 30},          {"m_StartColor", {1.0, 0.85, 0.45, 1.0}},
+                          {"m_EndColor", {1.0, 0.35, 0.05, 0.0}}, {"m_StartSize", 0.05},
+                          {"m_EndSize", 0.11},       {"m_Burst", 6},
+                          {"m_Rate", 0},             {"m_Duration", 0.05},
+                          {"m_Loop", false},         {"m_PlayOnAwake", false},
+                          {"m_MaxParticles", 24},    {"m_SimulationSpace", "Local"},
+                          {"m_BlendMode", "Additive"}};
+    muzzle["components"] = ordered_json::array({{{"type", "ParticleEmitter"}, {"fields", flash}}});
     children.push_back(muzzle);
     ordered_json root = Object(Id(vm.name, "WeaponRoot"), "weaponRoot");
     root["position"] = Vec(vm.item.Matrix() * vm.shellPort);
