@@ -53,23 +53,17 @@ void FPBow::SetupConfig() {
 }
 
 void FPBow::Init(const SpearSetupDto& dto) {
-  m_MaxDistance = dto.maxReach;
-  m_MinTimeBetweenShots = dto.spawnDelay;
-  m_MaxDamage = dto.damagePerlaunch;
-  m_maxMasterity = dto.maxMasterity;
-  m_masterityPerLaunch = dto.masterityPerLaunch;
-  m_launchSpeed = dto.launchSpeed;
+  Tuning().Read(dto);
   CheckTuning();
+}
+
+LaunchTuning FPBow::Tuning() {
+  return LaunchTuning{m_MaxDistance, m_MinTimeBetweenShots, m_MaxDamage, m_maxMasterity, m_masterityPerLaunch, m_launchSpeed};
 }
 
 void FPBow::CheckTuning() {
   ILog& log = Logger();
-  KeepSaneTuning(log, Name(), "maxReach", m_MaxDistance, 50, true);
-  KeepSaneTuning(log, Name(), "time between shots", m_MinTimeBetweenShots, 1, true);
-  KeepSaneTuning(log, Name(), "damage", m_MaxDamage, 25, false);
-  KeepSaneTuning(log, Name(), "maxMasterity", m_maxMasterity, 0.5f, false);
-  KeepSaneTuning(log, Name(), "masterityPerLaunch", m_masterityPerLaunch, 0.001f, false);
-  KeepSaneTuning(log, Name(), "launch speed", m_launchSpeed, 50, false);
+  Tuning().KeepSane(log, Name(), "time between shots", 1);
 }
 
 bool FPBow::OnTryStart_Aim() {

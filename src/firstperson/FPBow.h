@@ -2,6 +2,7 @@
 #include <string>
 
 #include "firstperson/FPWeaponBase.h"
+#include "firstperson/WeaponTuning.h"
 #include "firstperson/WeaponMask.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/math/Math.h"
@@ -43,6 +44,7 @@ class FPBow : public FPWeaponBase {
   static ILog& Logger();
   void SpawnArrow(const Camera& camera);
   void CheckTuning();
+  LaunchTuning Tuning();
 
   LayerMask m_Mask = DefaultWeaponMask();
   float m_MaxDistance = 50;

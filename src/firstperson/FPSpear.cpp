@@ -56,23 +56,17 @@ void FPSpear::SetupConfig() {
 }
 
 void FPSpear::Init(const SpearSetupDto& dto) {
-  m_MaxDistance = dto.maxReach;
-  m_MinTimeBetweenThrows = dto.spawnDelay;
-  m_MaxDamage = dto.damagePerlaunch;
-  m_maxMasterity = dto.maxMasterity;
-  m_masterityPerLaunch = dto.masterityPerLaunch;
-  m_launchSpeed = dto.launchSpeed;
+  Tuning().Read(dto);
   CheckTuning();
+}
+
+LaunchTuning FPSpear::Tuning() {
+  return LaunchTuning{m_MaxDistance, m_MinTimeBetweenThrows, m_MaxDamage, m_maxMasterity, m_masterityPerLaunch, m_launchSpeed};
 }
 
 void FPSpear::CheckTuning() {
   ILog& log = Logger();
-  KeepSaneTuning(log, Name(), "maxReach", m_MaxDistance, 50, true);
-  KeepSaneTuning(log, Name(), "time between throws", m_MinTimeBetweenThrows, 1.5f, true);
-  KeepSaneTuning(log, Name(), "damage", m_MaxDamage, 25, false);
-  KeepSaneTuning(log, Name(), "maxMasterity", m_maxMasterity, 0.5f, false);
-  KeepSaneTuning(log, Name(), "masterityPerLaunch", m_masterityPerLaunch, 0.001f, false);
-  KeepSaneTuning(log, Name(), "launch speed", m_launchSpeed, 50, false);
+  Tuning().KeepSane(log, Name(), "time between throws", 1.5f);
   KeepSaneTuning(log, Name(), "spawn delay", m_SpawnDelay, 0.3f, false);
 }
 

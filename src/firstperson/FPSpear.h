@@ -2,6 +2,7 @@
 #include <string>
 
 #include "firstperson/FPWeaponBase.h"
+#include "firstperson/WeaponTuning.h"
 #include "firstperson/WeaponMask.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/math/Math.h"
@@ -49,6 +50,7 @@ class FPSpear : public FPWeaponBase {
   void SpawnSpear(const Camera& camera);
   // Refuses tuning that would break throwing (reported), keeping the working value.
   void CheckTuning();
+  LaunchTuning Tuning();
 
   LayerMask m_Mask = DefaultWeaponMask();
   float m_MaxDistance = 50;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "config/WeaponConfigDto.h"
 #include "core/log/ILog.h"
 
 namespace drovanel {
@@ -18,5 +19,36 @@ inline bool KeepSaneTuning(ILog& log, const std::string& owner, const char* fiel
   }
   return ok;
 }
+
+// The tuning a spear and a bow share, by reference to the weapon's own fields: what the spears'
+// configuration sets ("spawnDelay" is the cool-down between launches) and the built-in defaults
+// a broken value falls back to.
+struct LaunchTuning {
+  float& maxDistance;
+  float& cooldown;
+  float& maxDamage;
+  float& maxMasterity;
+  float& masterityPerLaunch;
+  float& launchSpeed;
+
+  void Read(const SpearSetupDto& dto) const {
+    maxDistance = dto.maxReach;
+    cooldown = dto.spawnDelay;
+    maxDamage = dto.damagePerlaunch;
+    maxMasterity = dto.maxMasterity;
+    masterityPerLaunch = dto.masterityPerLaunch;
+    launchSpeed = dto.launchSpeed;
+  }
+  // Each unusable value reported once and set back to its default; `cooldownName` names the
+  // cool-down in the report ("time between throws").
+  void KeepSane(ILog& log, const std::string& owner, const char* cooldownName, float cooldownDefault) const {
+    KeepSaneTuning(log, owner, "maxReach", maxDistance, 50, true);
+    KeepSaneTuning(log, owner, cooldownName, cooldown, cooldownDefault, true);
+    KeepSaneTuning(log, owner, "damage", maxDamage, 25, false);
+    KeepSaneTuning(log, owner, "maxMasterity", maxMasterity, 0.5f, false);
+    KeepSaneTuning(log, owner, "masterityPerLaunch", masterityPerLaunch, 0.001f, false);
+    KeepSaneTuning(log, owner, "launch speed", launchSpeed, 50, false);
+  }
+};
 
 }  // namespace drovanel
