@@ -13,14 +13,15 @@ namespace drovanel {
 DROVANEL_COMPONENT_TYPE(RoutineLauncher);
 
 namespace {
-// The queue outlives every world; one lock guards it.
+// The queue outlives every world, and the process's exit too: a service's worker thread may still
+// post to it while the statics are torn down, so it is never destroyed. One lock guards it.
 std::mutex& QueueLock() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex;
+  return *m;
 }
 std::deque<Routine>& ExecutionQueue() {
-  static std::deque<Routine> q;
-  return q;
+  static auto* q = new std::deque<Routine>;
+  return *q;
 }
 Routine RunAction(std::function<void()> action) {
   action();

@@ -29,9 +29,11 @@ struct State {
   void* captureUser = nullptr;
 };
 
+// Never destroyed: a worker thread (an ad network's, the analytics writer's) may still log while
+// the process's statics are torn down at exit, and must find the console whole.
 State& TheState() {
-  static State state;
-  return state;
+  static auto* state = new State;
+  return *state;
 }
 
 // Index of the lowest level that is written; LEVEL_OFF means nothing is.
