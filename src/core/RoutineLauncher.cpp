@@ -16,11 +16,11 @@ namespace {
 // The queue outlives every world, and the process's exit too: a service's worker thread may still
 // post to it while the statics are torn down, so it is never destroyed. One lock guards it.
 std::mutex& QueueLock() {
-  static auto* m = new std::mutex;
+  static auto* m = new std::mutex;  // NOLINT(cppcoreguidelines-owning-memory): never freed, on purpose
   return *m;
 }
 std::deque<Routine>& ExecutionQueue() {
-  static auto* q = new std::deque<Routine>;
+  static auto* q = new std::deque<Routine>;  // NOLINT(cppcoreguidelines-owning-memory): never freed
   return *q;
 }
 Routine RunAction(std::function<void()> action) {
