@@ -23,11 +23,11 @@ class StationWindow : public Component {
  public:
   static void Register(ComponentRegistry& registry);
 
-  Ref<Image> m_ProgressBar;     // a filled image
+  Ref<Image> m_ProgressBar;  // a filled image
   Ref<Label> m_Timer;
   Ref<Button> m_SkipButton;
-  Ref<Label> m_SkipPriceText;   // on the skip button
-  AudioClipPtr m_SkipSound;     // played where the station stands when a skip goes through
+  Ref<Label> m_SkipPriceText;  // on the skip button
+  AudioClipPtr m_SkipSound;    // played where the station stands when a skip goes through
 
   // Shows `station` (leaving the one shown before): refreshes once, sets the skip price, and
   // follows the station's progress until Close or another Open.

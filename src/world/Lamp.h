@@ -20,7 +20,7 @@ class Lamp : public InteractableObject, public ILampHint {
   enum class Mode : int32_t { TimeOfDay_Dependent = 0, Manual = 5, Both = 10 };
   friend DROVANEL_ENUM_NAMES(Mode, TimeOfDay_Dependent, Manual, Both)
 
-  static void Register(ComponentRegistry& registry);
+      static void Register(ComponentRegistry& registry);
 
   Mode m_Mode = Mode::Both;
   Ref<Light> m_Light;

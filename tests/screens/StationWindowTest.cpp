@@ -77,8 +77,8 @@ TEST(StationWindowTimer, SplitsTheSecondsLeftIntoMinutesAndSeconds) {
     float seconds;
     const char* text;
   };
-  for (const Case& c : {Case{125, "2 min 5 s"}, Case{59.9f, "0 min 59 s"}, Case{3600, "60 min 0 s"},
-                        Case{-3, "0 min 0 s"}})
+  for (const Case& c :
+       {Case{125, "2 min 5 s"}, Case{59.9f, "0 min 59 s"}, Case{3600, "60 min 0 s"}, Case{-3, "0 min 0 s"}})
     EXPECT_EQ(StationWindow::TimerText(c.seconds), c.text) << c.seconds;
 }
 

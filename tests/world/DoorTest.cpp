@@ -29,7 +29,8 @@ struct DoorScene {
           "position": [0.5, 1, 0], "components": [
             {"type": "BoxCollider", "fields": {"size": [1, 2, 0.1]}},
             {"type": "Door", "fields": {"m_Model": {"ref": "hinge"}, "m_Collider": {"ref": "leaf"},
-              "m_ClosedRotation": [0, 0, 0], "m_OpenRotation": [0, 90, 0], "m_AnimationSpeed": )" + speed + R"(,
+              "m_ClosedRotation": [0, 0, 0], "m_OpenRotation": [0, 90, 0], "m_AnimationSpeed": )" +
+                                                            speed + R"(,
               "m_InteractionThreeshold": 1}}]}]}]})",
                                                         "door");
     hinge = roots.at(0);
@@ -42,16 +43,17 @@ struct DoorScene {
     fp.player->Interact.TryStart();
     fp.player->Interact.ForceStop();
   }
-  bool SettleWithin(int frames) { return fp.world.StepUntil([&] { return !door->Moving(); }, frames); }
-  // What a ray across the doorway's line at `x` metres along +X from the hinge meets, or the ray
-  // down the open leaf's line at `z`.
+  bool SettleWithin(int frames) {
+    return fp.world.StepUntil([&] { return !door->Moving(); }, frames);
+  }
+  // What a ray straight down from `from` meets on the interactable layer.
   static std::optional<RaycastHit> Across(Vector3 from) {
     Physics::SyncTransforms();
     return Physics::Raycast(from, {0, -1, 0}, 3, LayerMask::GetMask({"Interactable"}), QueryTriggerInteraction::Ignore);
   }
 };
 
-constexpr Vector3 CLOSED_LEAF{0.5f, 2.5f, 5};   // above the leaf's middle when closed
+constexpr Vector3 CLOSED_LEAF{0.5f, 2.5f, 5};    // above the leaf's middle when closed
 constexpr Vector3 OPEN_LEAF{0, 2.5f, 5 - 0.5f};  // above it when open (swung to -Z)
 
 TEST(Door, OpeningSwingsTheLeafWithItsColliderOffUntilItStandsStill) {

@@ -63,8 +63,10 @@ TEST_P(ProgressSkipTest, ExactlyThePriceIsEnoughAndOneCoinLessSendsThePlayerToTh
   EXPECT_EQ(RpgData::Coins().Get(), GetParam().left);
   EXPECT_EQ(s.furnace.finished, GetParam().skipped ? 1 : 0);
   EXPECT_EQ(heard, GetParam().skipped ? std::vector<int32_t>{4} : std::vector<int32_t>{});
-  EXPECT_EQ(s.shop.opened, GetParam().skipped ? std::vector<ShopCategory>{} : std::vector<ShopCategory>{ShopCategory::Money});
-  EXPECT_FLOAT_EQ(s.furnace.Progress.Get(), GetParam().skipped ? 0.f : 0.25f) << "a refused skip leaves the job running";
+  EXPECT_EQ(s.shop.opened,
+            GetParam().skipped ? std::vector<ShopCategory>{} : std::vector<ShopCategory>{ShopCategory::Money});
+  EXPECT_FLOAT_EQ(s.furnace.Progress.Get(), GetParam().skipped ? 0.f : 0.25f)
+      << "a refused skip leaves the job running";
 }
 INSTANTIATE_TEST_SUITE_P(Balances, ProgressSkipTest,
                          ::testing::Values(SkipCase{4, true, 0}, SkipCase{3, false, 3}, SkipCase{10, true, 6},
