@@ -86,7 +86,7 @@ EntityEventHandler* MineableObject::EntityVitals() const {
   return GetComponent<EntityEventHandler>();
 }
 
-bool MineableObject::CanBeOverlapped() const { return !_minedOut && IsActiveAndEnabled(); }
+bool MineableObject::CanBeOverlapped() const { return !_minedOut && InteractableObject::CanBeOverlapped(); }
 
 Vector3 MineableObject::HitPivotPoint() const {
   const GameObject* pivot = m_pivotPoint.Get();
@@ -175,9 +175,7 @@ void MineableObject::OnInteract(PlayerEventHandler& player, FPManager& manager) 
   }
   const std::shared_ptr<ItemHolder> holder = GetToolToMine(manager);
   if (!holder || !holder->HasItem()) {
-    static constexpr const char* TYPE_NAMES[] = {"HAND", "HATCHET", "GEARS", "AXE"};
-    const auto type = static_cast<size_t>(std::clamp(m_InteractionType, 0, 3));
-    const LogArg args[] = {GetName(TYPE_NAMES[type])};
+    const LogArg args[] = {GetName(EnumToName(InteractionType()))};
     ShowNotice(Console::Format(Localize("RequireToolKey"), args));
     return;
   }
@@ -189,10 +187,6 @@ void MineableObject::OnInteract(PlayerEventHandler& player, FPManager& manager) 
   }
   player.MineableTool.Set(holder);
   player.MineableObject.Set(Ref<MineableObject>(this));
-}
-
-void MineableObject::SetAsAutocraftObject(PlayerEventHandler&) {
-  // The automatic action's target channel belongs to the interactable base; nothing to set here.
 }
 
 void MineableObject::OnToolHit(const std::vector<ToolPurpose>& toolPurposes, float damage, float efficiency) {
@@ -280,10 +274,10 @@ void MineableObject::Update() {
 
 DROVANEL_COMPONENT(MineableObject);
 void MineableObject::Register(ComponentRegistry& registry) {
-  registry.Register<MineableObject>("MineableObject")
-      .Field("m_objectName", &MineableObject::m_objectName)
+  auto type = registry.Register<MineableObject>("MineableObject");
+  InteractableObject::AddFields(type);
+  type.Field("m_objectName", &MineableObject::m_objectName)
       .Field("m_ConfigName", &MineableObject::m_ConfigName)
-      .Field("m_InteractionType", &MineableObject::m_InteractionType)
       .Field("m_RequiredToolPurpose", &MineableObject::m_RequiredToolPurpose)
       .Field("m_NeedsTool", &MineableObject::m_NeedsTool)
       .Field("m_DestroyedObject", &MineableObject::m_DestroyedObject)

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "firstperson/IInteractableObject.h"
 #include "firstperson/IMineable.h"
 #include "firstperson/ToolPurpose.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "world/InteractableObject.h"
 
 namespace drovanel {
 
@@ -55,7 +55,7 @@ struct MineableLoot {
 // item the item database does not know, a chance outside 0..1, an amount range whose minimum is
 // above its maximum; a regrowth time that is not a positive number falls back to
 // DEFAULT_REGROW_SECONDS.
-class MineableObject : public Component, public IInteractableObject, public IMineable {
+class MineableObject : public InteractableObject, public IMineable {
  public:
   static constexpr float DEFAULT_REGROW_SECONDS = 300;
   static constexpr int32_t XP_PER_LOOT_ROLL = 5;
@@ -68,7 +68,6 @@ class MineableObject : public Component, public IInteractableObject, public IMin
   // Scene settings.
   std::string m_objectName;  // display-name key
   std::string m_ConfigName;  // key of the configuration's mineable entry
-  int32_t m_InteractionType = 0;  // the interact button's icon: HAND 0, HATCHET 1, GEARS 2, AXE 3
   ToolPurpose m_RequiredToolPurpose = ToolPurpose::CutWood;
   bool m_NeedsTool = true;
   std::string m_DestroyedObject;  // template placed when mined out; empty for none
@@ -81,23 +80,16 @@ class MineableObject : public Component, public IInteractableObject, public IMin
   bool m_UsePivotHeight = true;
   float m_RegrowSeconds = DEFAULT_REGROW_SECONDS;
 
-  // IOverlappedObject / IRaycastInteractable.
+  // IOverlappedObject: a mined-out resource is no target; the aim point is m_pivotPoint's.
   bool CanBeOverlapped() const override;
-  GameObject* SceneObject() const override { return &Object(); }
   Vector3 HitPivotPoint() const override;
   bool UsePivotHeight() const override { return m_UsePivotHeight; }
   Vector3 HitPivotNormal() const override;
   EntityEventHandler* EntityVitals() const override;
   std::string DisplayName() const override { return m_objectName; }
-  void OnPlayerOverlapStart() override {}
-  void OnPlayerOverlapFinish() override {}
-  void OnRaycastStart(PlayerEventHandler&) override {}
-  void OnRaycastUpdate(PlayerEventHandler&) override {}
-  void OnRaycastEnd(PlayerEventHandler&) override {}
 
   // IInteractableObject.
   void OnInteract(PlayerEventHandler& player, FPManager& manager) override;
-  void SetAsAutocraftObject(PlayerEventHandler& player) override;
 
   // IMineable.
   std::shared_ptr<ItemHolder> GetToolToMine(FPManager& manager) override;

@@ -65,7 +65,7 @@ struct MiningScene : FirstPersonScene {
     go.AddComponent<GenericVitals>();
     MineableObject& m = go.AddComponent<MineableObject>();
     m.m_objectName = name;
-    m.m_InteractionType = 1;
+    m.SetInteractionType(InteractionType::HATCHET);
     m.SetRandomSource([] { return 0u; });
     m.Init(dto);
     world.Step();

@@ -110,9 +110,8 @@ ordered_json Drawn(const char* primitive, const char* material) {
 // A resource the player gathers: `parts` (its drawing and collider) plus the mineable set-up named
 // after its configuration entry. `purpose` is the tool it needs (null: picked by hand, no health);
 // `destroyed` the template left behind while it regrows.
-// `displayName` is its name key in the terms; `interaction` the interact button's icon (HAND 0,
-// HATCHET 1, AXE 3).
-ordered_json Mineable(ordered_json parts, const char* configName, const char* displayName, int interaction,
+// `displayName` is its name key in the terms; `interaction` the interact button's icon.
+ordered_json Mineable(ordered_json parts, const char* configName, const char* displayName, const char* interaction,
                       const char* purpose, const char* destroyed) {
   ordered_json fields = {
       {"m_objectName", displayName}, {"m_ConfigName", configName}, {"m_InteractionType", interaction}};
@@ -339,7 +338,7 @@ int main(int argc, char** argv) {
          {"rotation", Vec(r.Range(-4, 4), r.Range(0, 360), r.Range(-4, 4))},
          {"components",
           Mineable({{{"type", "CapsuleCollider"}, {"fields", {{"center", Vec(0, tall / 2, 0)}, {"radius", girth}, {"height", tall}}}}},
-                   palms[kind], "PalmTree", 3, "CutWood", "TreeStump")},
+                   palms[kind], "PalmTree", "AXE", "CutWood", "TreeStump")},
          {"children",
           {{{"name", "Trunk"}, {"position", Vec(0, tall / 2, 0)}, {"scale", Vec(girth * 2, tall, girth * 2)}, {"components", Drawn("Cylinder", "PalmTrunk")}},
            {{"name", "Crown"}, {"position", Vec(0, tall, 0)}, {"scale", Vec(4.5f, 1.3f, 4.5f)}, {"components", Drawn("Cone", "PalmLeaves")}}}}});
@@ -371,7 +370,7 @@ int main(int argc, char** argv) {
                            {"position", Vec(x, ground(x, z) + 0.25f, z)},
                            {"rotation", Vec(0, r.Range(0, 360), 0)},
                            {"scale", scaleV},
-                           {"components", Mineable(comps, name.c_str(), rockNames[k], 1, "BreakRocks", "RockRubble")}});
+                           {"components", Mineable(comps, name.c_str(), rockNames[k], "HATCHET", "BreakRocks", "RockRubble")}});
       }
     }
   }
@@ -389,7 +388,7 @@ int main(int argc, char** argv) {
                        {"layer", "Interactable"},
                        {"position", Vec(x, ground(x, z) + 0.3f, z)},
                        {"scale", Vec(0.9f, 0.7f, 0.9f)},
-                       {"components", Mineable(comps, plants[kind], kind == 0 ? "BerryBush" : "FiberPlant", 0, nullptr, nullptr)}});
+                       {"components", Mineable(comps, plants[kind], kind == 0 ? "BerryBush" : "FiberPlant", "HAND", nullptr, nullptr)}});
   }
 
   // A few crates on the beach, and the place the player wakes up.
