@@ -397,6 +397,19 @@ int main(int argc, char** argv) {
   objects.push_back({{"name", "Player Spawn Point"},
                      {"tag", "Player Spawn Point"},
                      {"position", Vec(beachX, ground(beachX, beachZ) + 0.15f, beachZ)}});
+  // A rock a few steps to the left of where the player wakes, so the first stone is near at hand.
+  {
+    const float x = beachX - 2.6f, z = beachZ + 2.3f;
+    ordered_json comps = Drawn("Box", "Rock");
+    comps.push_back({{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}});
+    objects.push_back({{"name", "RockFlat"},
+                       {"tag", "Rock"},
+                       {"layer", "Interactable"},
+                       {"position", Vec(x, ground(x, z) + 0.6f, z)},
+                       {"rotation", Vec(0, 20, 0)},
+                       {"scale", Vec(1.3f, 1.6f, 1.2f)},
+                       {"components", Mineable(comps, "RockFlat", "StoneRock", "HATCHET", "BreakRocks", "RockRubble")}});
+  }
   for (int i = 0; i < 5; ++i) {
     float x = beachX + r.Range(-14, 14), z = beachZ + r.Range(3, 12);
     ordered_json comps = Drawn("Box", "Crate");
