@@ -264,8 +264,8 @@ TEST(MineableObjectTest, BadLootLinesAreReportedOnceAndSkipped) {
     EXPECT_FLOAT_EQ(m->m_RegrowSeconds, MineableObject::DEFAULT_REGROW_SECONDS);
     EXPECT_FLOAT_EQ(s.Health(*m), 30);
   }
-  for (const char* fragment : {"Unobtainium", "\"Berry\" is outside", "\"Stone\" is outside", "minimum above",
-                               "regrowth time"})
+  for (const char* fragment :
+       {"Unobtainium", "\"Berry\" is outside", "\"Stone\" is outside", "minimum above", "regrowth time"})
     EXPECT_EQ(log.CountContaining(fragment), 1u) << fragment;
 }
 

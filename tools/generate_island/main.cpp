@@ -336,12 +336,18 @@ int main(int argc, char** argv) {
          {"layer", "Interactable"},
          {"position", Vec(x, ground(x, z) - 0.2f, z)},
          {"rotation", Vec(r.Range(-4, 4), r.Range(0, 360), r.Range(-4, 4))},
-         {"components",
-          Mineable({{{"type", "CapsuleCollider"}, {"fields", {{"center", Vec(0, tall / 2, 0)}, {"radius", girth}, {"height", tall}}}}},
-                   palms[kind], "PalmTree", "AXE", "CutWood", "TreeStump")},
+         {"components", Mineable({{{"type", "CapsuleCollider"},
+                                   {"fields", {{"center", Vec(0, tall / 2, 0)}, {"radius", girth}, {"height", tall}}}}},
+                                 palms[kind], "PalmTree", "AXE", "CutWood", "TreeStump")},
          {"children",
-          {{{"name", "Trunk"}, {"position", Vec(0, tall / 2, 0)}, {"scale", Vec(girth * 2, tall, girth * 2)}, {"components", Drawn("Cylinder", "PalmTrunk")}},
-           {{"name", "Crown"}, {"position", Vec(0, tall, 0)}, {"scale", Vec(4.5f, 1.3f, 4.5f)}, {"components", Drawn("Cone", "PalmLeaves")}}}}});
+          {{{"name", "Trunk"},
+            {"position", Vec(0, tall / 2, 0)},
+            {"scale", Vec(girth * 2, tall, girth * 2)},
+            {"components", Drawn("Cylinder", "PalmTrunk")}},
+           {{"name", "Crown"},
+            {"position", Vec(0, tall, 0)},
+            {"scale", Vec(4.5f, 1.3f, 4.5f)},
+            {"components", Drawn("Cone", "PalmLeaves")}}}}});
   }
 
   // Rocks of every kind the configuration names.
@@ -364,13 +370,14 @@ int main(int argc, char** argv) {
                                        : ordered_json{{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}};
         ordered_json comps = Drawn(primitive, rockMaterials[k]);
         comps.push_back(collider);
-        objects.push_back({{"name", name},
-                           {"tag", "Rock"},
-                           {"layer", "Interactable"},
-                           {"position", Vec(x, ground(x, z) + 0.25f, z)},
-                           {"rotation", Vec(0, r.Range(0, 360), 0)},
-                           {"scale", scaleV},
-                           {"components", Mineable(comps, name.c_str(), rockNames[k], "HATCHET", "BreakRocks", "RockRubble")}});
+        objects.push_back(
+            {{"name", name},
+             {"tag", "Rock"},
+             {"layer", "Interactable"},
+             {"position", Vec(x, ground(x, z) + 0.25f, z)},
+             {"rotation", Vec(0, r.Range(0, 360), 0)},
+             {"scale", scaleV},
+             {"components", Mineable(comps, name.c_str(), rockNames[k], "HATCHET", "BreakRocks", "RockRubble")}});
       }
     }
   }
@@ -388,7 +395,8 @@ int main(int argc, char** argv) {
                        {"layer", "Interactable"},
                        {"position", Vec(x, ground(x, z) + 0.3f, z)},
                        {"scale", Vec(0.9f, 0.7f, 0.9f)},
-                       {"components", Mineable(comps, plants[kind], kind == 0 ? "BerryBush" : "FiberPlant", "HAND", nullptr, nullptr)}});
+                       {"components", Mineable(comps, plants[kind], kind == 0 ? "BerryBush" : "FiberPlant", "HAND",
+                                               nullptr, nullptr)}});
   }
 
   // A few crates on the beach, and the place the player wakes up.
@@ -402,13 +410,14 @@ int main(int argc, char** argv) {
     const float x = beachX - 2.6f, z = beachZ + 2.3f;
     ordered_json comps = Drawn("Box", "Rock");
     comps.push_back({{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}});
-    objects.push_back({{"name", "RockFlat"},
-                       {"tag", "Rock"},
-                       {"layer", "Interactable"},
-                       {"position", Vec(x, ground(x, z) + 0.6f, z)},
-                       {"rotation", Vec(0, 20, 0)},
-                       {"scale", Vec(1.3f, 1.6f, 1.2f)},
-                       {"components", Mineable(comps, "RockFlat", "StoneRock", "HATCHET", "BreakRocks", "RockRubble")}});
+    objects.push_back(
+        {{"name", "RockFlat"},
+         {"tag", "Rock"},
+         {"layer", "Interactable"},
+         {"position", Vec(x, ground(x, z) + 0.6f, z)},
+         {"rotation", Vec(0, 20, 0)},
+         {"scale", Vec(1.3f, 1.6f, 1.2f)},
+         {"components", Mineable(comps, "RockFlat", "StoneRock", "HATCHET", "BreakRocks", "RockRubble")}});
   }
   for (int i = 0; i < 5; ++i) {
     float x = beachX + r.Range(-14, 14), z = beachZ + r.Range(3, 12);
