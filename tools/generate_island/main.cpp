@@ -107,6 +107,26 @@ ordered_json Drawn(const char* primitive, const char* material) {
                               {{"type", "MeshRenderer"}, {"fields", {{"material", material}}}}});
 }
 
+// A resource the player gathers: `parts` (its drawing and collider) plus the mineable set-up named
+// after its configuration entry. `purpose` is the tool it needs (null: picked by hand, no health);
+// `destroyed` the template left behind while it regrows.
+// `displayName` is its name key in the terms; `interaction` the interact button's icon.
+ordered_json Mineable(ordered_json parts, const char* configName, const char* displayName, const char* interaction,
+                      const char* purpose, const char* destroyed) {
+  ordered_json fields = {
+      {"m_objectName", displayName}, {"m_ConfigName", configName}, {"m_InteractionType", interaction}};
+  if (purpose) {
+    parts.push_back({{"type", "EntityEventHandler"}});
+    parts.push_back({{"type", "GenericVitals"}});
+    fields["m_RequiredToolPurpose"] = purpose;
+    fields["m_DestroyedObject"] = destroyed;
+  } else {
+    fields["m_NeedsTool"] = false;
+  }
+  parts.push_back({{"type", "MineableObject"}, {"fields", fields}});
+  return parts;
+}
+
 void Write(const std::string& path, const ordered_json& doc, int indent) {
   std::ofstream out(path);
   out << doc.dump(indent) << "\n";
@@ -313,18 +333,28 @@ int main(int argc, char** argv) {
     objects.push_back(
         {{"name", palms[kind]},
          {"tag", "Tree"},
+         {"layer", "Interactable"},
          {"position", Vec(x, ground(x, z) - 0.2f, z)},
          {"rotation", Vec(r.Range(-4, 4), r.Range(0, 360), r.Range(-4, 4))},
-         {"components", {{{"type", "CapsuleCollider"}, {"fields", {{"center", Vec(0, tall / 2, 0)}, {"radius", girth}, {"height", tall}}}}}},
+         {"components", Mineable({{{"type", "CapsuleCollider"},
+                                   {"fields", {{"center", Vec(0, tall / 2, 0)}, {"radius", girth}, {"height", tall}}}}},
+                                 palms[kind], "PalmTree", "AXE", "CutWood", "TreeStump")},
          {"children",
-          {{{"name", "Trunk"}, {"position", Vec(0, tall / 2, 0)}, {"scale", Vec(girth * 2, tall, girth * 2)}, {"components", Drawn("Cylinder", "PalmTrunk")}},
-           {{"name", "Crown"}, {"position", Vec(0, tall, 0)}, {"scale", Vec(4.5f, 1.3f, 4.5f)}, {"components", Drawn("Cone", "PalmLeaves")}}}}});
+          {{{"name", "Trunk"},
+            {"position", Vec(0, tall / 2, 0)},
+            {"scale", Vec(girth * 2, tall, girth * 2)},
+            {"components", Drawn("Cylinder", "PalmTrunk")}},
+           {{"name", "Crown"},
+            {"position", Vec(0, tall, 0)},
+            {"scale", Vec(4.5f, 1.3f, 4.5f)},
+            {"components", Drawn("Cone", "PalmLeaves")}}}}});
   }
 
   // Rocks of every kind the configuration names.
   const char* sizes[] = {"Small", "Flat", "Pointy"};
   const char* kinds[] = {"", "Metal", "Sulfur"};
   const char* rockMaterials[] = {"Rock", "RockMetal", "RockSulfur"};
+  const char* rockNames[] = {"StoneRock", "MetalRock", "SulfurRock"};
   for (int k = 0; k < 3; ++k) {
     for (int s = 0; s < 3; ++s) {
       for (int n = 0; n < 4; ++n) {
@@ -340,12 +370,14 @@ int main(int argc, char** argv) {
                                        : ordered_json{{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}};
         ordered_json comps = Drawn(primitive, rockMaterials[k]);
         comps.push_back(collider);
-        objects.push_back({{"name", name},
-                           {"tag", "Rock"},
-                           {"position", Vec(x, ground(x, z) + 0.25f, z)},
-                           {"rotation", Vec(0, r.Range(0, 360), 0)},
-                           {"scale", scaleV},
-                           {"components", comps}});
+        objects.push_back(
+            {{"name", name},
+             {"tag", "Rock"},
+             {"layer", "Interactable"},
+             {"position", Vec(x, ground(x, z) + 0.25f, z)},
+             {"rotation", Vec(0, r.Range(0, 360), 0)},
+             {"scale", scaleV},
+             {"components", Mineable(comps, name.c_str(), rockNames[k], "HATCHET", "BreakRocks", "RockRubble")}});
       }
     }
   }
@@ -360,9 +392,11 @@ int main(int argc, char** argv) {
     comps.push_back({{"type", "SphereCollider"}, {"fields", {{"radius", 0.5}}}});
     objects.push_back({{"name", plants[kind]},
                        {"tag", "Plant"},
+                       {"layer", "Interactable"},
                        {"position", Vec(x, ground(x, z) + 0.3f, z)},
                        {"scale", Vec(0.9f, 0.7f, 0.9f)},
-                       {"components", comps}});
+                       {"components", Mineable(comps, plants[kind], kind == 0 ? "BerryBush" : "FiberPlant", "HAND",
+                                               nullptr, nullptr)}});
   }
 
   // A few crates on the beach, and the place the player wakes up.
@@ -371,6 +405,20 @@ int main(int argc, char** argv) {
   objects.push_back({{"name", "Player Spawn Point"},
                      {"tag", "Player Spawn Point"},
                      {"position", Vec(beachX, ground(beachX, beachZ) + 0.15f, beachZ)}});
+  // A rock a few steps to the left of where the player wakes, so the first stone is near at hand.
+  {
+    const float x = beachX - 2.6f, z = beachZ + 2.3f;
+    ordered_json comps = Drawn("Box", "Rock");
+    comps.push_back({{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}});
+    objects.push_back(
+        {{"name", "RockFlat"},
+         {"tag", "Rock"},
+         {"layer", "Interactable"},
+         {"position", Vec(x, ground(x, z) + 0.6f, z)},
+         {"rotation", Vec(0, 20, 0)},
+         {"scale", Vec(1.3f, 1.6f, 1.2f)},
+         {"components", Mineable(comps, "RockFlat", "StoneRock", "HATCHET", "BreakRocks", "RockRubble")}});
+  }
   for (int i = 0; i < 5; ++i) {
     float x = beachX + r.Range(-14, 14), z = beachZ + r.Range(3, 12);
     ordered_json comps = Drawn("Box", "Crate");

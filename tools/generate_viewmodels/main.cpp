@@ -528,20 +528,22 @@ std::vector<ViewModel> ViewModels() {
     vm.soundType = std::move(sound);
     v.push_back(vm);
   };
-  auto tool = [&](std::string name, std::function<void(Mesh&)> build, std::string sound, std::string purpose,
-                  float efficiency) {
+  auto tool = [&](std::string name, std::function<void(Mesh&)> build, std::string sound,
+                  std::vector<std::string> purposes, float efficiency) {
     ViewModel vm = Make(std::move(name), Kind::Tool, std::move(build), SWING_HOLD, HAND_AT_GRIP);
     vm.soundType = std::move(sound);
-    vm.purposes = {std::move(purpose)};
+    vm.purposes = std::move(purposes);
     vm.efficiency = efficiency;
     v.push_back(vm);
   };
   ViewModel hands = Make("BareHands", Kind::Melee, nullptr, {}, HAND_AT_GRIP);
   v.push_back(hands);
-  tool("StoneHatchet", StoneHatchet, "Chop", "CutWood", 0.5f);
-  tool("Pickaxe", Pickaxe, "Hit", "BreakRocks", 0.5f);
-  tool("IronHatchet", IronHatchet, "Chop", "CutWood", 1.f);
-  tool("IronPickaxe", IronPickaxe, "Hit", "BreakRocks", 1.f);
+  // The stone hatchet a new game starts with chops wood and knocks stone off rocks (at half the
+  // yield): without it the first pickaxe, made of stone, could never be made.
+  tool("StoneHatchet", StoneHatchet, "Chop", {"CutWood", "BreakRocks"}, 0.5f);
+  tool("Pickaxe", Pickaxe, "Hit", {"BreakRocks"}, 0.5f);
+  tool("IronHatchet", IronHatchet, "Chop", {"CutWood"}, 1.f);
+  tool("IronPickaxe", IronPickaxe, "Hit", {"BreakRocks"}, 1.f);
   melee("BoneClub", BoneClub, "Hit", 0.04f);
   melee("BaseballBat1", BaseballBat(PALE_WOOD, RUBBER), "Hit", 0.12f);
   melee("BaseballBat2", BaseballBat(DARK_WOOD, LEATHER), "Hit", 0.12f);
