@@ -271,7 +271,7 @@ void FPManager::OnInteractionEnded() {
   if (!player) return;
   if (player->EquippedItemChanged.Get()) {
     if (ICharacterEquipment* character = Character())
-      character->UpdateMainTool(player->EquippedItem.GetLastValue(), true);
+      character->UpdateMainTool(std::shared_ptr<SavableItem>(player->EquippedItem.GetLastValue()), true);
     player->EquippedItemChanged.Set(false);
   }
   player->MineableObject.Set({});
@@ -354,7 +354,7 @@ bool FPManager::Try_DestroyEquippedItem() {
 
   ICharacterEquipment* character = Character();
   if (player->EquippedItemChanged.Get()) {
-    if (character) character->UpdateMainTool(player->EquippedItem.GetLastValue(), true);
+    if (character) character->UpdateMainTool(std::shared_ptr<SavableItem>(player->EquippedItem.GetLastValue()), true);
     player->EquippedItemChanged.Set(false);
   } else if (character) {
     character->UpdateMainTool(nullptr, true);
@@ -382,7 +382,7 @@ bool FPManager::Try_OpenBuildingPlan(bool open) {
     if (!player->SelectBuildable.Active()) player->SelectBuildable.TryStart();
     AppModel::AdController().ShowInterstitial(AdTags::BuildingOpen);
   } else {
-    if (character) character->UpdateMainTool(player->EquippedItem.GetLastValue(), false);
+    if (character) character->UpdateMainTool(std::shared_ptr<SavableItem>(player->EquippedItem.GetLastValue()), false);
     player->EquippedItemChanged.Set(false);
   }
   return true;

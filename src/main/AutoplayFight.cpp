@@ -17,6 +17,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/scene/World.h"
+#include "world/MineableObject.h"
 
 namespace drovanel {
 
@@ -46,16 +47,36 @@ constexpr StagePlan PLANS[] = {
     {"melee", AutoplayFighter::MELEE_WEAPON, 6, 1.2f, 0.5f, 20.f},
     {"spear", AutoplayFighter::SPEAR, 2, 1.8f, 2.5f, 20.f},
     {"firearm", AutoplayFighter::FIREARM, 5, 0.5f, 1.f, 15.f},
+    {"gather", nullptr, 0, 0, 0, 25.f},
     {"done", nullptr, 0, 0, 0, 0},
 };
 const StagePlan& PlanOf(AutoplayFighter::Stage stage) { return PLANS[static_cast<size_t>(stage)]; }
 
 Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0, v.z); }
 
+// How close the gather stage walks to the rock, and how long it holds Interact there.
+constexpr float ROCK_DISTANCE = 1.6f;
+constexpr float MINING_SECONDS = 7.f;
+
 // Where the autoplay aims on the target: the pivot of its first hit box, else a chest's height.
-Vector3 AimPoint(const EntityEventHandler& target) {
+Vector3 TargetPoint(const EntityEventHandler& target) {
   if (auto* box = target.Object().GetComponentInChildren<IRaycastHitBox>()) return box->HitPivotPoint();
   return target.GetTransform().Position() + Vector3(0, 1.2f, 0);
+}
+
+// The nearest rock (a resource broken with a rock-breaking tool) that can be mined now, or null.
+GameObject* NearestRock(World& world, const Vector3& from) {
+  GameObject* best = nullptr;
+  float bestDistance = 0;
+  for (MineableObject* m : world.FindObjectsOfType<MineableObject>()) {
+    if (m->IsMinedOut() || !m->m_NeedsTool || m->m_RequiredToolPurpose != ToolPurpose::BreakRocks) continue;
+    const float d = glm::length(m->GetTransform().Position() - from);
+    if (!best || d < bestDistance) {
+      best = &m->Object();
+      bestDistance = d;
+    }
+  }
+  return best;
 }
 
 std::shared_ptr<ItemHolder> FindHolder(const IPlayerInventory& inventory, const std::string& name) {
@@ -83,9 +104,9 @@ std::string AutoplayFighter::Summary() const {
   if (health)
     std::snprintf(target, sizeof target, "training target down to %.1f/%.0f health, %.1f now", _lowest, health->y,
                   health->x);
-  std::snprintf(text, sizeof text, "melee %d hit%s, spear %d hit%s, firearm %d hit%s; %s", hits(Stage::Melee),
-                plural(hits(Stage::Melee)), hits(Stage::Spear), plural(hits(Stage::Spear)), hits(Stage::Firearm),
-                plural(hits(Stage::Firearm)), target);
+  std::snprintf(text, sizeof text, "melee %d hit%s, spear %d hit%s, firearm %d hit%s; %s; gathered %d stone",
+                hits(Stage::Melee), plural(hits(Stage::Melee)), hits(Stage::Spear), plural(hits(Stage::Spear)),
+                hits(Stage::Firearm), plural(hits(Stage::Firearm)), target, _gathered);
   return text;
 }
 
@@ -132,6 +153,12 @@ void AutoplayFighter::NextStage(float now) {
   _lastAttack = -100;
   _equipped = false;
   std::printf("autoplay: fight stage %s\n", PlanOf(_stage).name);
+  if (_stage == Stage::Gather) {
+    const PlayerEventHandler* player = _player.Get();
+    _rock = player ? NearestRock(GetWorld(), player->GetTransform().Position()) : nullptr;
+    _stoneBefore = CarriedStone();
+    if (!_rock) std::printf("autoplay: no rock to mine\n");
+  }
   if (_stage == Stage::Done) {
     if (PlayerEventHandler* player = _player.Get()) Equip(*player, MELEE_WEAPON);
     InputSystem::Of(GetWorld()).RunScript(ScriptedInput());
@@ -141,12 +168,17 @@ void AutoplayFighter::NextStage(float now) {
 }
 
 void AutoplayFighter::Advance(PlayerEventHandler& player, float now) {
+  if (_stage == Stage::Gather) {
+    AdvanceGather(player, now);
+    return;
+  }
   const StagePlan& plan = PlanOf(_stage);
   if (!_equipped) {
     _equipped = true;
     if (plan.item && !Equip(player, plan.item)) std::printf("autoplay: could not take %s in hand\n", plan.item);
   }
-  const Aim aim = AimAt(player);
+  const std::optional<Vector3> point = AimPoint();
+  const Aim aim = point ? AimAt(player, *point) : Aim{};
   const float distance = HorizontalDistance(player);
   float move = 0;
   const bool facing = std::abs(aim.yawError) < 20.f;
@@ -180,13 +212,24 @@ bool AutoplayFighter::Equip(PlayerEventHandler& player, const std::string& itemN
   return character->UpdateMainTool(item, true);
 }
 
-AutoplayFighter::Aim AutoplayFighter::AimAt(const PlayerEventHandler& player) const {
-  Aim aim;
+std::optional<Vector3> AutoplayFighter::AimPoint() const {
+  if (_stage == Stage::Gather) {
+    const GameObject* rock = _rock.Get();
+    if (!rock) return std::nullopt;
+    if (const auto* m = rock->GetComponent<MineableObject>()) return m->HitPivotPoint();
+    return rock->GetTransform().Position();
+  }
   const EntityEventHandler* target = _target.Get();
+  if (!target) return std::nullopt;
+  return TargetPoint(*target);
+}
+
+AutoplayFighter::Aim AutoplayFighter::AimAt(const PlayerEventHandler& player, const Vector3& point) {
+  Aim aim;
   const Camera* eye = player.Object().GetComponentInChildren<Camera>();
-  if (!target || !eye) return aim;
+  if (!eye) return aim;
   const Vector3 origin = eye->GetTransform().Position(), forward = eye->GetTransform().Forward();
-  const Vector3 wanted = AimPoint(*target) - origin;
+  const Vector3 wanted = point - origin;
   if (glm::length(Flat(wanted)) < 1e-3f || glm::length(Flat(forward)) < 1e-3f) return aim;
   // Yaw grows from +z towards +x, as the horizontal look axis turns it; pitch up is positive.
   const float yaw = std::atan2(forward.x, forward.z), wantedYaw = std::atan2(wanted.x, wanted.z);
@@ -200,17 +243,60 @@ AutoplayFighter::Aim AutoplayFighter::AimAt(const PlayerEventHandler& player) co
 }
 
 float AutoplayFighter::HorizontalDistance(const PlayerEventHandler& player) const {
+  const GameObject* rock = _rock.Get();
   const EntityEventHandler* target = _target.Get();
-  if (!target) return 0;
-  return glm::length(Flat(target->GetTransform().Position() - player.GetTransform().Position()));
+  const GameObject* what = _stage == Stage::Gather ? rock : target ? &target->Object() : nullptr;
+  if (!what) return 0;
+  return glm::length(Flat(what->GetTransform().Position() - player.GetTransform().Position()));
+}
+
+// Walks up to the rock facing it, then holds Interact: the rock puts the best tool in hand and
+// every landed swing adds its stone.
+void AutoplayFighter::AdvanceGather(PlayerEventHandler& player, float now) {
+  const StagePlan& plan = PlanOf(_stage);
+  const std::optional<Vector3> point = AimPoint();
+  const GameObject* rock = _rock.Get();
+  const auto* mineable = rock ? rock->GetComponent<MineableObject>() : nullptr;
+  if (!point || !mineable) {
+    NextStage(now);
+    return;
+  }
+  const Aim aim = AimAt(player, *point);
+  const float distance = HorizontalDistance(player);
+  const bool facing = std::abs(aim.yawError) < 20.f;
+  const float move = distance > ROCK_DISTANCE && facing ? 1.f : 0.f;
+  const bool there = distance <= ROCK_DISTANCE + 0.3f && std::abs(aim.yawError) < 6.f;
+  if (there && _lastAttack < 0) _lastAttack = now;  // when the mining began
+  const bool mining = there || (_lastAttack >= 0 && now - _lastAttack < MINING_SECONDS);
+  Send(move, aim, false, mining && !mineable->IsMinedOut());
+  _gathered = CarriedStone() - _stoneBefore;
+  const bool done = mineable->IsMinedOut() || (_lastAttack >= 0 && now - _lastAttack >= MINING_SECONDS);
+  if (done || now - _stageStart > plan.limit) {
+    std::printf("autoplay: gathered %d stone from %s\n", _gathered, rock->Name().c_str());
+    NextStage(now);
+  }
+}
+
+int AutoplayFighter::CarriedStone() const {
+  const auto* inventory = LocateService<IPlayerInventory>(true);
+  if (!inventory) return 0;
+  int count = 0;
+  for (ItemContainer* container : {inventory->PocketContainer(), inventory->BagContainer()}) {
+    if (!container) continue;
+    for (const auto& holder : container->ItemHolders())
+      if (holder && holder->CurrentItem() && holder->CurrentItem()->Name() == "Stone")
+        count += holder->CurrentItem()->CurrentInStack();
+  }
+  return count;
 }
 
 // The fight's input of one frame, played through the named input as a script of one moment.
-void AutoplayFighter::Send(float move, const Aim& aim, bool attack) {
+void AutoplayFighter::Send(float move, const Aim& aim, bool attack, bool interact) {
   ScriptedInput script;
   script.SetAxis(0, "Horizontal", 0).SetAxis(0, "Vertical", move);
   script.SetAxis(0, "Mouse X", aim.turn).SetAxis(0, "Mouse Y", aim.pitch);
   if (attack) script.Hold(0, "Attack");
+  if (interact) script.Hold(0, "Interact");
   InputSystem::Of(GetWorld()).RunScript(std::move(script));
 }
 

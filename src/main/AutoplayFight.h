@@ -11,18 +11,20 @@
 namespace drovanel {
 
 class EntityEventHandler;
+class GameObject;
 class PlayerEventHandler;
 struct HealthEventData;
 
 // The autoplay's fight at the training target, before the walk: it takes the stone hatchet in
 // hand, walks up to the target and lands blows, steps back and throws a spear, then fires a
-// revolver; it aims and presses through the named input ("Mouse X", "Mouse Y", "Vertical",
-// "Attack") as a player's mouse and keys would. It counts the hits each weapon landed on the
-// target and what health the target has left, for the autoplay's summary.
+// revolver; then it walks to the nearest rock and holds Interact to mine it. It aims and presses
+// through the named input ("Mouse X", "Mouse Y", "Vertical", "Attack", "Interact") as a player's
+// mouse and keys would. It counts the hits each weapon landed on the target, what health the
+// target has left and the stone it gathered, for the autoplay's summary.
 class AutoplayFighter : public Component {
  public:
   // The weapons tried, in order; the stage names the summary uses.
-  enum class Stage { Waiting, Melee, Spear, Firearm, Done };
+  enum class Stage { Waiting, Melee, Spear, Firearm, Gather, Done };
   static constexpr const char* MELEE_WEAPON = "StoneHatchet";
   static constexpr const char* SPEAR = "WoodenSpear";
   static constexpr const char* FIREARM = "Revolver";
@@ -36,7 +38,10 @@ class AutoplayFighter : public Component {
   std::optional<Vector2> TargetHealth() const;
   // The least health the target had during the fight (it refills itself a while after a blow).
   float LowestTargetHealth() const { return _lowest; }
-  // "melee 4 hits, spear 1 hit, firearm 3 hits; training target down to 58/300 health, 300 now".
+  // Stone the gather stage added to the pocket and bag.
+  int Gathered() const { return _gathered; }
+  // "melee 4 hits, spear 1 hit, firearm 3 hits; training target down to 58/300 health, 300 now;
+  // gathered 5 stone".
   std::string Summary() const;
 
  protected:
@@ -55,9 +60,14 @@ class AutoplayFighter : public Component {
   void NextStage(float now);
   // Puts the named item from the pocket or bag in hand, the previous one going where it lay.
   bool Equip(PlayerEventHandler& player, const std::string& itemName);
-  Aim AimAt(const PlayerEventHandler& player) const;
+  // The view's error towards `point`, and the look axes that turn it there.
+  static Aim AimAt(const PlayerEventHandler& player, const Vector3& point);
+  // What the current stage aims at: the target, or the rock being mined.
+  std::optional<Vector3> AimPoint() const;
   float HorizontalDistance(const PlayerEventHandler& player) const;
-  void Send(float move, const Aim& aim, bool attack);
+  void AdvanceGather(PlayerEventHandler& player, float now);
+  int CarriedStone() const;
+  void Send(float move, const Aim& aim, bool attack, bool interact = false);
   void On_TargetHealthChanged(const HealthEventData& data);
 
   Stage _stage = Stage::Waiting;
@@ -66,7 +76,10 @@ class AutoplayFighter : public Component {
   float _lastAttack = -100;
   int _attacks = 0;
   bool _equipped = false;
-  int _hits[5] = {0, 0, 0, 0, 0};
+  int _hits[6] = {0, 0, 0, 0, 0, 0};
+  Ref<GameObject> _rock;
+  int _stoneBefore = 0;
+  int _gathered = 0;
   Ref<EntityEventHandler> _target;
   Ref<PlayerEventHandler> _player;
   ListenerId _healthListener = 0;

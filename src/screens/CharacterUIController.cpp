@@ -135,7 +135,10 @@ void CharacterUIController::HighlightAllowedSlots(bool on) {
   if (!on) _selectedItem.reset();
 }
 
-bool CharacterUIController::UpdateMainTool(const std::shared_ptr<SavableItem>& tool, bool updateUI) {
+bool CharacterUIController::UpdateMainTool(const std::shared_ptr<SavableItem>& toolRef, bool updateUI) {
+  // A copy: callers hand in the hub's own values (the previous item in hand), which the change
+  // below overwrites.
+  const std::shared_ptr<SavableItem> tool = toolRef;
   World* world = World::Current();
   PlayerEventHandler* player = world ? world->FindObjectOfType<PlayerEventHandler>() : nullptr;
   const bool equipped = player && player->ChangeEquippedItem.Try(tool, true);

@@ -68,6 +68,22 @@ TEST_F(CharacterUIControllerTest, TheMainToolSlotShowsWhatIsInHandExceptBareHand
   EXPECT_EQ(scene.Content("Main Tool"), "-");
 }
 
+// Putting back the item that was in hand before (the hub's previous value, as the end of a mining
+// interaction does) puts that item in the slot, though equipping it overwrites the value handed in.
+TEST_F(CharacterUIControllerTest, PuttingBackThePreviousItemInHandPutsThatItemInTheSlot) {
+  scene.player->ChangeEquippedItem.SetTryer([this](const std::shared_ptr<SavableItem>& item, const bool&) {
+    scene.player->EquippedItem.Set(item);
+    return true;
+  });
+  const std::shared_ptr<SavableItem> knife = New("Knife"), axe = New("Axe");
+  ASSERT_TRUE(character.UpdateMainTool(knife, true));
+  ASSERT_TRUE(character.UpdateMainTool(axe, false));  // the mining swap: the slot keeps the knife
+  ASSERT_EQ(scene.player->EquippedItem.GetLastValue(), knife);
+  EXPECT_TRUE(character.UpdateMainTool(scene.player->EquippedItem.GetLastValue(), true));
+  EXPECT_EQ(scene.Content("Main Tool"), "Knife");
+  EXPECT_EQ(scene.player->EquippedItem.Get(), knife);
+}
+
 TEST_F(CharacterUIControllerTest, AWornHelmetShowsOnThePreviewWearsDownUnderBlowsAndFallsApart) {
   std::vector<const ItemHolder*> changed;
   scene.controller->EquipmentChanged.AddListener([&](const ItemHolder& h) { changed.push_back(&h); });
