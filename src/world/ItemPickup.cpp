@@ -39,13 +39,21 @@ std::string ItemDisplayName(const SavableItem& item) { return GetName(item.Name(
 }  // namespace
 
 void ItemPickup::Awake() {
+  InteractableObject::Awake();
+  MakeDefaultItem(false);
+}
+
+void ItemPickup::Start() { MakeDefaultItem(true); }
+
+// At creation when the inventory service is already awake, else on the first frame.
+void ItemPickup::MakeDefaultItem(bool last) {
   if (_itemToAdd || m_DefaultItem.empty()) return;
   const InventoryController* controller = InventoryController::Instance();
   const ItemDatabase* database = controller ? controller->Database() : nullptr;
   const ItemData* data = database ? database->FindItemByName(m_DefaultItem) : nullptr;
   if (data)
     _itemToAdd = std::make_shared<SavableItem>(*data, m_DefaultAmount);
-  else
+  else if (last)
     Logger().ErrF("Pickup \"{0}\": no item \"{1}\" in the item database", Object().Name(), m_DefaultItem);
 }
 
@@ -117,8 +125,9 @@ ItemPickup* ItemPickup::SpawnInFrontOf(World& world, const std::shared_ptr<Savab
 
 DROVANEL_COMPONENT(ItemPickup);
 void ItemPickup::Register(ComponentRegistry& registry) {
-  registry.Register<ItemPickup>("ItemPickup")
-      .Field("m_PickupMethod", &ItemPickup::m_PickupMethod)
+  auto type = registry.Register<ItemPickup>("ItemPickup");
+  AddFields(type);
+  type.Field("m_PickupMethod", &ItemPickup::m_PickupMethod)
       .Field("m_DefaultItem", &ItemPickup::m_DefaultItem)
       .Field("m_DefaultAmount", &ItemPickup::m_DefaultAmount);
 }

@@ -6,7 +6,7 @@
 #include "core/IInteractionHints.h"
 #include "firstperson/IItemPickup.h"
 #include "platform/scene/EnumNames.h"
-#include "world/LootInteractable.h"
+#include "world/InteractableObject.h"
 
 namespace drovanel {
 
@@ -24,7 +24,7 @@ DROVANEL_ENUM_NAMES(PickupMethod, WalkOver, OnInteract)
 // the pickup, which stays in the world, and the HUD line says how many were taken and how many
 // are left; when nothing fits, the HUD says the inventory is full. A pickup that was emptied
 // deactivates, clears the player's target and is destroyed.
-class ItemPickup : public LootInteractable, public IItemPickupHint, public IItemPickup {
+class ItemPickup : public InteractableObject, public IItemPickupHint, public IItemPickup {
  public:
   // The template spawned for an item dropped from the inventory.
   static constexpr const char* DROPPED_TEMPLATE = "DroppedItemPickup";
@@ -58,11 +58,14 @@ class ItemPickup : public LootInteractable, public IItemPickupHint, public IItem
 
  protected:
   void Awake() override;
+  void Start() override;
   bool CanPickup() const;
   // Deactivates the object, clears `player`'s target and destroys the object.
   void Remove(PlayerEventHandler* player);
 
  private:
+  void MakeDefaultItem(bool last);
+
   std::shared_ptr<SavableItem> _itemToAdd;
 };
 

@@ -54,7 +54,7 @@ bool LootObject::HasAnyItem() const {
 
 Vector3 LootObject::HitPivotPoint() const {
   if (const GameObject* pivot = m_Pivot.Get()) return pivot->GetTransform().Position();
-  return LootInteractable::HitPivotPoint();
+  return InteractableObject::HitPivotPoint();
 }
 
 const ItemDatabase* LootObject::Database() const {
@@ -182,8 +182,9 @@ void LootObject::OnInteract(PlayerEventHandler& /*player*/, FPManager& /*manager
 
 DROVANEL_COMPONENT(LootObject);
 void LootObject::Register(ComponentRegistry& registry) {
-  registry.Register<LootObject>("LootObject")
-      .Field("m_Capacity", &LootObject::m_Capacity)
+  auto type = registry.Register<LootObject>("LootObject");
+  AddFields(type);
+  type.Field("m_Capacity", &LootObject::m_Capacity)
       .Field("m_destroyOnEmpty", &LootObject::m_destroyOnEmpty)
       .Field("m_DestroyTimer", &LootObject::m_DestroyTimer)
       .Field("m_InitialItems", &LootObject::m_InitialItems)

@@ -7,7 +7,7 @@
 #include "config/ItemRecords.h"
 #include "core/IInteractionHints.h"
 #include "platform/scene/Ref.h"
-#include "world/LootInteractable.h"
+#include "world/InteractableObject.h"
 #include "world/LootItem.h"
 
 namespace drovanel {
@@ -22,7 +22,7 @@ class ItemHolder;
 // player built (its saved contents handed over before its first frame), or the carcass of a
 // killed creature (filled from the creature's reward table). Using it opens the loot window on
 // it; the window shows these holders, holder i with SlotId i.
-class LootObject : public LootInteractable, public IInventoryTrigger {
+class LootObject : public InteractableObject, public IInventoryTrigger {
  public:
   int32_t m_Capacity = 8;
   Ref<GameObject> m_destroyOnEmpty;

@@ -51,8 +51,9 @@ int32_t ManyItemsPickup::Pickup(IPlayerInventory& inventory, PlayerEventHandler*
 
 DROVANEL_COMPONENT(ManyItemsPickup);
 void ManyItemsPickup::Register(ComponentRegistry& registry) {
-  registry.Register<ManyItemsPickup>("ManyItemsPickup")
-      .Field("m_PickupMethod", static_cast<PickupMethod ManyItemsPickup::*>(&ManyItemsPickup::m_PickupMethod))
+  auto type = registry.Register<ManyItemsPickup>("ManyItemsPickup");
+  AddFields(type);
+  type.Field("m_PickupMethod", static_cast<PickupMethod ManyItemsPickup::*>(&ManyItemsPickup::m_PickupMethod))
       .Field("m_Loot", &ManyItemsPickup::m_Loot);
 }
 
