@@ -296,7 +296,8 @@ void InventoryUIController::DropSelectedSlot() {
     InventoryController* controller = InventoryController::Instance();
     if (item && controller && controller->Try_DropItem(item, *slot->ItemHolder())) {
       // The item itself lands in front of the player, to be picked up again as it was.
-      if (const PlayerEventHandler* player = Player()) ItemPickup::SpawnInFrontOf(GetWorld(), item, player->GetTransform());
+      if (const PlayerEventHandler* player = Player())
+        ItemPickup::SpawnInFrontOf(GetWorld(), item, player->GetTransform());
     }
     AfterAction();
   });

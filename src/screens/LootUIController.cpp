@@ -45,6 +45,8 @@ void LootUIController::OnDestroy() {
   }
 }
 
+LootObject* LootUIController::Current() const { return _current.Get(); }
+
 bool LootUIController::IsOpen() const {
   const UIWindow* window = _window.Get();
   return window && window->IsOpen() && _current.Get();
@@ -69,7 +71,8 @@ bool LootUIController::TryOpen(const Ref<LootObject>& ref) {
   if (Label* title = _title.Get()) title->SetText(GetName(loot->Name()));
   if (UIWindow* window = _window.Get()) window->Open();
   // The inventory opens beside the window; the character screen stays closed.
-  if (InventoryController* controller = _controller.Get(); controller && controller->State.Get() != InventoryState::Loot)
+  if (InventoryController* controller = _controller.Get();
+      controller && controller->State.Get() != InventoryState::Loot)
     controller->SetState.Try(InventoryState::Loot);
   Refresh();
   return true;

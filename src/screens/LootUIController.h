@@ -30,7 +30,7 @@ class LootUIController : public Component {
   static void Register(ComponentRegistry& registry);
 
   // The container shown, or null.
-  LootObject* Current() const { return _current.Get(); }
+  LootObject* Current() const;
   bool IsOpen() const;
   bool TakeAllInteractable() const;
 

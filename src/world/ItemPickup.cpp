@@ -31,7 +31,8 @@ ILog& Logger() {
 constexpr float HUD_LINE_HEIGHT = 16;
 
 void Push(const std::string& text) {
-  if (IMessageDisplayer* hud = IMessageDisplayer::Find()) hud->PushMessage(text, IMessageDisplayer::NO_COLOR, HUD_LINE_HEIGHT);
+  if (IMessageDisplayer* hud = IMessageDisplayer::Find())
+    hud->PushMessage(text, IMessageDisplayer::NO_COLOR, HUD_LINE_HEIGHT);
 }
 
 std::string ItemDisplayName(const SavableItem& item) { return GetName(item.Name()); }
@@ -59,7 +60,9 @@ void ItemPickup::MakeDefaultItem(bool last) {
 
 std::string ItemPickup::PickupItemName() const { return _itemToAdd ? _itemToAdd->Name() : std::string(); }
 
-bool ItemPickup::CanPickup() const { return m_PickupMethod == PickupMethod::OnInteract && Object().ActiveInHierarchy(); }
+bool ItemPickup::CanPickup() const {
+  return m_PickupMethod == PickupMethod::OnInteract && Object().ActiveInHierarchy();
+}
 
 int32_t ItemPickup::Pickup(IPlayerInventory& inventory, PlayerEventHandler* player) {
   if (!CanPickup() || !_itemToAdd) return 0;
@@ -101,7 +104,7 @@ ItemPickup* ItemPickup::SpawnDropped(World& world, const std::shared_ptr<Savable
   ItemPickup* pickup = built ? built->GetComponent<ItemPickup>() : nullptr;
   if (!pickup) {
     Logger().ErrF("The dropped-item template \"{0}\" has no ItemPickup; \"{1}\" is lost", DROPPED_TEMPLATE,
-                    item->Name());
+                  item->Name());
     if (built) world.Destroy(*built);
     return nullptr;
   }
@@ -110,15 +113,16 @@ ItemPickup* ItemPickup::SpawnDropped(World& world, const std::shared_ptr<Savable
   return pickup;
 }
 
-ItemPickup* ItemPickup::SpawnInFrontOf(World& world, const std::shared_ptr<SavableItem>& item, const Transform& dropper) {
+ItemPickup* ItemPickup::SpawnInFrontOf(World& world, const std::shared_ptr<SavableItem>& item,
+                                       const Transform& dropper) {
   Vector3 facing = dropper.Forward();
   facing.y = 0;
   facing = glm::length(facing) > 1e-4f ? glm::normalize(facing) : Vector3(0, 0, 1);
   Vector3 spot = dropper.Position() + facing * DROP_DISTANCE;
   Physics::SyncTransforms();
-  if (const auto ground = Physics::Raycast(spot + Vector3(0, 2, 0), {0, -1, 0}, 10,
-                                           LayerMask::GetMask({"TerrainLayer", "Default"}),
-                                           QueryTriggerInteraction::Ignore))
+  if (const auto ground =
+          Physics::Raycast(spot + Vector3(0, 2, 0), {0, -1, 0}, 10, LayerMask::GetMask({"TerrainLayer", "Default"}),
+                           QueryTriggerInteraction::Ignore))
     spot = ground->point;
   return SpawnDropped(world, item, spot);
 }

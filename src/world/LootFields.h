@@ -34,14 +34,13 @@ bool Read(const FieldValue& v, const FieldContext& ctx, M& out) {
 template <>
 struct FieldConvert<ItemToGenerate> {
   static bool From(const FieldValue& v, const FieldContext& ctx, ItemToGenerate& out) {
-    return loot_fields::ReadMembers(v, ctx, out,
-                                    [](std::string_view name, const FieldValue& m, const FieldContext& c,
-                                       ItemToGenerate& read) {
-                                      if (name == "m_Random") return loot_fields::Read(m, c, read.m_Random);
-                                      if (name == "m_CustomName") return loot_fields::Read(m, c, read.m_CustomName);
-                                      if (name == "m_StackSize") return loot_fields::Read(m, c, read.m_StackSize);
-                                      return false;
-                                    });
+    return loot_fields::ReadMembers(
+        v, ctx, out, [](std::string_view name, const FieldValue& m, const FieldContext& c, ItemToGenerate& read) {
+          if (name == "m_Random") return loot_fields::Read(m, c, read.m_Random);
+          if (name == "m_CustomName") return loot_fields::Read(m, c, read.m_CustomName);
+          if (name == "m_StackSize") return loot_fields::Read(m, c, read.m_StackSize);
+          return false;
+        });
   }
 };
 

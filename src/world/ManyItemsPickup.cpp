@@ -18,7 +18,9 @@ void ManyItemsPickup::Init(const MineableDto& dto) {
   for (const SimpleItemChanceDto& reward : dto.reward) m_Loot.push_back(LootItem::FromChanceDto(reward));
 }
 
-std::string ManyItemsPickup::PickupItemName() const { return m_Loot.empty() ? std::string() : m_Loot.front().m_ItemName; }
+std::string ManyItemsPickup::PickupItemName() const {
+  return m_Loot.empty() ? std::string() : m_Loot.front().m_ItemName;
+}
 
 int32_t ManyItemsPickup::Pickup(IPlayerInventory& inventory, PlayerEventHandler* player) {
   if (!CanPickup() || m_Loot.empty()) return 0;

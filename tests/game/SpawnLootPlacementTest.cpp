@@ -42,8 +42,8 @@ TEST_F(SpawnLootPlacement, EveryPieceStandsOnTheTerrainToTheRightOfTheStart) {
     EXPECT_LE(at.x, 6.5f);
     EXPECT_GT(at.z, -77.9f) << "ahead of the start";
     EXPECT_LT(at.z, -71.86f) << "not beyond the training target";
-    const auto terrain = Physics::Raycast(at + Vector3(0, 50, 0), {0, -1, 0}, 100,
-                                          LayerMask::GetMask({"TerrainLayer"}), QueryTriggerInteraction::Ignore);
+    const auto terrain = Physics::Raycast(at + Vector3(0, 50, 0), {0, -1, 0}, 100, LayerMask::GetMask({"TerrainLayer"}),
+                                          QueryTriggerInteraction::Ignore);
     ASSERT_TRUE(terrain.has_value());
     EXPECT_NEAR(at.y, terrain->point.y, 0.08f) << "terrain height there: " << terrain->point.y;
     EXPECT_EQ(object->Layer(), LayerMask::NameToLayer("Interactable")) << "targeting finds it";

@@ -47,7 +47,9 @@ class LootUIControllerTest : public ::testing::Test {
     for (const auto& holder : scene.world->Find("LootSlots")->GetComponent<ItemContainer>()->ItemHolders()) {
       if (!out.empty()) out += " | ";
       const auto& item = holder->CurrentItem();
-      out += !item ? "-" : item->CurrentInStack() == 1 ? item->Name() : item->Name() + " " + std::to_string(item->CurrentInStack());
+      out += !item                         ? "-"
+             : item->CurrentInStack() == 1 ? item->Name()
+                                           : item->Name() + " " + std::to_string(item->CurrentInStack());
     }
     return out;
   }

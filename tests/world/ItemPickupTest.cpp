@@ -110,8 +110,7 @@ TEST_F(ItemPickupTest, ABundleWithCertainEntriesGivesOneOfEachWithOneLinePerEntr
   const Ref<GameObject> object(&bundle.Object());
   EXPECT_EQ(bundle.Pickup(*scene.inventory, scene.player), 3);
   EXPECT_EQ(scene.Pocket(), "Stone 2 | Axe | -");
-  EXPECT_EQ(scene.hud->pushed,
-            (std::vector<std::string>{"Picked up Stone x 1", AxeLine(), "Picked up Stone x 1"}));
+  EXPECT_EQ(scene.hud->pushed, (std::vector<std::string>{"Picked up Stone x 1", AxeLine(), "Picked up Stone x 1"}));
   scene.world.Step();
   EXPECT_FALSE(object.Get());
 }

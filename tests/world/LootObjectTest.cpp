@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RestoreCase{"FirstAndLast", {Rec("Stone", 2, 0), Rec("Axe", 1, 7)}, "Stone 2 | - | - | - | - | - | - | Axe", 0},
         RestoreCase{"NegativeSlot", {Rec("Stone", 1, 3), Rec("Axe", 1, -1)}, "Axe | - | - | Stone | - | - | - | -", 1},
-        RestoreCase{"BeyondCapacity", {Rec("Stone", 4, 0), Rec("Axe", 1, 8)}, "Stone 4 | Axe | - | - | - | - | - | -", 1},
+        RestoreCase{
+            "BeyondCapacity", {Rec("Stone", 4, 0), Rec("Axe", 1, 8)}, "Stone 4 | Axe | - | - | - | - | - | -", 1},
         RestoreCase{"SlotTaken", {Rec("Stone", 1, 2), Rec("Axe", 1, 2)}, "Axe | - | Stone | - | - | - | - | -", 1},
         RestoreCase{"UnknownItem", {Rec("Gold", 1, 0), Rec("Stone", 3, 1)}, "- | Stone 3 | - | - | - | - | - | -", 1}),
     [](const auto& info) { return std::string(info.param.what); });
