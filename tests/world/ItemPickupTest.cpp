@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "app/AppModel.h"
 #include "firstperson/RaycastData.h"
 #include "platform/physics/Physics.h"
 #include "platform/localization/Localization.h"
 #include "platform/scene/Transform.h"
+#include "testkit/LogCapture.h"
 #include "world/LootScene.h"
+#include "world/ManyItemsPickUpStatsUpdater.h"
 #include "world/ManyItemsPickup.h"
 
 namespace drovanel {
@@ -147,6 +150,34 @@ TEST_F(ItemPickupTest, ADroppedItemLandsAheadOfTheDropperAndComesBackAsTheSameIt
   EXPECT_EQ(pickup->Pickup(*scene.inventory, scene.player), 1);
   EXPECT_EQ(scene.pocket->ItemHolders()[0]->CurrentItem(), axe);
   EXPECT_FLOAT_EQ(LootScene::Durability(*axe), 6.5f);
+}
+
+TEST_F(ItemPickupTest, TheStatsUpdaterGivesTheBundleTheRewardsOfItsMineableRecordAfterTheFirstFrame) {
+  auto& mineables = AppModel::GameState().MineableConfig().mineables;
+  const auto kept = mineables;
+  mineables = {{"Heap", 0, 0, {{"Stone", 2, 0.5f}, {"Axe", 1, 1}}}};
+  GameObject& object = scene.world.Create("Heap");
+  ManyItemsPickup& bundle = object.AddComponent<ManyItemsPickup>();
+  auto& updater = object.AddComponent<ManyItemsPickUpStatsUpdater>();
+  updater._name = "Heap";
+  EXPECT_TRUE(bundle.m_Loot.empty());
+  scene.world.Step();
+  EXPECT_TRUE(updater.Applied());
+  ASSERT_EQ(bundle.m_Loot.size(), 2u);
+  EXPECT_EQ(bundle.m_Loot[0].m_ItemName, "Stone");
+  EXPECT_EQ(bundle.m_Loot[0].m_MinAmount, 2);
+  EXPECT_EQ(bundle.m_Loot[0].m_MaxAmount, 2);
+  EXPECT_FLOAT_EQ(bundle.m_Loot[0].m_SpawnChance, 0.5f);
+  EXPECT_EQ(bundle.m_Loot[1].m_ItemName, "Axe");
+
+  testing::LogCapture log;
+  GameObject& other = scene.world.Create("Other");
+  ManyItemsPickup& unknown = other.AddComponent<ManyItemsPickup>();
+  other.AddComponent<ManyItemsPickUpStatsUpdater>()._name = "NoSuchRecord";
+  scene.world.Step();
+  EXPECT_TRUE(unknown.m_Loot.empty());
+  EXPECT_TRUE(log.Contains(Console::Level::Warning, "NoSuchRecord"));
+  mineables = kept;
 }
 
 }  // namespace
