@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UIWindow.h"
 #include "storage/RpgData.h"
+#include "world/ItemPickup.h"
 
 namespace drovanel {
 namespace {
@@ -293,7 +294,11 @@ void InventoryUIController::DropSelectedSlot() {
     Slot* slot = ref.Get();
     const std::shared_ptr<SavableItem> item = slot ? slot->CurrentItem() : nullptr;
     InventoryController* controller = InventoryController::Instance();
-    if (item && controller) controller->Try_DropItem(item, *slot->ItemHolder());
+    if (item && controller && controller->Try_DropItem(item, *slot->ItemHolder())) {
+      // The item itself lands in front of the player, to be picked up again as it was.
+      if (const PlayerEventHandler* player = Player())
+        ItemPickup::SpawnInFrontOf(GetWorld(), item, player->GetTransform());
+    }
     AfterAction();
   });
 }
