@@ -113,7 +113,15 @@ std::string AutoplayFighter::Summary() const {
 void AutoplayFighter::Update() {
   World& world = GetWorld();
   PlayerEventHandler* player = world.FindObjectOfType<PlayerEventHandler>();
-  if (!player || _stage == Stage::Done) return;
+  if (!player) return;
+  if (_stage == Stage::Done) {
+    // The hatchet back in hand for the walk, once the mining has put back what it took out.
+    if (!_reequipped && !player->Interact.Active()) {
+      Equip(*player, MELEE_WEAPON);
+      _reequipped = true;
+    }
+    return;
+  }
   const float now = world.GetClock().Time();
   if (_appeared < 0) _appeared = now;
   if (_stage == Stage::Waiting) {
@@ -160,7 +168,6 @@ void AutoplayFighter::NextStage(float now) {
     if (!_rock) std::printf("autoplay: no rock to mine\n");
   }
   if (_stage == Stage::Done) {
-    if (PlayerEventHandler* player = _player.Get()) Equip(*player, MELEE_WEAPON);
     InputSystem::Of(GetWorld()).RunScript(ScriptedInput());
     std::printf("autoplay: fight over: %s\n", Summary().c_str());
   }

@@ -76,6 +76,7 @@ class AutoplayFighter : public Component {
   float _lastAttack = -100;
   int _attacks = 0;
   bool _equipped = false;
+  bool _reequipped = false;
   int _hits[6] = {0, 0, 0, 0, 0, 0};
   Ref<GameObject> _rock;
   int _stoneBefore = 0;

@@ -1,9 +1,10 @@
 // Fighting at the training target in the real game: an input script that swings the hatchet in
-// hand, and the autoplay's fight with the hatchet, a spear and a revolver. What the blows did is
+// hand, and the autoplay's fight with the hatchet, a spear and a revolver, then its mining. What the blows did is
 // read where a player would see it: the run's report, the saved inventory, the stored record.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -77,6 +78,17 @@ TEST_F(FightTest, TheAutoplayFightsWithTheHatchetASpearAndARevolver) {
   EXPECT_LT(TargetFellTo(run.output), 150) << run.output;
   EXPECT_GT(StoredFloat("ostrik_player_projectile_masterity"), 0);
   EXPECT_GT(StoredFloat("ostrik_player_hitscan_masterity"), 0);
+  // Then it mined the rock beside the spawn point: the stone is in the pocket, and every weapon
+  // is there exactly once, the hatchet back in hand (mining swaps tools in and out of the hand).
+  ASSERT_TRUE(std::regex_search(run.output, m, std::regex(R"(gathered (\d+) stone from)"))) << run.output;
+  EXPECT_GE(std::stoi(m[1]), 1);
+  const std::string list = Inventory().output;
+  for (const char* item : {"StoneHatchet", "Revolver", "WoodenSpear", "Cleaver"}) {
+    const std::regex line(std::string("\t") + item + "\t");
+    EXPECT_EQ(std::distance(std::sregex_iterator(list.begin(), list.end(), line), std::sregex_iterator()), 1)
+        << item << " in\n" << list;
+  }
+  EXPECT_GT(DurabilityInHand("StoneHatchet"), 0) << list;
 }
 
 }  // namespace
