@@ -86,7 +86,8 @@ TEST_F(FightTest, TheAutoplayFightsWithTheHatchetASpearAndARevolver) {
   for (const char* item : {"StoneHatchet", "Revolver", "WoodenSpear", "Cleaver"}) {
     const std::regex line(std::string("\t") + item + "\t");
     EXPECT_EQ(std::distance(std::sregex_iterator(list.begin(), list.end(), line), std::sregex_iterator()), 1)
-        << item << " in\n" << list;
+        << item << " in\n"
+        << list;
   }
   EXPECT_GT(DurabilityInHand("StoneHatchet"), 0) << list;
 }
