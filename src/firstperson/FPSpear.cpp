@@ -48,11 +48,9 @@ void FPSpear::Start() {
 }
 
 void FPSpear::SetupConfig() {
-  if (const SpearSetupDto* dto = AppModel::GameState().SpearsConfig().GetItem(m_ObjectName))
+  if (const SpearSetupDto* dto =
+          LaunchTuning::Find(Logger(), Name(), m_ObjectName, AppModel::GameState().SpearsConfig()))
     Init(*dto);
-  else
-    Logger().ErrF("{0}: the spear configuration has no entry \"{1}\"; keeping the built-in tuning", Name(),
-                  m_ObjectName);
 }
 
 void FPSpear::Init(const SpearSetupDto& dto) {

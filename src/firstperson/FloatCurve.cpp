@@ -21,13 +21,17 @@ void FloatCurve::SetKeys(std::vector<Vector2> keys) {
 }
 
 float FloatCurve::Evaluate(float x) const {
+  return Eased(x, [](float s) { return s; });
+}
+
+float FloatCurve::Eased(float x, float (*ease)(float)) const {
   if (_keys.empty()) return 0;
   if (!(x > _keys.front().x)) return _keys.front().y;  // also catches a NaN
   if (x >= _keys.back().x) return _keys.back().y;
   auto next = std::upper_bound(_keys.begin(), _keys.end(), x, [](float v, const Vector2& k) { return v < k.x; });
   const Vector2& b = *next;
   const Vector2& a = *(next - 1);
-  return a.y + (b.y - a.y) * ((x - a.x) / (b.x - a.x));
+  return a.y + (b.y - a.y) * ease((x - a.x) / (b.x - a.x));
 }
 
 }  // namespace drovanel

@@ -24,6 +24,11 @@ class FloatCurve {
   // The value at `x`; 0 for a curve without keys, the first key's value for an x that is not a number.
   float Evaluate(float x) const;
 
+ protected:
+  // As Evaluate, with the way between two keys shaped by `ease` (0 at the first key, 1 at the
+  // next; the identity gives straight lines).
+  float Eased(float x, float (*ease)(float)) const;
+
  private:
   std::vector<Vector2> _keys;
 };

@@ -31,6 +31,15 @@ struct LaunchTuning {
   float& masterityPerLaunch;
   float& launchSpeed;
 
+  // The spears' configuration entry named `objectName` (the bow's too), or null with one error.
+  static const SpearSetupDto* Find(ILog& log, const std::string& owner, const std::string& objectName,
+                                   const SpearConfigDto& config) {
+    const SpearSetupDto* dto = config.GetItem(objectName);
+    if (!dto)
+      log.ErrF("{0}: the spear configuration has no entry \"{1}\"; keeping the built-in tuning", owner, objectName);
+    return dto;
+  }
+
   void Read(const SpearSetupDto& dto) const {
     maxDistance = dto.maxReach;
     cooldown = dto.spawnDelay;
