@@ -163,8 +163,8 @@ TEST_F(AnalyticsEventWriterTest, AFolderThatCantBeWrittenIsReportedOnceAndThePla
 }
 
 TEST_F(AnalyticsEventWriterTest, EventsArriveAtTheEndpointInBatchesInOrder) {
-  testing::LocalHttpServer server;
   Collector collector;
+  testing::LocalHttpServer server;  // destroyed first: its handler thread uses the collector
   collector.Serve(server);
   ASSERT_TRUE(server.Start());
   AnalyticsEventWriter::Settings settings = Settings(server.Url("/events"));
@@ -193,9 +193,10 @@ class AnalyticsEndpointTroubleTest : public AnalyticsEventWriterTest,
                                      public ::testing::WithParamInterface<TroubleCase> {};
 
 TEST_P(AnalyticsEndpointTroubleTest, EventsAreKeptAndSentOnceItAnswers) {
-  testing::LocalHttpServer server;
+  // The server is destroyed first: its handler threads use the gate and the collector.
   testing::Gate hold;
   Collector collector;
+  testing::LocalHttpServer server;
   collector.failFirst = GetParam().failFirst;
   collector.Serve(server, GetParam().slowFirst ? &hold : nullptr);
   ASSERT_TRUE(server.Start());
@@ -224,8 +225,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnalyticsEndpointTroubleTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnalyticsEventWriterTest, ARejectedBatchIsDroppedNotRetried) {
-  testing::LocalHttpServer server;
   Collector collector;
+  testing::LocalHttpServer server;  // destroyed first: its handler thread uses the collector
   collector.failFirst = 1;
   collector.failStatus = 400;
   collector.Serve(server);
@@ -248,8 +249,8 @@ TEST_F(AnalyticsEventWriterTest, EventsKeptWhileOfflineAreSentAtALaterStart) {
     ASSERT_TRUE(writer.Flush(10s));
   }
   EXPECT_EQ(ReadLines(dir.File("analytics/outbox.jsonl")).size(), 5u);
-  testing::LocalHttpServer server;
   Collector collector;
+  testing::LocalHttpServer server;  // destroyed first: its handler thread uses the collector
   collector.Serve(server);
   ASSERT_TRUE(server.Start());
   {
@@ -308,8 +309,8 @@ namespace {
 // the configuration names, as the same event.
 TEST(LocalAnalyticsProviderTest, ALevelUpReachesTheDayFileAndTheEndpoint) {
   testing::TempDir data;
-  testing::LocalHttpServer server;
   Collector collector;
+  testing::LocalHttpServer server;  // destroyed first: its handler thread uses the collector
   collector.Serve(server);
   ASSERT_TRUE(server.Start());
   AnalyticsConfigDto config;
