@@ -108,8 +108,9 @@ void AutoplayPilot::Update() {
   PlayerEventHandler* player = FindPlayer(GetWorld());
   if (!player) return;
   const float now = GetWorld().GetClock().Time();
-  // The fight at the training target comes first; the walk starts when it is over.
-  if (const AutoplayFighter* fighter = GetWorld().FindObjectOfType<AutoplayFighter>(); fighter && !fighter->Done()) return;
+  // The autoplay's chapters (the fight at the training target first) come first; the walk starts
+  // when they are over.
+  if (!AutoplayStage::AllDone(GetWorld())) return;
   if (_appeared < 0) _appeared = now;
   const Transform& body = player->GetTransform();
 
@@ -198,8 +199,8 @@ void AutoplayReporter::Report() {
 
 void AutoplayReporter::OnApplicationQuit() {
   PlayerEventHandler* player = FindPlayer(GetWorld());
-  if (const AutoplayFighter* fighter = GetWorld().FindObjectOfType<AutoplayFighter>())
-    std::printf("autoplay: fight: %s\n", fighter->Summary().c_str());
+  for (const AutoplayStage* stage : GetWorld().FindObjectsOfType<AutoplayStage>())
+    std::printf("autoplay: %s: %s\n", stage->Title().c_str(), stage->Summary().c_str());
   if (const EntityEventHandler* target = _target.Get())
     std::printf("autoplay: the training target fell to %.1f of %.0f health\n", _targetLowest,
                 target->Health.MaxHealth());

@@ -10,16 +10,14 @@
 #include "entities/HealthEventData.h"
 #include "entities/PlayerEventHandler.h"
 #include "firstperson/RaycastTargets.h"
-#include "items/ItemContainer.h"
-#include "items/ItemHolder.h"
-#include "items/SavableItem.h"
-#include "platform/graphics/Camera.h"
-#include "platform/input/InputSystem.h"
-#include "platform/input/ScriptedInput.h"
 #include "platform/scene/World.h"
 #include "world/MineableObject.h"
 
 namespace drovanel {
+
+using autoplay::Aim;
+using autoplay::AimAt;
+using autoplay::Flat;
 
 namespace {
 // Seconds after the player appears before the fight starts (the screens settle, the tool is drawn).
@@ -31,8 +29,6 @@ constexpr float MELEE_DISTANCE = 1.6f;
 constexpr float RANGED_DISTANCE = 7.f;
 // How well the view must point at the target to attack (degrees).
 constexpr float AIMED = 3.f;
-// Degrees of aim error that ask for the whole look axis.
-constexpr float FULL_AXIS = 40.f;
 
 struct StagePlan {
   const char* name;
@@ -51,8 +47,6 @@ constexpr StagePlan PLANS[] = {
     {"done", nullptr, 0, 0, 0, 0},
 };
 const StagePlan& PlanOf(AutoplayFighter::Stage stage) { return PLANS[static_cast<size_t>(stage)]; }
-
-Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0, v.z); }
 
 // How close the gather stage walks to the rock, and how long it holds Interact there.
 constexpr float ROCK_DISTANCE = 1.6f;
@@ -79,14 +73,6 @@ GameObject* NearestRock(World& world, const Vector3& from) {
   return best;
 }
 
-std::shared_ptr<ItemHolder> FindHolder(const IPlayerInventory& inventory, const std::string& name) {
-  for (ItemContainer* container : {inventory.PocketContainer(), inventory.BagContainer()}) {
-    if (!container) continue;
-    for (const auto& holder : container->ItemHolders())
-      if (holder && holder->CurrentItem() && holder->CurrentItem()->Name() == name) return holder;
-  }
-  return nullptr;
-}
 }  // namespace
 
 std::optional<Vector2> AutoplayFighter::TargetHealth() const {
@@ -113,11 +99,11 @@ std::string AutoplayFighter::Summary() const {
 void AutoplayFighter::Update() {
   World& world = GetWorld();
   PlayerEventHandler* player = world.FindObjectOfType<PlayerEventHandler>();
-  if (!player) return;
+  if (!player || !MyTurn()) return;
   if (_stage == Stage::Done) {
     // The hatchet back in hand for the walk, once the mining has put back what it took out.
     if (!_reequipped && !player->Interact.Active()) {
-      Equip(*player, MELEE_WEAPON);
+      autoplay::Equip(*player, MELEE_WEAPON);
       _reequipped = true;
     }
     return;
@@ -149,7 +135,7 @@ void AutoplayFighter::Begin(PlayerEventHandler& player, EntityEventHandler& targ
   if (auto* inventory = LocateService<IPlayerInventory>(true)) {
     for (const char* item : {SPEAR, FIREARM}) {
       int32_t added = 0;
-      if (!FindHolder(*inventory, item)) inventory->AddItem(item, 1, added);
+      if (!autoplay::FindCarried(item)) inventory->AddItem(item, 1, added);
     }
   }
 }
@@ -164,11 +150,11 @@ void AutoplayFighter::NextStage(float now) {
   if (_stage == Stage::Gather) {
     const PlayerEventHandler* player = _player.Get();
     _rock = player ? NearestRock(GetWorld(), player->GetTransform().Position()) : nullptr;
-    _stoneBefore = CarriedStone();
+    _stoneBefore = autoplay::CountCarried("Stone");
     if (!_rock) std::printf("autoplay: no rock to mine\n");
   }
   if (_stage == Stage::Done) {
-    InputSystem::Of(GetWorld()).RunScript(ScriptedInput());
+    autoplay::Release(GetWorld());
     std::printf("autoplay: fight over: %s\n", Summary().c_str());
   }
   std::fflush(stdout);
@@ -182,7 +168,7 @@ void AutoplayFighter::Advance(PlayerEventHandler& player, float now) {
   const StagePlan& plan = PlanOf(_stage);
   if (!_equipped) {
     _equipped = true;
-    if (plan.item && !Equip(player, plan.item)) std::printf("autoplay: could not take %s in hand\n", plan.item);
+    if (plan.item && !autoplay::Equip(player, plan.item)) std::printf("autoplay: could not take %s in hand\n", plan.item);
   }
   const std::optional<Vector3> point = AimPoint();
   const Aim aim = point ? AimAt(player, *point) : Aim{};
@@ -199,24 +185,9 @@ void AutoplayFighter::Advance(PlayerEventHandler& player, float now) {
     _lastAttack = now;
     ++_attacks;
   }
-  Send(move, aim, attack);
+  autoplay::Send(GetWorld(), move, aim, {.attack = attack});
   const bool finished = _attacks >= plan.attacks && now - _lastAttack >= plan.linger;
   if (finished || now - _stageStart > plan.limit) NextStage(now);
-}
-
-bool AutoplayFighter::Equip(PlayerEventHandler& player, const std::string& itemName) {
-  auto* inventory = LocateService<IPlayerInventory>(true);
-  auto* character = LocateService<ICharacterEquipment>(true);
-  if (!inventory || !character) return false;
-  const std::shared_ptr<SavableItem>& inHand = player.EquippedItem.Get();
-  if (inHand && inHand->Name() == itemName) return true;
-  const std::shared_ptr<ItemHolder> holder = FindHolder(*inventory, itemName);
-  if (!holder) return false;
-  // As a drag from the pocket onto the hand slot: the two items change places.
-  std::shared_ptr<SavableItem> item = holder->CurrentItem();
-  const bool handEmpty = !inHand || inHand->Name() == "BareHands" || inHand->Name() == "BuildingPlan";
-  holder->SetItem(handEmpty ? nullptr : inHand);
-  return character->UpdateMainTool(item, true);
 }
 
 std::optional<Vector3> AutoplayFighter::AimPoint() const {
@@ -229,24 +200,6 @@ std::optional<Vector3> AutoplayFighter::AimPoint() const {
   const EntityEventHandler* target = _target.Get();
   if (!target) return std::nullopt;
   return TargetPoint(*target);
-}
-
-AutoplayFighter::Aim AutoplayFighter::AimAt(const PlayerEventHandler& player, const Vector3& point) {
-  Aim aim;
-  const Camera* eye = player.Object().GetComponentInChildren<Camera>();
-  if (!eye) return aim;
-  const Vector3 origin = eye->GetTransform().Position(), forward = eye->GetTransform().Forward();
-  const Vector3 wanted = point - origin;
-  if (glm::length(Flat(wanted)) < 1e-3f || glm::length(Flat(forward)) < 1e-3f) return aim;
-  // Yaw grows from +z towards +x, as the horizontal look axis turns it; pitch up is positive.
-  const float yaw = std::atan2(forward.x, forward.z), wantedYaw = std::atan2(wanted.x, wanted.z);
-  const float pitch = std::atan2(forward.y, glm::length(Flat(forward)));
-  const float wantedPitch = std::atan2(wanted.y, glm::length(Flat(wanted)));
-  aim.yawError = glm::degrees(std::remainder(wantedYaw - yaw, 2.f * glm::pi<float>()));
-  aim.pitchError = glm::degrees(wantedPitch - pitch);
-  aim.turn = std::clamp(aim.yawError / FULL_AXIS, -1.f, 1.f);
-  aim.pitch = std::clamp(aim.pitchError / FULL_AXIS, -1.f, 1.f);
-  return aim;
 }
 
 float AutoplayFighter::HorizontalDistance(const PlayerEventHandler& player) const {
@@ -275,36 +228,13 @@ void AutoplayFighter::AdvanceGather(PlayerEventHandler& player, float now) {
   const bool there = distance <= ROCK_DISTANCE + 0.3f && std::abs(aim.yawError) < 6.f;
   if (there && _lastAttack < 0) _lastAttack = now;  // when the mining began
   const bool mining = there || (_lastAttack >= 0 && now - _lastAttack < MINING_SECONDS);
-  Send(move, aim, false, mining && !mineable->IsMinedOut());
-  _gathered = CarriedStone() - _stoneBefore;
+  autoplay::Send(GetWorld(), move, aim, {.interact = mining && !mineable->IsMinedOut()});
+  _gathered = autoplay::CountCarried("Stone") - _stoneBefore;
   const bool done = mineable->IsMinedOut() || (_lastAttack >= 0 && now - _lastAttack >= MINING_SECONDS);
   if (done || now - _stageStart > plan.limit) {
     std::printf("autoplay: gathered %d stone from %s\n", _gathered, rock->Name().c_str());
     NextStage(now);
   }
-}
-
-int AutoplayFighter::CarriedStone() const {
-  const auto* inventory = LocateService<IPlayerInventory>(true);
-  if (!inventory) return 0;
-  int count = 0;
-  for (ItemContainer* container : {inventory->PocketContainer(), inventory->BagContainer()}) {
-    if (!container) continue;
-    for (const auto& holder : container->ItemHolders())
-      if (holder && holder->CurrentItem() && holder->CurrentItem()->Name() == "Stone")
-        count += holder->CurrentItem()->CurrentInStack();
-  }
-  return count;
-}
-
-// The fight's input of one frame, played through the named input as a script of one moment.
-void AutoplayFighter::Send(float move, const Aim& aim, bool attack, bool interact) {
-  ScriptedInput script;
-  script.SetAxis(0, "Horizontal", 0).SetAxis(0, "Vertical", move);
-  script.SetAxis(0, "Mouse X", aim.turn).SetAxis(0, "Mouse Y", aim.pitch);
-  if (attack) script.Hold(0, "Attack");
-  if (interact) script.Hold(0, "Interact");
-  InputSystem::Of(GetWorld()).RunScript(std::move(script));
 }
 
 void AutoplayFighter::On_TargetHealthChanged(const HealthEventData& data) {

@@ -5,8 +5,8 @@
 
 #include "core/hub/ListenerList.h"
 #include "platform/math/Math.h"
-#include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "main/AutoplayStage.h"
 
 namespace drovanel {
 
@@ -21,7 +21,7 @@ struct HealthEventData;
 // through the named input ("Mouse X", "Mouse Y", "Vertical", "Attack", "Interact") as a player's
 // mouse and keys would. It counts the hits each weapon landed on the target, what health the
 // target has left and the stone it gathered, for the autoplay's summary.
-class AutoplayFighter : public Component {
+class AutoplayFighter : public AutoplayStage {
  public:
   // The weapons tried, in order; the stage names the summary uses.
   enum class Stage { Waiting, Melee, Spear, Firearm, Gather, Done };
@@ -32,7 +32,8 @@ class AutoplayFighter : public Component {
   static constexpr const char* TARGET_NAME = "TrainingTarget";
 
   Stage CurrentStage() const { return _stage; }
-  bool Done() const { return _stage == Stage::Done; }
+  bool Done() const override { return _stage == Stage::Done; }
+  std::string Title() const override { return "fight"; }
   int Hits(Stage stage) const { return _hits[static_cast<size_t>(stage)]; }
   // The target's health and maximum; nullopt when no target was found.
   std::optional<Vector2> TargetHealth() const;
@@ -42,32 +43,20 @@ class AutoplayFighter : public Component {
   int Gathered() const { return _gathered; }
   // "melee 4 hits, spear 1 hit, firearm 3 hits; training target down to 58/300 health, 300 now;
   // gathered 5 stone".
-  std::string Summary() const;
+  std::string Summary() const override;
 
  protected:
   void Update() override;
   void OnDestroy() override;
 
  private:
-  struct Aim {
-    float turn = 0;   // "Mouse X"
-    float pitch = 0;  // "Mouse Y"
-    float yawError = 180;
-    float pitchError = 90;
-  };
   void Begin(PlayerEventHandler& player, EntityEventHandler& target);
   void Advance(PlayerEventHandler& player, float now);
   void NextStage(float now);
-  // Puts the named item from the pocket or bag in hand, the previous one going where it lay.
-  bool Equip(PlayerEventHandler& player, const std::string& itemName);
-  // The view's error towards `point`, and the look axes that turn it there.
-  static Aim AimAt(const PlayerEventHandler& player, const Vector3& point);
   // What the current stage aims at: the target, or the rock being mined.
   std::optional<Vector3> AimPoint() const;
   float HorizontalDistance(const PlayerEventHandler& player) const;
   void AdvanceGather(PlayerEventHandler& player, float now);
-  int CarriedStone() const;
-  void Send(float move, const Aim& aim, bool attack, bool interact = false);
   void On_TargetHealthChanged(const HealthEventData& data);
 
   Stage _stage = Stage::Waiting;

@@ -1,0 +1,113 @@
+#include "main/AutoplayStage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/IInventoryScreens.h"
+#include "core/Services.h"
+#include "entities/PlayerEventHandler.h"
+#include "items/ItemContainer.h"
+#include "items/ItemHolder.h"
+#include "items/SavableItem.h"
+#include "platform/graphics/Camera.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+
+namespace drovanel {
+
+namespace {
+// Degrees of aim error that ask for the whole look axis.
+constexpr float FULL_AXIS = 40.f;
+}  // namespace
+
+bool AutoplayStage::MyTurn() const {
+  for (const AutoplayStage* stage : Object().GetComponents<AutoplayStage>()) {
+    if (stage == this) return true;
+    if (!stage->Done()) return false;
+  }
+  return true;
+}
+
+bool AutoplayStage::AllDone(World& world) {
+  for (const AutoplayStage* stage : world.FindObjectsOfType<AutoplayStage>())
+    if (!stage->Done()) return false;
+  return true;
+}
+
+namespace autoplay {
+
+Aim AimAt(const PlayerEventHandler& player, const Vector3& point) {
+  Aim aim;
+  const Camera* eye = player.Object().GetComponentInChildren<Camera>();
+  if (!eye) return aim;
+  const Vector3 origin = eye->GetTransform().Position(), forward = eye->GetTransform().Forward();
+  const Vector3 wanted = point - origin;
+  if (glm::length(Flat(wanted)) < 1e-3f || glm::length(Flat(forward)) < 1e-3f) return aim;
+  // Yaw grows from +z towards +x, as the horizontal look axis turns it; pitch up is positive.
+  const float yaw = std::atan2(forward.x, forward.z), wantedYaw = std::atan2(wanted.x, wanted.z);
+  const float pitch = std::atan2(forward.y, glm::length(Flat(forward)));
+  const float wantedPitch = std::atan2(wanted.y, glm::length(Flat(wanted)));
+  aim.yawError = glm::degrees(std::remainder(wantedYaw - yaw, 2.f * glm::pi<float>()));
+  aim.pitchError = glm::degrees(wantedPitch - pitch);
+  aim.turn = std::clamp(aim.yawError / FULL_AXIS, -1.f, 1.f);
+  aim.pitch = std::clamp(aim.pitchError / FULL_AXIS, -1.f, 1.f);
+  return aim;
+}
+
+// Played through the named input as a script of one moment: what is held and where the axes
+// stand from now on.
+void Send(World& world, float move, const Aim& aim, const Buttons& buttons) {
+  ScriptedInput script;
+  script.SetAxis(0, "Horizontal", 0).SetAxis(0, "Vertical", move);
+  script.SetAxis(0, "Mouse X", aim.turn).SetAxis(0, "Mouse Y", aim.pitch);
+  if (buttons.attack) script.Hold(0, "Attack");
+  if (buttons.interact) script.Hold(0, "Interact");
+  if (buttons.run) script.Hold(0, "Run");
+  if (buttons.jump) script.Hold(0, "Jump");
+  InputSystem::Of(world).RunScript(std::move(script));
+}
+
+void Release(World& world) { InputSystem::Of(world).RunScript(ScriptedInput()); }
+
+std::shared_ptr<ItemHolder> FindCarried(const std::string& itemName) {
+  const auto* inventory = LocateService<IPlayerInventory>(true);
+  if (!inventory) return nullptr;
+  for (ItemContainer* container : {inventory->PocketContainer(), inventory->BagContainer()}) {
+    if (!container) continue;
+    for (const auto& holder : container->ItemHolders())
+      if (holder && holder->CurrentItem() && holder->CurrentItem()->Name() == itemName) return holder;
+  }
+  return nullptr;
+}
+
+int CountCarried(const std::string& itemName) {
+  const auto* inventory = LocateService<IPlayerInventory>(true);
+  if (!inventory) return 0;
+  int count = 0;
+  for (ItemContainer* container : {inventory->PocketContainer(), inventory->BagContainer()}) {
+    if (!container) continue;
+    for (const auto& holder : container->ItemHolders())
+      if (holder && holder->CurrentItem() && holder->CurrentItem()->Name() == itemName)
+        count += holder->CurrentItem()->CurrentInStack();
+  }
+  return count;
+}
+
+bool Equip(PlayerEventHandler& player, const std::string& itemName) {
+  auto* character = LocateService<ICharacterEquipment>(true);
+  if (!character) return false;
+  const std::shared_ptr<SavableItem>& inHand = player.EquippedItem.Get();
+  if (inHand && inHand->Name() == itemName) return true;
+  const std::shared_ptr<ItemHolder> holder = FindCarried(itemName);
+  if (!holder) return false;
+  // As a drag from the pocket onto the hand slot: the two items change places.
+  std::shared_ptr<SavableItem> item = holder->CurrentItem();
+  const bool handEmpty = !inHand || inHand->Name() == "BareHands" || inHand->Name() == "BuildingPlan";
+  holder->SetItem(handEmpty ? nullptr : inHand);
+  return character->UpdateMainTool(item, true);
+}
+
+}  // namespace autoplay
+}  // namespace drovanel

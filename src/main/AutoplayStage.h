@@ -1,0 +1,67 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/math/Math.h"
+#include "platform/scene/Component.h"
+
+namespace drovanel {
+
+class ItemHolder;
+class PlayerEventHandler;
+class World;
+
+// One chapter of the autoplay's scripted play (the fight, gathering and crafting, building...).
+// The chapters sit on the autoplay's object and run one after another in the order they were
+// added: each waits until every chapter before it is done. The walk across the island starts when
+// all are done, and the summary prints one line per chapter.
+class AutoplayStage : public Component {
+ public:
+  virtual bool Done() const = 0;
+  // The chapter's word in the summary ("fight", "gather").
+  virtual std::string Title() const = 0;
+  // One line of what the chapter did.
+  virtual std::string Summary() const = 0;
+
+  // Whether every chapter before this one is done (and this one may play).
+  bool MyTurn() const;
+  // Whether every chapter on the autoplay's object is done.
+  static bool AllDone(World& world);
+};
+
+// What the chapters share to play through the named input as a player's mouse and keys would.
+namespace autoplay {
+
+// The view's error towards a point (degrees) and the look axes that turn it there.
+struct Aim {
+  float turn = 0;   // "Mouse X"
+  float pitch = 0;  // "Mouse Y"
+  float yawError = 180;
+  float pitchError = 90;
+};
+Aim AimAt(const PlayerEventHandler& player, const Vector3& point);
+
+// One frame's input: forward move, look, and the buttons held.
+struct Buttons {
+  bool attack = false;
+  bool interact = false;
+  bool run = false;
+  bool jump = false;
+};
+void Send(World& world, float move, const Aim& aim, const Buttons& buttons = {});
+// Lets go of everything.
+void Release(World& world);
+
+// The first holder in the pocket or bag that holds the named item, or null.
+std::shared_ptr<ItemHolder> FindCarried(const std::string& itemName);
+// How many of the named item the pocket and bag hold together.
+int CountCarried(const std::string& itemName);
+// Puts the named item from the pocket or bag in hand, the previous one going where it lay, as a
+// drag onto the hand slot would. False when it is not carried.
+bool Equip(PlayerEventHandler& player, const std::string& itemName);
+
+inline Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0, v.z); }
+inline float FlatDistance(const Vector3& a, const Vector3& b) { return glm::length(Flat(a - b)); }
+
+}  // namespace autoplay
+}  // namespace drovanel
