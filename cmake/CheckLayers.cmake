@@ -5,7 +5,7 @@ endif()
 # layer and of the layers below it, never of one above; only the engine layer (platform) may
 # include the libraries' headers. Run at configure time and as a test:
 #   cmake -DSOURCE_DIR=<repo>/src -P cmake/CheckLayers.cmake
-set(DROVANEL_LAYERS platform core config services app storage entities items player firstperson world creatures hud screens game main)
+set(DROVANEL_LAYERS platform core config services app storage entities items player firstperson world building creatures hud screens meta game main)
 # Library headers that only the engine layer may include (main may use the command-line parser).
 set(DROVANEL_ENGINE_ONLY_HEADERS "SDL|GL/|epoxy|btBullet|Bullet|LinearMath|Recast|Detour|sqlite3|openssl|curl|pcg_|nlohmann|spdlog|fmt/|imgui|stb|glm|tweeny|cxxabi")
 
