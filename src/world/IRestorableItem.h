@@ -28,8 +28,8 @@ class IRestorableItem {
   // The record as the text of one JSON object: the common part plus the component's own keys.
   virtual std::string GetStorageData(const BuildablePieceDto& piece) const = 0;
   // Hands over a saved record (the text of one JSON object) before the component's first frame,
-  // which applies it. Bad records are reported once and ignored key by key; items that do not
-  // fit are handed to the caller through the return value's names, never dropped silently.
+  // which applies it. A bad record is reported once and ignored key by key; saved items that do
+  // not fit their slots go to the player's bag (or lie as a pickup beside the piece), never lost.
   virtual void RestoreData(std::string_view record) = 0;
 };
 
