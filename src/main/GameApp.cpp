@@ -4,6 +4,7 @@
 #include "main/Autoplay.h"
 #include "main/GameStore.h"
 #include "main/InputScript.h"
+#include "main/MemoryReporter.h"
 #include "main/WindowLoop.h"
 
 #include <algorithm>
@@ -62,7 +63,8 @@ bool LimitReached(const GameOptions& o, const World& world) {
 }
 
 std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
@@ -208,6 +210,7 @@ int RunGame(const GameOptions& options) {
     if (options.autoplay) StartAutoplay(world, /*drive=*/options.inputScript.empty());
     if (!options.inputScript.empty()) StartInputScript(world, std::move(script));
     if (!options.showAd.empty()) StartAdRequest(world, options.showAd);
+    if (options.memoryReport > 0) StartMemoryReport(world, static_cast<float>(options.memoryReport));
     if (!world.Scenes().LoadScene(FIRST_SCENE)) {
       Console::Write(Console::Level::Error, std::string("The first scene \"") + FIRST_SCENE + "\" can't be loaded");
       exitCode = 1;

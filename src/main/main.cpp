@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", options.headless, "Run without a window (also the default when there is no display)");
   app.add_flag("--autoplay", options.autoplay, "A scripted player walks the island and reports once a second");
   app.add_option("--frames", frames, "Stop after N frames, then save and quit")->check(ZeroOrMore<int64_t>());
-  app.add_option("--seconds", seconds, "Stop after S seconds (counted while the game is paused too), then save and quit")
+  app.add_option("--seconds", seconds,
+                 "Stop after S seconds (counted while the game is paused too), then save and quit")
       ->check(ZeroOrMore<double>());
   app.add_flag("--fast", options.fast,
                "Headless: advance a fixed 1/60 s a frame as fast as the machine goes (the default with --frames "
@@ -66,15 +67,19 @@ int main(int argc, char** argv) {
                  "moment the player appears");
   app.add_option("--show-ad", options.showAd,
                  "Ask for the ad of an occasion (DailyReward, PlayerDie...) as soon as the island can show it");
+  app.add_option("--memory-report", options.memoryReport,
+                 "Print the process's memory (resident and peak) every SECONDS of the run, for soak runs")
+      ->check(ZeroOrMore<double>());
   app.add_option("--screenshot", options.screenshot,
                  "Draw --frames frames (30 unless given), write a PNG of the last one to FILE and quit; "
                  "without a display it draws offscreen");
 
   std::string prefsDataDir;
   std::vector<std::string> prefsArgs;
-  CLI::App* prefs = app.add_subcommand("prefs", "Inspect or edit the stored progress: list | get KEY | "
-                                                "set KEY TYPE VALUE | delete KEY (TYPE: int, long, float, double, "
-                                                "bool, string)");
+  CLI::App* prefs = app.add_subcommand("prefs",
+                                       "Inspect or edit the stored progress: list | get KEY | "
+                                       "set KEY TYPE VALUE | delete KEY (TYPE: int, long, float, double, "
+                                       "bool, string)");
   bool prefsForce = false;
   prefs->add_option("--data-dir", prefsDataDir, "Folder of saves");
   prefs->add_flag("--force", prefsForce, "set: store the value even when the key holds another type");
@@ -82,8 +87,9 @@ int main(int argc, char** argv) {
 
   std::string backupsDataDir;
   std::vector<std::string> backupsArgs;
-  CLI::App* backups = app.add_subcommand("backups", "The copies of the stored progress: list | restore N (N from 1, "
-                                                    "the newest; the store in use is kept beside them)");
+  CLI::App* backups = app.add_subcommand("backups",
+                                         "The copies of the stored progress: list | restore N (N from 1, "
+                                         "the newest; the store in use is kept beside them)");
   backups->add_option("--data-dir", backupsDataDir, "Folder of saves");
   backups->add_option("args", backupsArgs, "list | restore N")->required();
 

@@ -110,7 +110,7 @@ class GameRunTest : public ::testing::Test {
   }
   // The same as a list of arguments, for runs stopped from outside.
   std::vector<std::string> GameArgs(const std::vector<std::string>& extra) {
-    std::vector<std::string> args{"--headless", "--content-dir", DROVANEL_GAME_CONTENT_DIR, "--data-dir",
+    std::vector<std::string> args{"--headless", "--content-dir",   DROVANEL_GAME_CONTENT_DIR, "--data-dir",
                                   data.Path(),  "--config-server", "http://127.0.0.1:9"};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
@@ -199,6 +199,23 @@ TEST_F(GameRunTest, SecondsOfGameTimeStopTheRun) {
   RunResult run = Drovanel(Game("--seconds 2.5"));
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.Has("Stopped after 150 frames")) << run.output;
+}
+
+// The soak run reads these lines: one at the start and one per interval, resident and peak in MB.
+TEST_F(GameRunTest, TheMemoryReportPrintsASampleEachInterval) {
+  RunResult run = Drovanel(Game("--seconds 3 --memory-report 1"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::vector<double> times, resident;
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) {
+    double t = 0, rss = 0, peak = 0;
+    if (std::sscanf(line.c_str(), "memory: t=%lfs rss=%lf MB peak=%lf MB", &t, &rss, &peak) != 3) continue;
+    times.push_back(t);
+    resident.push_back(rss);
+    EXPECT_GE(peak, rss) << line;
+  }
+  EXPECT_EQ(times, (std::vector<double>{0, 1, 2})) << run.output;
+  for (double rss : resident) EXPECT_GT(rss, 1.0);
 }
 
 // Two minutes in the game scene: the player record shows thirst and hunger fallen at the
@@ -367,10 +384,12 @@ TEST_F(GameRunTest, EachRunsLogStartsWithItsVersionSeedFolderAndOptions) {
 // names what, and which names there are.
 TEST_F(GameRunTest, AnInputScriptNamingUnknownInputsStopsTheStart) {
   const std::string file = data.File("misspelt.json");
-  std::ofstream(file) << R"([{"t": 1, "tap": "Inventory"}, {"t": 2, "tap": "Jumpp"}, {"t": 3, "axis": "Vertikal", "value": 1}])";
+  std::ofstream(file)
+      << R"([{"t": 1, "tap": "Inventory"}, {"t": 2, "tap": "Jumpp"}, {"t": 3, "axis": "Vertikal", "value": 1}])";
   const RunResult run = Drovanel(Game("--frames 5 --input-script '" + file + "'"));
   EXPECT_EQ(run.exitCode, 1) << run.output;
-  EXPECT_TRUE(run.Has("[error] The input script " + file + R"(: step 1 (t 2 s) presses "Jumpp", which is not a button (the buttons: )"))
+  EXPECT_TRUE(run.Has("[error] The input script " + file +
+                      R"(: step 1 (t 2 s) presses "Jumpp", which is not a button (the buttons: )"))
       << run.output;
   EXPECT_TRUE(run.Has(", Jump, ")) << run.output;
   EXPECT_TRUE(run.Has(R"(: step 2 (t 3 s) sets the axis "Vertikal", which is not an axis (the axes: Horizontal, )"))
@@ -420,12 +439,9 @@ TEST_F(GameRunTest, PrefsToolSetsGetsListsAndDeletes) {
     const char* printed;
   };
   const Case cases[] = {
-      {"int", "-42", "-42"},
-      {"long", "9007199254740993", "9007199254740993"},  // beyond a double's exact range
-      {"float", "0.5", "0.5"},
-      {"double", "1e300", "1e+300"},
-      {"bool", "true", "1"},
-      {"string", "player 7", "player 7"},
+      {"int", "-42", "-42"},   {"long", "9007199254740993", "9007199254740993"},  // beyond a double's exact range
+      {"float", "0.5", "0.5"}, {"double", "1e300", "1e+300"},
+      {"bool", "true", "1"},   {"string", "player 7", "player 7"},
   };
   for (const Case& c : cases) {
     std::string key = std::string("k_") + c.type;

@@ -72,13 +72,12 @@ TEST_P(OfflineClockWalkTest, PaysEachIntervalAtMostOnce) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Walks, OfflineClockWalkTest, ::testing::ValuesIn(WALKS),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Walks, OfflineClockWalkTest, ::testing::ValuesIn(WALKS), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& c : name)
+    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+});
 
 }  // namespace
 }  // namespace drovanel
