@@ -127,10 +127,13 @@ void AIGroup::TrySpawn() {
   if (m_Templates.empty()) return;
   const Vector3 p = GetRandomSpawnPoint();
   Random& random = GameRandom();
-  const std::string& name = m_Templates[random.Below(static_cast<uint32_t>(m_Templates.size()))];
+  const size_t index = random.Below(static_cast<uint32_t>(m_Templates.size()));
+  const std::string name = m_Templates[index];
   GameObject* copy = GetWorld().Scenes().Instantiate(name);
   if (!copy) {
-    ReportOnce("template:" + name, "the creature template \"" + name + "\" can't be built; it is skipped");
+    // Left out of later draws, so the group tries the others and says it once.
+    ReportOnce("template:" + name, "the creature template \"" + name + "\" can't be built; it is left out");
+    std::erase(m_Templates, name);
     return;
   }
   Transform& t = copy->GetTransform();

@@ -26,7 +26,7 @@ class ITimeOfDay;
 // where there is none it stands on the point drawn, and the group says so once.
 //
 // Bad settings are reported once and the rest runs: an empty template list spawns nothing, a
-// template that cannot be built is skipped, and counts below 0 or above m_PopulationCap are
+// template that cannot be built is left out of the draws, and counts below 0 or above m_PopulationCap are
 // held to that range.
 class AIGroup : public Component {
  public:
