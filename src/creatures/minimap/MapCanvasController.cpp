@@ -7,6 +7,7 @@
 #include "core/log/ClassLogger.h"
 #include "creatures/minimap/MapMarker.h"
 #include "creatures/minimap/MapParts.h"
+#include "entities/PlayerEventHandler.h"
 #include "platform/log/Console.h"
 #include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -70,8 +71,15 @@ MapCanvasController* MapCanvasController::Instance() {
   return maps.front();
 }
 
+bool MapCanvasController::FindPlayer() {
+  if (playerTransform) return true;
+  // A HUD built on its own cannot name the scene's player: the world's player stands in.
+  if (PlayerEventHandler* player = LocateService<PlayerEventHandler>(true)) playerTransform = &player->Object();
+  return static_cast<bool>(playerTransform);
+}
+
 void MapCanvasController::Awake() {
-  if (!playerTransform) Logger().Err("You must specify the player transform");
+  if (!FindPlayer()) Logger().Err("You must specify the player transform");
   mapRect = GetComponent<RectTransform>();
   InnerMap* inner = GetComponentInChildren<InnerMap>(true);
   innerMap = inner;
@@ -84,6 +92,7 @@ void MapCanvasController::Awake() {
 }
 
 void MapCanvasController::Update() {
+  if (!playerTransform && !FindPlayer()) return;
   GameObject* player = playerTransform.Get();
   if (!player) return;
   const float yaw = Yaw(player->GetTransform());

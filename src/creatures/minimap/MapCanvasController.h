@@ -20,7 +20,7 @@ class RectTransform;
 // radarDistance are hidden, or, with hiding off, drawn at the edge and faded out towards
 // maxRadarDistance (down to minimalOpacity); a permanent marker stays at the edge in full.
 // Either the arrow in the middle turns with the player's heading or, with rotateMap, the map
-// itself. One per world; its layout is three children: InnerMap, MapArrow, and MarkerGroup
+// itself. Without a player named, the world's player is followed. One per world; its layout is three children: InnerMap, MapArrow, and MarkerGroup
 // under InnerMap.
 class MapCanvasController : public Component {
  public:
@@ -59,6 +59,8 @@ class MapCanvasController : public Component {
   void Update() override;
 
  private:
+  // The player field, or the world's player when it names none.
+  bool FindPlayer();
   void UpdateMarker(MapMarker& marker, const Vector3& player);
 
   Ref<RectTransform> mapRect;
