@@ -70,7 +70,10 @@ void BM_Frame_300Creatures_FarOnesAsleep(benchmark::State& state) { Frames(state
 void BM_Frame_300Creatures_AllAwake(benchmark::State& state) { Frames(state, 300, false); }
 
 BENCHMARK(BM_Frame_20NearCreatures)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Frame_300Creatures_FarOnesAsleep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame_300Creatures_FarOnesAsleep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_Frame_300Creatures_AllAwake)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

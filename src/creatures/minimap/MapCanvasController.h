@@ -20,8 +20,8 @@ class RectTransform;
 // radarDistance are hidden, or, with hiding off, drawn at the edge and faded out towards
 // maxRadarDistance (down to minimalOpacity); a permanent marker stays at the edge in full.
 // Either the arrow in the middle turns with the player's heading or, with rotateMap, the map
-// itself. Without a player named, the world's player is followed. One per world; its layout is three children: InnerMap, MapArrow, and MarkerGroup
-// under InnerMap.
+// itself. Without a player named, the world's player is followed. One per world; its layout is three children:
+// InnerMap, MapArrow, and MarkerGroup under InnerMap.
 class MapCanvasController : public Component {
  public:
   Ref<GameObject> playerTransform;
