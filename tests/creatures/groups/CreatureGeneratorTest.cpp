@@ -33,7 +33,8 @@ std::map<std::string, std::string> FilesUnder(const fs::path& root) {
 }
 
 testing::ShellRun Generate(const std::string& content, const std::string& out) {
-  return testing::RunInShell(std::string("\"") + DROVANEL_CREATURE_GENERATOR + "\" \"" + content + "\" \"" + out + "\"");
+  return testing::RunInShell(std::string("\"") + DROVANEL_CREATURE_GENERATOR + "\" \"" + content + "\" \"" + out +
+                             "\"");
 }
 
 TEST(CreatureGenerator, ReproducesTheCheckedInFilesByteForByte) {
@@ -70,7 +71,8 @@ TEST(CreatureGenerator, FillsTheRigsPlaceholdersPerCreatureAndKeepsComponentsItD
   for (const Expect& e : {Expect{"Diplodocus", false, "Flee"}, Expect{"Stegosaurus", false, "Flee"},
                           Expect{"Parazaurolof", false, "Flee"}, Expect{"Compsognathus", true, "Attack"},
                           Expect{"Velociraptor", true, "Attack"}, Expect{"TRex", true, "Attack"}}) {
-    const json::Json doc = json::Json::parse(Read(fs::path(out.Path()) / "templates" / (std::string(e.name) + ".json")));
+    const json::Json doc =
+        json::Json::parse(Read(fs::path(out.Path()) / "templates" / (std::string(e.name) + ".json")));
     const json::Json& components = doc["objects"][0]["components"];
     ASSERT_EQ(components[0]["type"], "SomeBrainOfTomorrow") << e.name;
     const json::Json& f = components[0]["fields"];
@@ -80,7 +82,8 @@ TEST(CreatureGenerator, FillsTheRigsPlaceholdersPerCreatureAndKeepsComponentsItD
     EXPECT_EQ(f["kept"], "$notAPlaceholder");
     EXPECT_EQ(f["number"], 3);
     EXPECT_LT(f["speeds"][0].get<double>(), f["speeds"][1].get<double>()) << e.name << " runs faster than it walks";
-    for (const json::Json& v : {f["senses"]["radius"], f["senses"]["angle"], f["senses"]["hear"], f["agent"][0], f["agent"][1]})
+    for (const json::Json& v :
+         {f["senses"]["radius"], f["senses"]["angle"], f["senses"]["hear"], f["agent"][0], f["agent"][1]})
       EXPECT_GT(v.get<double>(), 0) << e.name;
     // The bite is the configuration's.
     for (const json::Json& animal : state["animalsConfig"]["animals"])

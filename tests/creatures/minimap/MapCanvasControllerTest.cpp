@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "creatures/groups/GroupKit.h"
 #include "creatures/minimap/AIMapMarker.h"
 #include "creatures/minimap/MapMarker.h"
 #include "creatures/minimap/MapParts.h"
@@ -21,26 +22,32 @@ namespace {
 constexpr float MAP_RADIUS = 50;  // an inner area of 100 x 100
 constexpr float EDGE = MAP_RADIUS - 6.5f / 2;
 
+// A map of an inner area of 100 x 100 with its arrow and marker group, following `player`.
+MapCanvasController& BuildMap(testing::TestWorld& world, GameObject& player) {
+  GameObject& root = world.Create("MiniMap");
+  root.SetActive(false);
+  RectTransform::Ensure(root).SetSizeDelta({120, 120});
+  GameObject& inner = world.Create("InnerMap", &root);
+  RectTransform& innerRect = RectTransform::Ensure(inner);
+  innerRect.SetSizeDelta({2 * MAP_RADIUS, 2 * MAP_RADIUS});
+  inner.AddComponent<InnerMap>();
+  GameObject& group = world.Create("Markers", &inner);
+  RectTransform::Ensure(group);
+  group.AddComponent<MarkerGroup>();
+  GameObject& arrow = world.Create("Arrow", &root);
+  RectTransform::Ensure(arrow);
+  arrow.AddComponent<MapArrow>();
+  MapCanvasController& map = root.AddComponent<MapCanvasController>();
+  map.playerTransform = &player;
+  root.SetActive(true);
+  return map;
+}
+
 class MiniMap : public ::testing::Test {
  protected:
   void SetUp() override {
     player = &world.Create("Player");
-    GameObject& root = world.Create("MiniMap");
-    root.SetActive(false);
-    RectTransform::Ensure(root).SetSizeDelta({120, 120});
-    GameObject& inner = world.Create("InnerMap", &root);
-    RectTransform& innerRect = RectTransform::Ensure(inner);
-    innerRect.SetSizeDelta({2 * MAP_RADIUS, 2 * MAP_RADIUS});
-    inner.AddComponent<InnerMap>();
-    GameObject& group = world.Create("Markers", &inner);
-    RectTransform::Ensure(group);
-    group.AddComponent<MarkerGroup>();
-    GameObject& arrow = world.Create("Arrow", &root);
-    RectTransform::Ensure(arrow);
-    arrow.AddComponent<MapArrow>();
-    map = &root.AddComponent<MapCanvasController>();
-    map->playerTransform = player;
-    root.SetActive(true);
+    map = &BuildMap(world, *player);
   }
   MapMarker& Marker(const Vector3& at, bool permanent = false) {
     GameObject& go = world.Create("Thing");
@@ -151,6 +158,35 @@ TEST_F(MiniMap, ACreaturesMarkerIsRedAliveAndGreenDeadWhileFadingIsOff) {
   EXPECT_EQ(marker.MarkerImage()->GetColor(), (Color{1, 0, 0, 1}));
   hub.Death.Send();
   EXPECT_EQ(marker.MarkerImage()->GetColor(), (Color{0, 1, 0, 1}));
+}
+
+// A group outside its time of day takes its creatures' markers off the map, and back.
+TEST(MiniMapAndGroups, AHiddenGroupsMarkersLeaveTheMapAndComeBack) {
+  testing::GroupWorld w;
+  GameObject& player = w.world.Create("Player");
+  MapCanvasController& map = BuildMap(w.world, player);
+  map.radarDistance = map.maxRadarDistance = 50;
+  AIGroup& group = w.Group({5, 0, 5}, [](AIGroup& g) {
+    g.m_SpawnMode = AIGroup::SpawnMode::AtDaytime;
+    g.m_GroupRadius = 2;
+  });
+  w.world.Step(2);
+  ASSERT_EQ(group.AliveCount(), 2u);
+  auto markers = [&] {
+    std::vector<MapMarker*> out;
+    for (GameObject* c : group.AliveAgents()) out.push_back(c->GetComponent<MapMarker>());
+    return out;
+  };
+  for (MapMarker* m : markers()) EXPECT_TRUE(m->isVisible());
+  w.clock.state.Set(TimeOfDay::Night);
+  w.world.Step();
+  for (MapMarker* m : markers()) {
+    EXPECT_FALSE(m->isActive);
+    EXPECT_FALSE(m->isVisible());
+  }
+  w.clock.state.Set(TimeOfDay::Day);
+  w.world.Step();
+  for (MapMarker* m : markers()) EXPECT_TRUE(m->isVisible());
 }
 
 // Without a map in the scene a marker has nowhere to draw: the creature it marks must live on.
