@@ -2,6 +2,7 @@
 
 #include "core/ITimeOfDay.h"
 #include "entities/PlayerEventHandler.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Transform.h"
@@ -36,6 +37,13 @@ Vector3 SleepingBag::SpawnPosOffset() const {
 
 Quaternion SleepingBag::SleepRotation() const {
   return GetTransform().Rotation() * Quaternion(glm::radians(m_SleepRotOffset));
+}
+
+Vector3 SleepingBag::HitPivotPoint() const {
+  const Collider* collider = GetComponent<Collider>();
+  if (!collider) return GetTransform().Position();
+  const Bounds box = collider->GetBounds();
+  return box.center + Vector3(0, box.extents.y, 0);
 }
 
 void SleepingBag::OnInteract(PlayerEventHandler& player, FPManager&) { TrySleep(player); }

@@ -23,6 +23,9 @@ class SleepingBag : public InteractableObject, public ISleepingBagHint {
   // The bag's rotation, then the offset's.
   Quaternion SleepRotation() const;
 
+  // The middle of the top of its collider (the bag lies low: the view finds its top, not its
+  // base); the bag's position without a collider.
+  Vector3 HitPivotPoint() const override;
   void OnInteract(PlayerEventHandler& player, FPManager& manager) override;
   std::string DisplayName() const override { return "SleepingBagNameKey"; }
 
