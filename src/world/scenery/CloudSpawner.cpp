@@ -113,3 +113,14 @@ size_t CloudSpawner::CloudCount() const {
 }
 
 }  // namespace drovanel
+
+namespace drovanel {
+
+std::vector<GameObject*> CloudSpawner::Clouds() const {
+  std::vector<GameObject*> out;
+  for (const Cloud& c : _clouds)
+    if (GameObject* go = c.object.Get(); go && !go->IsDestroyPending()) out.push_back(go);
+  return out;
+}
+
+}  // namespace drovanel

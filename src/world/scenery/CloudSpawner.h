@@ -37,6 +37,7 @@ class CloudSpawner : public Component {
 
   // The clouds drifting now.
   size_t CloudCount() const;
+  std::vector<GameObject*> Clouds() const;
   // Seconds a cloud starting at `p` drifts.
   float DriftTime(const Vector3& p) const;
   void SetRandom(std::function<uint32_t()> bits) { _random = std::move(bits); }
