@@ -68,7 +68,7 @@ void AutoplaySleeper::Finish(const std::string& why) {
 }
 
 void AutoplaySleeper::Update() {
-  if (_stage == Stage::Done || !MyTurn()) return;
+  if (_stage == Stage::Done || !MyTurn()) return;  // waiting counts as done: MyTurn asks the others
   World& world = GetWorld();
   PlayerEventHandler* player = world.FindObjectOfType<PlayerEventHandler>();
   if (!player) return;
@@ -78,7 +78,6 @@ void AutoplaySleeper::Update() {
     case Stage::Waiting: {
       if (_waitStart < 0) {
         _waitStart = now;
-        autoplay::Release(world);
         std::printf("autoplay: sleep: waiting for the night\n");
       }
       if (!clock) return Finish("the island has no clock");
