@@ -14,6 +14,13 @@ class ITimeOfDay {
   virtual ~ITimeOfDay() = default;
   // Day or night now; listeners hear each change.
   virtual Value<TimeOfDay>& State() = 0;
+  // The time of day, 0 at midnight and 0.5 at noon, and the whole hour it falls in (0..23). A
+  // clock that does not run (a fake) reads midnight.
+  virtual float NormalizedTime() const { return 0; }
+  virtual int32_t CurrentHour() const { return 0; }
+  // Sets the time of day, wrapped into [0, 1) (a value that is not a number becomes 0); a clock
+  // that does not run ignores it.
+  virtual void SetNormalizedTime(float /*time*/) {}
 };
 
 // The running world's time of day: Day while the world has no clock (none was placed, or it has

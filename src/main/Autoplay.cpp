@@ -9,6 +9,7 @@
 #include "entities/EntityEventHandler.h"
 #include "entities/PlayerEventHandler.h"
 #include "main/AutoplayFight.h"
+#include "main/AutoplaySleep.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
@@ -215,6 +216,7 @@ void StartAutoplay(World& world, bool drive) {
   world.KeepAcrossScenes(go);
   if (drive) {
     go.AddComponent<AutoplayFighter>();
+    go.AddComponent<AutoplaySleeper>();
     go.AddComponent<AutoplayPilot>();
   }
   go.AddComponent<AutoplayReporter>();

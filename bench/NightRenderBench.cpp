@@ -1,0 +1,126 @@
+// Frames per second of the island at night at 1280 x 720 offscreen: the game's island with its
+// day-night clock, a lamp lit beside the spawn point, a sleeping bag, the undergrowth scattered
+// over the slopes and the drifting clouds, seen from the spawn point at eye height. The clock
+// stands at midnight (the moon and a dim sun, the lamp's point light, a dark sky), at dusk (a low
+// red sun, warm fog) and, as the baseline in the same run, at noon, so the figure to read is the
+// ratio of night to noon. A frame of the same scene without the clock and its lamp, clouds and
+// undergrowth is measured too (the island as it was before them).
+//
+// NIGHT_BENCH_SHOT_DIR=DIR writes DIR/night-lamp.png (looking at the lamp at midnight) and
+// DIR/dusk-shore.png (out to sea at dusk) before measuring.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "core/ITimeOfDay.h"
+#include "core/Services.h"
+#include "creatures/daynight/TimeOfDayClock.h"
+#include "platform/graphics/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/ComponentCatalog.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/World.h"
+#include "platform/system/AppInfo.h"
+#include "platform/window/Window.h"
+
+namespace {
+
+using namespace drovanel;
+
+constexpr int WIDTH = 1280;
+constexpr int HEIGHT = 720;
+
+struct Stage {
+  Window* window = nullptr;
+  std::unique_ptr<Renderer> renderer;
+};
+
+Stage& TheStage() {
+  static Stage stage = [] {
+    Stage s;
+    if (!Window::DisplayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    s.window = Window::Open("night render bench", WIDTH, HEIGHT).release();
+    if (s.window) {
+      s.window->SetSwapInterval(0);
+      s.renderer = Renderer::Create(*s.window);
+    }
+    return s;
+  }();
+  return stage;
+}
+
+struct Shot {
+  float hour;
+  float yaw;  // degrees from +z toward +x; -60 faces the lamp, 180 the sea
+  bool dayNight = true;
+};
+
+// The island with what the night adds, the camera at the spawn point, the clock held at `hour`.
+void Build(World& world, const Shot& shot) {
+  world.Scenes().Instantiate("DrovanelIsland");
+  if (shot.dayNight) {
+    for (const char* name : {"Lamp", "SleepingBag", "IslandUndergrowth", "IslandClouds"}) {
+      GameObject* go = world.Scenes().Instantiate(name);
+      if (go && std::string(name) == "Lamp") go->GetTransform().SetPosition({-5, 1.5f, -75});
+      if (go && std::string(name) == "SleepingBag") go->GetTransform().SetPosition({-10, 1.42f, -78});
+      if (go && std::string(name) == "IslandUndergrowth") go->GetTransform().SetPosition({0, 40, -45});
+    }
+    if (GameObject* clock = world.Scenes().Instantiate("DayNightCycle"))
+      if (auto* c = clock->GetComponent<TimeOfDayClock>()) c->m_StopTime = true;
+  }
+  GameObject& go = world.CreateObject("Main Camera");
+  go.SetTag("MainCamera");
+  Vector3 eye(0, 1.7f, 0);
+  if (GameObject* spawn = world.Find("Player Spawn Point")) eye += spawn->GetTransform().Position();
+  go.GetTransform().SetPosition(eye);
+  go.GetTransform().SetEulerAngles({4, shot.yaw, 0});
+  go.AddComponent<Camera>().SetFieldOfView(75);
+  world.Tick(1.f / 60);
+  if (ITimeOfDay* clock = FindService<ITimeOfDay>()) {
+    clock->SetNormalizedTime(shot.hour / 24);
+    // Two steps of the clock at that hour: the ambient light follows the sun a step behind.
+    for (int i = 0; i < 220; ++i) world.Tick(0.1f);
+  }
+}
+
+void RunFrames(benchmark::State& st, const Shot& shot, const char* picture = nullptr) {
+  Stage& stage = TheStage();
+  if (!stage.renderer) {
+    st.SkipWithError("no OpenGL 3.3 context (not even SDL's offscreen driver)");
+    return;
+  }
+  AppInfo::SetContentPath(DROVANEL_BENCH_CONTENT_DIR);
+  ComponentRegistry registry;
+  RegisterLinkedComponents(registry);
+  World world(&registry);
+  Build(world, shot);
+  stage.renderer->Options() = {};
+  stage.renderer->RenderFrame(world);
+  stage.renderer->Finish();
+  if (const char* dir = std::getenv("NIGHT_BENCH_SHOT_DIR"); dir && picture)
+    stage.renderer->SaveScreenshot(std::string(dir) + "/" + picture);
+  for (auto _ : st) {
+    stage.renderer->RenderFrame(world);
+    stage.window->Present();
+    stage.renderer->Finish();
+  }
+  const RenderStats& stats = stage.renderer->LastStats();
+  st.counters["fps"] = benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
+  st.counters["draw_calls"] = stats.drawCalls;
+  st.counters["instances"] = stats.instances;
+}
+
+void BM_IslandBeforeTheClock(benchmark::State& st) { RunFrames(st, {12, -60, false}); }
+void BM_IslandNoon(benchmark::State& st) { RunFrames(st, {12, -60}); }
+void BM_IslandMidnightLampLit(benchmark::State& st) { RunFrames(st, {0, -60}, "night-lamp.png"); }
+void BM_IslandDuskOverTheSea(benchmark::State& st) { RunFrames(st, {20.3f, 180}, "dusk-shore.png"); }
+
+BENCHMARK(BM_IslandBeforeTheClock)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IslandNoon)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IslandMidnightLampLit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IslandDuskOverTheSea)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
