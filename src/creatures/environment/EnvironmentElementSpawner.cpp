@@ -4,7 +4,7 @@
 
 #include "core/RandomBits.h"
 #include "core/log/ClassLogger.h"
-#include "creatures/environment/CustomPolygon.h"
+#include "creatures/groups/CustomPolygon.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/ComponentCatalog.h"

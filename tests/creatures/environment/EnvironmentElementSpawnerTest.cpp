@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/RandomBits.h"
-#include "creatures/environment/CustomPolygon.h"
+#include "creatures/groups/CustomPolygon.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
@@ -57,8 +57,8 @@ struct SpawnScene {
     GameObject& go = world.Create("Spawner");
     go.GetTransform().SetPosition({x, 30, z});
     auto& polygon = go.AddComponent<CustomPolygon>();
-    polygon.points = {
-        {Vector3(-half, 0, -half)}, {Vector3(half, 0, -half)}, {Vector3(half, 0, half)}, {Vector3(-half, 0, half)}};
+    polygon.points = {CustomPolygonPoint(Vector3(-half, 0, -half)), CustomPolygonPoint(Vector3(half, 0, -half)),
+                      CustomPolygonPoint(Vector3(half, 0, half)), CustomPolygonPoint(Vector3(-half, 0, half))};
     polygon.Rebuild();
     spawner = &go.AddComponent<EnvironmentElementSpawner>();
     spawner->m_count = count;
