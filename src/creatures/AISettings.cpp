@@ -37,6 +37,14 @@ bool Take(const FieldValue& v, const FieldContext& ctx, T& field, bool dryRun) {
   if (!dryRun) field = std::move(read);
   return true;
 }
+// A whole number, written as an integer or as a number without a fraction (120 or 120.0).
+inline bool TakeWhole(const FieldValue& v, int32_t& field, bool dryRun) {
+  if (!v.IsNumeric()) return false;
+  const double n = v.AsNumber();
+  if (!std::isfinite(n) || n != std::floor(n) || std::abs(n) > 1e9) return false;
+  if (!dryRun) field = static_cast<int32_t>(n);
+  return true;
+}
 }  // namespace creature_fields
 
 //   "m_Movement": {"m_WalkSpeed": 1.5, "m_RunSpeed": 5}
@@ -61,12 +69,12 @@ struct FieldConvert<EntityDetection> {
     return creature_fields::ReadMembers(v, out, [&](const std::string& name, const FieldValue& m, bool dry) {
       if (name == "m_TargetSearchDelay") return Take(m, ctx, out.m_TargetSearchDelay, dry);
       if (name == "m_Eyes") return Take(m, ctx, out.m_Eyes, dry);
-      if (name == "m_ViewAngle") return Take(m, ctx, out.m_ViewAngle, dry);
-      if (name == "m_ViewRadius") return Take(m, ctx, out.m_ViewRadius, dry);
-      if (name == "m_HearRange") return Take(m, ctx, out.m_HearRange, dry);
+      if (name == "m_ViewAngle") return creature_fields::TakeWhole(m, out.m_ViewAngle, dry);
+      if (name == "m_ViewRadius") return creature_fields::TakeWhole(m, out.m_ViewRadius, dry);
+      if (name == "m_HearRange") return creature_fields::TakeWhole(m, out.m_HearRange, dry);
       if (name == "m_SpotMask") return Take(m, ctx, out.m_SpotMask, dry);
       if (name == "m_ObstacleMask") return Take(m, ctx, out.m_ObstacleMask, dry);
-      if (name == "m_MaxOverlapAmount") return Take(m, ctx, out.m_MaxOverlapAmount, dry);
+      if (name == "m_MaxOverlapAmount") return creature_fields::TakeWhole(m, out.m_MaxOverlapAmount, dry);
       return false;
     });
   }

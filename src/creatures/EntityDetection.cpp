@@ -36,7 +36,8 @@ void EntityDetection::Initialize(Transform& transform, AIEventHandler* self) {
     }
     if (eyes) m_Eyes = &eyes->Object();
   }
-  m_Overlapped.assign(static_cast<size_t>(std::max(m_MaxOverlapAmount, 1)), nullptr);
+  // The buffer is allocated once; scene data cannot make it huge.
+  m_Overlapped.assign(static_cast<size_t>(std::clamp(m_MaxOverlapAmount, 1, 64)), nullptr);
   FollowPlayer(transform.Object().GetWorld().FindObjectOfType<PlayerEventHandler>());
 }
 

@@ -39,9 +39,11 @@ class Goal {
   StateData _stateOverride;
 };
 
-// Wants the player dead; on while the creature sees a target. Starts at priority 10.
+// Wants the player dead; on while the creature sees a target. Starts at priority 10. A creature
+// that sees the player hunts (10) before it eats (5); one that avoids the player flees (12).
 class KillPlayer : public Goal {
  public:
+  KillPlayer() { m_PriorityRange = {0, 10}; }
   const char* TypeName() const override { return "KillPlayer"; }
   void OnStart() override;
 
@@ -52,6 +54,7 @@ class KillPlayer : public Goal {
 // Wants the player out of sight; on while the creature has a target.
 class AvoidPlayer : public Goal {
  public:
+  AvoidPlayer() { m_PriorityRange = {0, 12}; }
   const char* TypeName() const override { return "AvoidPlayer"; }
   void OnStart() override;
 
@@ -62,6 +65,7 @@ class AvoidPlayer : public Goal {
 // Wants hunger gone; on while the creature is hungry.
 class SatisfyHunger : public Goal {
  public:
+  SatisfyHunger() { m_PriorityRange = {0, 5}; }
   const char* TypeName() const override { return "SatisfyHunger"; }
   void OnStart() override;
 

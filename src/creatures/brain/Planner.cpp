@@ -1,6 +1,9 @@
 #include "creatures/brain/Planner.h"
 
 #include <algorithm>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "core/log/ClassLogger.h"
 #include "creatures/brain/AIBrain.h"
@@ -57,6 +60,13 @@ const Planner::Entry& Planner::ChainFor(const Goal& goal, const std::vector<Acti
 void Planner::ReportOnce(const Goal& goal, bool ranOut) {
   if (std::find(_reported.begin(), _reported.end(), &goal) != _reported.end()) return;
   _reported.push_back(&goal);
+  // A herd of one kind shares its data: one report per kind and goal.
+  static std::mutex lock;
+  static std::set<std::string> told;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    if (!told.insert(_owner + "\n" + goal.TypeName() + (ranOut ? "\n1" : "\n0")).second) return;
+  }
   if (ranOut)
     Logger().ErrF("{0}: planning for the goal {1} looked at more than {2} actions and gave up; it is passed over",
                   _owner, goal.TypeName(), _nodeBudget);
