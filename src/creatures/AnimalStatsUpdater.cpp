@@ -48,7 +48,11 @@ void AnimalStatsUpdater::Apply() {
   }
   if (vitals) vitals->Init(*record);
   if (settings) settings->Init(*record);
-  if (loot) loot->Init(record->reward);
+  if (loot) {
+    loot->Init(record->reward);
+    // The body is named after its kind ("TRexNameKey": "Tyrannosaurus").
+    loot->_name = record->name + "NameKey";
+  }
   _applied = true;
 }
 

@@ -173,6 +173,7 @@ TEST(CreatureDeath, LeavesALootableBodyAndGoesAfterItsTimer) {
   s.world.Step(2);
   EXPECT_TRUE(loot->Enabled());
   EXPECT_EQ(xp, EntityDeathHandler::DEATH_XP);
+  EXPECT_EQ(loot->Name(), "TestBoarNameKey");
   ASSERT_GE(loot->ItemHolders().size(), 2u);
   ASSERT_TRUE(loot->ItemHolders()[0]->HasItem());
   EXPECT_EQ(loot->ItemHolders()[0]->CurrentItem()->Name(), "Stone");
