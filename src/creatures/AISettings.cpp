@@ -19,15 +19,15 @@
 namespace drovanel {
 
 namespace creature_fields {
-// Reads the members of an object value through `member` (name, value) -> bool; an unknown member
-// or a value that does not fit refuses the whole object and leaves `out` as it was.
-template <class T, class F>
-bool ReadMembers(const FieldValue& v, T& out, F&& member) {
+// Reads the members of an object value through `member` (name, value, dryRun) -> bool: every member
+// is checked first, so an unknown member or a value that does not fit refuses the whole object and
+// changes nothing.
+template <class F>
+bool ReadMembers(const FieldValue& v, F&& member) {
   if (v.kind != FieldValue::Kind::Object) return false;
   for (size_t i = 0; i < v.memberNames.size(); ++i)
     if (!member(v.memberNames[i], v.memberValues[i], /*dryRun=*/true)) return false;
   for (size_t i = 0; i < v.memberNames.size(); ++i) member(v.memberNames[i], v.memberValues[i], false);
-  (void)out;
   return true;
 }
 template <class T>
@@ -52,7 +52,7 @@ template <>
 struct FieldConvert<EntityMovement> {
   static bool From(const FieldValue& v, const FieldContext& ctx, EntityMovement& out) {
     using creature_fields::Take;
-    return creature_fields::ReadMembers(v, out, [&](const std::string& name, const FieldValue& m, bool dry) {
+    return creature_fields::ReadMembers(v, [&](const std::string& name, const FieldValue& m, bool dry) {
       if (name == "m_WalkSpeed") return Take(m, ctx, out.m_WalkSpeed, dry);
       if (name == "m_RunSpeed") return Take(m, ctx, out.m_RunSpeed, dry);
       return false;
@@ -66,7 +66,7 @@ template <>
 struct FieldConvert<EntityDetection> {
   static bool From(const FieldValue& v, const FieldContext& ctx, EntityDetection& out) {
     using creature_fields::Take;
-    return creature_fields::ReadMembers(v, out, [&](const std::string& name, const FieldValue& m, bool dry) {
+    return creature_fields::ReadMembers(v, [&](const std::string& name, const FieldValue& m, bool dry) {
       if (name == "m_TargetSearchDelay") return Take(m, ctx, out.m_TargetSearchDelay, dry);
       if (name == "m_Eyes") return Take(m, ctx, out.m_Eyes, dry);
       if (name == "m_ViewAngle") return creature_fields::TakeWhole(m, out.m_ViewAngle, dry);
@@ -85,7 +85,7 @@ template <>
 struct FieldConvert<ai::EntityVitals> {
   static bool From(const FieldValue& v, const FieldContext& ctx, ai::EntityVitals& out) {
     using creature_fields::Take;
-    return creature_fields::ReadMembers(v, out, [&](const std::string& name, const FieldValue& m, bool dry) {
+    return creature_fields::ReadMembers(v, [&](const std::string& name, const FieldValue& m, bool dry) {
       if (name == "m_HungerRegenerationTime") return Take(m, ctx, out.m_HungerRegenerationTime, dry);
       if (name == "m_LastTimeFed") return Take(m, ctx, out.m_LastTimeFed, dry);
       if (name == "m_IsHungry") return Take(m, ctx, out.m_IsHungry, dry);
