@@ -215,10 +215,11 @@ std::vector<Creature> Creatures() {
   };
 }
 
-// The goals a creature's brain chooses among.
+// The goals a creature's brain chooses among (the brain's goal types): hunters hunt the player,
+// grazers keep away from it; all of them eat when hungry.
 std::vector<std::string> Goals(const Creature& c) {
-  if (c.predator) return {"Wander", "Eat", "Hunt", "Attack"};
-  return {"Wander", "Eat", "Flee"};
+  if (c.predator) return {"KillPlayer", "SatisfyHunger"};
+  return {"AvoidPlayer", "SatisfyHunger"};
 }
 
 double Round(double v, double scale = 10000.0) {

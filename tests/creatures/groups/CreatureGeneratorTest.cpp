@@ -66,11 +66,11 @@ TEST(CreatureGenerator, FillsTheRigsPlaceholdersPerCreatureAndKeepsComponentsItD
   struct Expect {
     const char* name;
     bool predator;
-    const char* lastGoal;
+    const char* firstGoal;
   };
-  for (const Expect& e : {Expect{"Diplodocus", false, "Flee"}, Expect{"Stegosaurus", false, "Flee"},
-                          Expect{"Parazaurolof", false, "Flee"}, Expect{"Compsognathus", true, "Attack"},
-                          Expect{"Velociraptor", true, "Attack"}, Expect{"TRex", true, "Attack"}}) {
+  for (const Expect& e : {Expect{"Diplodocus", false, "AvoidPlayer"}, Expect{"Stegosaurus", false, "AvoidPlayer"},
+                          Expect{"Parazaurolof", false, "AvoidPlayer"}, Expect{"Compsognathus", true, "KillPlayer"},
+                          Expect{"Velociraptor", true, "KillPlayer"}, Expect{"TRex", true, "KillPlayer"}}) {
     const json::Json doc =
         json::Json::parse(Read(fs::path(out.Path()) / "templates" / (std::string(e.name) + ".json")));
     const json::Json& components = doc["objects"][0]["components"];
@@ -78,7 +78,7 @@ TEST(CreatureGenerator, FillsTheRigsPlaceholdersPerCreatureAndKeepsComponentsItD
     const json::Json& f = components[0]["fields"];
     EXPECT_EQ(f["name"], e.name);
     EXPECT_EQ(f["predator"], e.predator) << e.name;
-    EXPECT_EQ(f["goals"].back(), e.lastGoal) << e.name;
+    EXPECT_EQ(f["goals"].front(), e.firstGoal) << e.name;
     EXPECT_EQ(f["kept"], "$notAPlaceholder");
     EXPECT_EQ(f["number"], 3);
     EXPECT_LT(f["speeds"][0].get<double>(), f["speeds"][1].get<double>()) << e.name << " runs faster than it walks";

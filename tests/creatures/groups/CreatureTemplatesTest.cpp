@@ -47,9 +47,16 @@ TEST_P(CreatureTemplate, BuildsAndRunsWithoutAnError) {
   world.Step(30);
   EXPECT_EQ(root->Name(), GetParam());
   EXPECT_EQ(root->Layer(), LayerMask::NameToLayer("Creature"));
-  // Alone in a world, a creature's marker has no map to go on: that one report is expected.
-  for (const auto& e : log.Entries())
-    if (e.text.find("no MapCanvasController") == std::string::npos) EXPECT_NE(e.level, Console::Level::Error) << e.text;
+  // Alone in a bare world, a creature's marker has no map to go on, its agent no navigation mesh
+  // (the movement says so once, in its own words) and its body's loot no item database: those
+  // reports are expected, any other error is not.
+  const std::vector<std::string> expected = {"no MapCanvasController", "[EntityMovement]: !!!!!!!!!! ",
+                                             "No item database"};
+  for (const auto& e : log.Entries()) {
+    const bool known = std::any_of(expected.begin(), expected.end(),
+                                   [&](const std::string& s) { return e.text.find(s) != std::string::npos; });
+    if (!known) EXPECT_NE(e.level, Console::Level::Error) << e.text;
+  }
 }
 
 TEST_P(CreatureTemplate, HasEyesModelAndHitBoxesThatWeighBlowsByPart) {
