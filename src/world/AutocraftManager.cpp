@@ -7,6 +7,7 @@
 #include "entities/PlayerEventHandler.h"
 #include "firstperson/HitBox.h"
 #include "firstperson/RaycastData.h"
+#include "firstperson/RaycastManager.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/InputSystem.h"
 #include "platform/navigation/NavigationWorld.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr float TURN_IN_PLACE = 80.f;
 // How far below the camera the ground is looked for.
 constexpr float GROUND_SEARCH = 50.f;
+// The reach of the player's targeting ray when the player has no raycast manager.
+constexpr float DEFAULT_REACH = 1.5f;
 
 Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0, v.z); }
 
@@ -85,6 +88,11 @@ void AutocraftManager::Start() {
     const float ground = GroundBelow(eye);
     if (std::isfinite(ground) && eye.y - ground > 0.1f) _defaultCameraHeight = eye.y - ground;
   }
+}
+
+float AutocraftManager::Reach() const {
+  const RaycastManager* raycast = GetComponentInParent<RaycastManager>();
+  return raycast ? raycast->m_RayLength : DEFAULT_REACH;
 }
 
 float AutocraftManager::GroundBelow(const Vector3& point) const {
@@ -162,10 +170,14 @@ void AutocraftManager::Gather(PlayerEventHandler& player) {
   if (ray && ray->SceneObject() == &target->Object()) {
     player.MovementInput.Set(Vector2(0));
     player.AutocraftObjectShift.Set(Vector2(0));
-    if (player.Interact.Active())
+    // An interaction still running on the previous target ends first: a pickup is taken when an
+    // interaction starts on it, not by the swings of one begun on a tree.
+    if (player.Interact.Active() && _working.Get() != target) player.Interact.ForceStop();
+    if (player.Interact.Active()) {
       player.MineOnce.Try();
-    else
-      player.Interact.TryStart();
+    } else if (player.Interact.TryStart()) {
+      _working = target;
+    }
     return;
   }
   SteerToward(player, target->HitPivotPoint());
@@ -205,10 +217,14 @@ void AutocraftManager::SteerToward(PlayerEventHandler& player, const Vector3& pi
   const float horizontal =
       std::abs(angle) > TURN_IN_PLACE ? std::copysign(1.f, angle) : std::clamp(offset.x, -1.f, 1.f);
   player.AutocraftObjectShift.Set(Vector2(horizontal, std::clamp(offset.y, -1.f, 1.f)));
-  if (glm::distance(pivot, origin) > m_AutoAttackDistance)
+  // Measured along the ground: a pickup at the feet is never within reach of the eyes' height.
+  if (glm::length(Flat(pivot - origin)) > m_AutoAttackDistance) {
     player.MovementInput.Set(MOVE_FORWARD * (1.f - std::abs(horizontal)));
-  else
-    player.MovementInput.Set(Vector2(0));
+    return;
+  }
+  player.MovementInput.Set(Vector2(0));
+  // Standing over something lying low and out of the reach of the eyes, the player crouches to it.
+  if (glm::distance(pivot, origin) > Reach() && !player.Crouch.Active() && player.Crouch.TryStart()) _crouched = true;
 }
 
 void AutocraftManager::OnStop_Autocraft() {
@@ -220,6 +236,9 @@ void AutocraftManager::OnStop_Autocraft() {
   player->MovementInput.Set(Vector2(0));
   player->AutocraftObjectShift.Set(Vector2(0));
   _enemy.Reset();
+  _working.Reset();
+  if (_crouched && player->Crouch.Active()) player->Crouch.TryStop();
+  _crouched = false;
   _path.Clear();
   _plannedFor = Vector3(NAN);
   if (player->Interact.Active()) player->Interact.ForceStop();

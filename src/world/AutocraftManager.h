@@ -14,6 +14,7 @@ class Camera;
 class ComponentRegistry;
 class HitBox;
 class ILog;
+class InteractableObject;
 class InputSystem;
 class PlayerEventHandler;
 
@@ -73,6 +74,8 @@ class AutocraftManager : public Component {
   // Where to head for on the way to `pivot`: the next corner of the path, or the pivot itself.
   Vector3 Waypoint(const Vector3& feet, const Vector3& pivot);
   float GroundBelow(const Vector3& point) const;
+  // How far the player's targeting ray reaches.
+  float Reach() const;
 
   void OnStop_Autocraft();
   void On_Death();
@@ -82,7 +85,10 @@ class AutocraftManager : public Component {
 
   Ref<PlayerEventHandler> _player;
   Ref<HitBox> _enemy;
+  // What the running interaction was started on.
+  Ref<InteractableObject> _working;
   float _defaultCameraHeight = 1.6f;
+  bool _crouched = false;  // the action crouched the player, and stands up again when it ends
   NavMeshPath _path;
   size_t _corner = 0;
   float _nextPlan = 0;
