@@ -50,6 +50,9 @@ constexpr float CORNER_REACHED = 0.6f;
 constexpr float REPLAN_SECONDS = 1.f;
 // Seconds for the crafting screen's progress bar (one second) and a little more.
 constexpr float CRAFT_WAIT = 2.5f;
+// Logs a stone tool takes, and how many more palms are cut when the first gives fewer.
+constexpr int LOGS_WANTED = 2;
+constexpr int MORE_TREES = 3;
 
 const char* StepName(AutoplayGatherer::Step step) {
   switch (step) {
@@ -292,6 +295,17 @@ void AutoplayGatherer::Mine(PlayerEventHandler& player, float now) {
   if (mineable->IsMinedOut() || now - _workStart >= MINING_SECONDS) {
     std::printf("autoplay: mined %d %s from %s%s\n", mined, item, target->Name().c_str(),
                 mineable->IsMinedOut() ? " (felled)" : "");
+    // Loot is rolled per swing: when one palm gave too few logs for a tool, the next palm too.
+    if (_step == Step::Tree && autoplay::CountCarried(item) < LOGS_WANTED && ++_extraTrees <= MORE_TREES) {
+      _workStart = -1;
+      _nextPlan = 0;
+      _crouched = false;
+      autoplay::Release(GetWorld());
+      const int before = _countBefore;
+      Choose(player);
+      _countBefore = before;
+      return;
+    }
     Next(now);
   }
 }

@@ -63,6 +63,7 @@ class AutoplayGatherer : public AutoplayStage {
   bool _pressed = false;
   int _phase = 0;
   int _countBefore = 0;
+  int _extraTrees = 0;
   Ref<GameObject> _target;
   NavMeshPath _path;
   size_t _corner = 0;

@@ -110,7 +110,7 @@ class GameRunTest : public ::testing::Test {
   }
   // The same as a list of arguments, for runs stopped from outside.
   std::vector<std::string> GameArgs(const std::vector<std::string>& extra) {
-    std::vector<std::string> args{"--headless", "--content-dir", DROVANEL_GAME_CONTENT_DIR, "--data-dir",
+    std::vector<std::string> args{"--headless", "--content-dir",   DROVANEL_GAME_CONTENT_DIR, "--data-dir",
                                   data.Path(),  "--config-server", "http://127.0.0.1:9"};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
@@ -367,10 +367,12 @@ TEST_F(GameRunTest, EachRunsLogStartsWithItsVersionSeedFolderAndOptions) {
 // names what, and which names there are.
 TEST_F(GameRunTest, AnInputScriptNamingUnknownInputsStopsTheStart) {
   const std::string file = data.File("misspelt.json");
-  std::ofstream(file) << R"([{"t": 1, "tap": "Inventory"}, {"t": 2, "tap": "Jumpp"}, {"t": 3, "axis": "Vertikal", "value": 1}])";
+  std::ofstream(file)
+      << R"([{"t": 1, "tap": "Inventory"}, {"t": 2, "tap": "Jumpp"}, {"t": 3, "axis": "Vertikal", "value": 1}])";
   const RunResult run = Drovanel(Game("--frames 5 --input-script '" + file + "'"));
   EXPECT_EQ(run.exitCode, 1) << run.output;
-  EXPECT_TRUE(run.Has("[error] The input script " + file + R"(: step 1 (t 2 s) presses "Jumpp", which is not a button (the buttons: )"))
+  EXPECT_TRUE(run.Has("[error] The input script " + file +
+                      R"(: step 1 (t 2 s) presses "Jumpp", which is not a button (the buttons: )"))
       << run.output;
   EXPECT_TRUE(run.Has(", Jump, ")) << run.output;
   EXPECT_TRUE(run.Has(R"(: step 2 (t 3 s) sets the axis "Vertikal", which is not an axis (the axes: Horizontal, )"))
@@ -420,12 +422,9 @@ TEST_F(GameRunTest, PrefsToolSetsGetsListsAndDeletes) {
     const char* printed;
   };
   const Case cases[] = {
-      {"int", "-42", "-42"},
-      {"long", "9007199254740993", "9007199254740993"},  // beyond a double's exact range
-      {"float", "0.5", "0.5"},
-      {"double", "1e300", "1e+300"},
-      {"bool", "true", "1"},
-      {"string", "player 7", "player 7"},
+      {"int", "-42", "-42"},   {"long", "9007199254740993", "9007199254740993"},  // beyond a double's exact range
+      {"float", "0.5", "0.5"}, {"double", "1e300", "1e+300"},
+      {"bool", "true", "1"},   {"string", "player 7", "player 7"},
   };
   for (const Case& c : cases) {
     std::string key = std::string("k_") + c.type;
@@ -466,6 +465,23 @@ TEST_P(AutoplayRun, TheScriptedPlayerKeepsToTheIslandForTenMinutes) {
   ASSERT_TRUE(std::regex_search(run.output, walked, std::regex(R"(walked ([0-9.]+) m)"))) << run.output;
   EXPECT_GT(std::stod(walked[1]), 1500.0) << "the island crossed several times";
   EXPECT_FALSE(run.Has("[KillPlane]")) << run.output;
+
+  // On the way it gathered: a palm and a rock mined, a bundle picked up, a chest emptied, a
+  // blueprint learned and a tool crafted, which the saved pocket or bag holds (apart from the
+  // tool in hand).
+  std::smatch g;
+  static const std::regex gathered(
+      R"(autoplay: gather: mined (\d+) Log, (\d+) Stone; picked (\d+) items?; looted (\d+) items?; learned (\w+); crafted (\w+))");
+  ASSERT_TRUE(std::regex_search(run.output, g, gathered)) << run.output;
+  EXPECT_GE(std::stoi(g[1]), 1) << "logs";
+  EXPECT_GE(std::stoi(g[2]), 1) << "stone";
+  EXPECT_GE(std::stoi(g[3]), 1) << "picked";
+  EXPECT_GE(std::stoi(g[4]), 1) << "looted";
+  EXPECT_NE(g[5], "nothing");
+  ASSERT_NE(g[6], "nothing");
+  const std::string tool = "\"itemName\":\"" + std::string(g[6]) + "\"";
+  const RunResult pocket = Drovanel(Prefs("get pocket_inventory")), bag = Drovanel(Prefs("get bag_inventory"));
+  EXPECT_TRUE(pocket.Has(tool) || bag.Has(tool)) << pocket.output << bag.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayRun, ::testing::Values(1, 2, 3, 4, 5),
