@@ -93,6 +93,7 @@ class MineableObject : public InteractableObject, public IMineable {
 
   // IMineable.
   std::shared_ptr<ItemHolder> GetToolToMine(FPManager& manager) override;
+  bool NeedsTool() const override { return m_NeedsTool; }
   std::string MostLikelyLootName() const override;
   void OnToolHit(const std::vector<ToolPurpose>& toolPurposes, float damage, float efficiency) override;
 
