@@ -261,7 +261,10 @@ bool AutoplayGatherer::Approach(PlayerEventHandler& player, float now) {
   if (now >= _nextPlan) {
     _nextPlan = now + REPLAN_SECONDS;
     _corner = 0;
-    NavigationWorld::Of(GetWorld()).CalculatePath(feet, pivot, _path);
+    // The mesh stops short of a trunk or a rock: the path goes to the nearest point of it.
+    NavigationWorld& navigation = NavigationWorld::Of(GetWorld());
+    const std::optional<NavMeshHit> beside = navigation.SamplePosition(pivot, 4.f);
+    navigation.CalculatePath(feet, beside ? beside->position : pivot, _path);
   }
   while (_corner < _path.corners.size() && FlatDistance(_path.corners[_corner], feet) < CORNER_REACHED) ++_corner;
   Vector3 heading = pivot;

@@ -28,6 +28,8 @@ constexpr float TURN_IN_PLACE = 80.f;
 constexpr float GROUND_SEARCH = 50.f;
 // The reach of the player's targeting ray when the player has no raycast manager.
 constexpr float DEFAULT_REACH = 1.5f;
+// How far from the target the walk looks for the mesh to end on.
+constexpr float GOAL_SEARCH = 4.f;
 
 Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0, v.z); }
 
@@ -190,7 +192,10 @@ Vector3 AutocraftManager::Waypoint(const Vector3& feet, const Vector3& pivot) {
     _nextPlan = now + REPLAN_SECONDS;
     _plannedFor = pivot;
     _corner = 0;
-    NavigationWorld::Of(GetWorld()).CalculatePath(feet, pivot, _path);
+    // The mesh stops short of a trunk or a rock: the path goes to the nearest point of it.
+    NavigationWorld& navigation = NavigationWorld::Of(GetWorld());
+    const std::optional<NavMeshHit> beside = navigation.SamplePosition(pivot, GOAL_SEARCH);
+    navigation.CalculatePath(feet, beside ? beside->position : pivot, _path);
   }
   if (_path.status == NavMeshPathStatus::PathInvalid) return pivot;
   while (_corner < _path.corners.size() && glm::length(Flat(_path.corners[_corner] - feet)) < CORNER_REACHED) ++_corner;
