@@ -10,6 +10,7 @@
 #include "firstperson/ToolPurpose.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/routine/Routine.h"
 #include "platform/scene/Ref.h"
 #include "world/InteractableObject.h"
 
@@ -115,7 +116,6 @@ class MineableObject : public InteractableObject, public IMineable {
 
  protected:
   void Start() override;
-  void Update() override;
 
  private:
   static ILog& Logger();
@@ -123,6 +123,7 @@ class MineableObject : public InteractableObject, public IMineable {
   void ReportOnce(const std::string& problem);
   void MineOut();
   void Regrow();
+  Routine C_Regrow();
   void SetStanding(bool standing);
   float Now() const;
   float DrawUnit();
