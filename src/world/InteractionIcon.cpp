@@ -4,6 +4,7 @@
 #include "firstperson/RaycastData.h"
 #include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Image.h"
 
@@ -15,7 +16,8 @@ void InteractionIcon::Register(ComponentRegistry& registry) {
       .Field("m_HandSprite", &InteractionIcon::m_HandSprite)
       .Field("m_HatchetSprite", &InteractionIcon::m_HatchetSprite)
       .Field("m_GearsSprite", &InteractionIcon::m_GearsSprite)
-      .Field("m_AxeSprite", &InteractionIcon::m_AxeSprite);
+      .Field("m_AxeSprite", &InteractionIcon::m_AxeSprite)
+      .Field("m_Button", &InteractionIcon::m_Button);
 }
 
 const std::string& InteractionIcon::SpriteFor(InteractionType type) const {
@@ -34,6 +36,18 @@ const std::string& InteractionIcon::SpriteFor(InteractionType type) const {
 
 void InteractionIcon::Awake() { _image = GetComponent<Image>(); }
 
+Image* InteractionIcon::FindImage() {
+  if (Image* image = _image.Get()) return image;
+  // The controls may come later than this object: looked for again at most once a second.
+  const float now = GetWorld().GetClock().Time();
+  if (now < _nextSearch) return nullptr;
+  _nextSearch = now + 1.f;
+  GameObject* button = m_Button.empty() ? nullptr : GetWorld().Find(m_Button);
+  Transform* icon = button ? button->GetTransform().Find("Icon") : nullptr;
+  _image = icon ? icon->Object().GetComponent<Image>() : nullptr;
+  return _image.Get();
+}
+
 void InteractionIcon::Update() {
   if (!_player) _player = GetWorld().FindObjectOfType<PlayerEventHandler>();
   const PlayerEventHandler* player = _player.Get();
@@ -43,7 +57,7 @@ void InteractionIcon::Update() {
 }
 
 void InteractionIcon::Show(const InteractableObject* target) {
-  Image* image = _image.Get();
+  Image* image = FindImage();
   if (!target) {
     if (_shown && image) image->SetEnabled(false);
     _shown = false;

@@ -13,7 +13,9 @@ class PlayerEventHandler;
 
 // The picture on the interact button: it shows what using the object under the crosshair takes
 // (its InteractionType: a hand, a hatchet, gears, an axe), and hides while nothing that can be
-// used is targeted. It sits on the button's icon image and follows the player's ray-cast result.
+// used is targeted. It drives the Image on its own object, or else the "Icon" image under the
+// scene object named m_Button (the on-screen controls' interact button), and follows the player's
+// ray-cast result.
 class InteractionIcon : public Component {
  public:
   // The sprite shown for each interaction type; authored, with the tools' icons as defaults.
@@ -21,6 +23,7 @@ class InteractionIcon : public Component {
   std::string m_HatchetSprite = "icons/Tools/StoneHatchet";
   std::string m_GearsSprite = "icons/Tools/Hammer";
   std::string m_AxeSprite = "icons/Tools/IronHatchet";
+  std::string m_Button = "InteractButton";
 
   const std::string& SpriteFor(InteractionType type) const;
   // The type shown now, or null while the icon is hidden.
@@ -34,10 +37,12 @@ class InteractionIcon : public Component {
 
  private:
   void Show(const InteractableObject* target);
+  Image* FindImage();
 
   Ref<Image> _image;
   Ref<PlayerEventHandler> _player;
   InteractionType _type = InteractionType::HAND;
+  float _nextSearch = 0;
   bool _shown = true;  // hidden on the first update unless something is targeted
 };
 
