@@ -11,6 +11,9 @@
 #include "core/IWaterQuery.h"
 #include "entities/PlayerEventHandler.h"
 #include "firstperson/CCDrivenController.h"
+#include "items/InventoryController.h"
+#include "items/ItemDatabaseLoader.h"
+#include "items/ItemHolder.h"
 #include "platform/graphics/RenderSettings.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
@@ -21,6 +24,7 @@
 #include "testkit/TestWorld.h"
 #include "world/IslandBounds.h"
 #include "world/KillPlane.h"
+#include "world/LootObject.h"
 #include "world/MineableObject.h"
 #include "world/UnderwaterView.h"
 #include "world/WaterSurface.h"
@@ -30,6 +34,8 @@ namespace {
 
 TEST(IslandTemplateTest, BuildsCleanlyWithEveryResourceKindAndASpawnOnLand) {
   testing::TestWorld world(DROVANEL_GAME_CONTENT_DIR);
+  // The game's items, which the beach crates fill themselves from.
+  world.Create("Game").AddComponent<InventoryController>().SetDatabase(ItemDatabaseLoader::BuiltIn());
   testing::LogCapture log;
   GameObject* island = world->Scenes().Instantiate("DrovanelIsland");
   ASSERT_NE(island, nullptr);
@@ -49,6 +55,21 @@ TEST(IslandTemplateTest, BuildsCleanlyWithEveryResourceKindAndASpawnOnLand) {
   EXPECT_GT(hit->point.y, 0.5f) << "the spawn point is on land, above the sea";
   EXPECT_LT(hit->distance, 0.5f) << "close enough to the ground that arriving does not hurt";
   EXPECT_NE(island->GetTransform().Find("Ladder"), nullptr);
+
+  // Every resource that is mined out comes back, trees and rocks leaving their stump or rubble
+  // meanwhile; the crates on the beach hold loot.
+  for (const MineableObject* m : world->FindObjectsOfType<MineableObject>()) {
+    EXPECT_GT(m->m_RegrowSeconds, 0.f) << m->Object().Name();
+    if (m->m_NeedsTool) EXPECT_FALSE(m->m_DestroyedObject.empty()) << m->Object().Name();
+  }
+  size_t crates = 0;
+  for (const LootObject* chest : world->FindObjectsOfType<LootObject>()) {
+    ++crates;
+    EXPECT_TRUE(std::any_of(chest->ItemHolders().begin(), chest->ItemHolders().end(), [](const auto& holder) {
+      return holder->HasItem();
+    })) << chest->Object().Name();
+  }
+  EXPECT_GE(crates, 3u);
 }
 
 // The island makes its navigation mesh from its own terrain and colliders: from where the player

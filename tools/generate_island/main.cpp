@@ -119,6 +119,9 @@ ordered_json Mineable(ordered_json parts, const char* configName, const char* di
                       const char* purpose, const char* destroyed) {
   ordered_json fields = {
       {"m_objectName", displayName}, {"m_ConfigName", configName}, {"m_InteractionType", interaction}};
+  // Seconds a mined-out resource takes to come back: plants soonest, rocks last.
+  const std::string kind = configName;
+  fields["m_RegrowSeconds"] = !purpose ? 150 : kind.rfind("Rock", 0) == 0 ? 360 : 240;
   if (purpose) {
     parts.push_back({{"type", "EntityEventHandler"}});
     parts.push_back({{"type", "GenericVitals"}});
@@ -457,8 +460,17 @@ int main(int argc, char** argv) {
     float x = beachX + r.Range(-14, 14), z = beachZ + r.Range(3, 12);
     ordered_json comps = Drawn("Box", "Crate");
     comps.push_back({{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}});
+    // Each crate washed up with a little of what the first tools take, and one thing at random.
+    ordered_json items = ordered_json::array({{{"m_CustomName", "PlantFiber"}, {"m_StackSize", 2 + i % 4}},
+                                              {{"m_CustomName", "Stone"}, {"m_StackSize", 1 + i % 3}}});
+    if (i % 2 == 0) items.push_back({{"m_CustomName", "Rope"}, {"m_StackSize", 1}});
+    if (i % 3 == 0) items.push_back({{"m_CustomName", "Log"}, {"m_StackSize", 1}});
+    items.push_back({{"m_Random", true}});
+    comps.push_back(
+        {{"type", "LootObject"}, {"fields", {{"_name", "BeachCrate"}, {"m_Capacity", 6}, {"m_InitialItems", items}}}});
     objects.push_back({{"name", "Crate"},
                        {"tag", "Loot"},
+                       {"layer", "Interactable"},
                        {"position", Vec(x, ground(x, z) + 0.45f, z)},
                        {"rotation", Vec(0, r.Range(0, 90), 0)},
                        {"scale", Vec(0.9f, 0.9f, 0.9f)},
