@@ -70,7 +70,8 @@ std::shared_ptr<ItemHolder> FPManager::GetRightTool(ToolPurpose purpose) const {
 bool FPManager::IsToolPresent(IInteractableObject& object, bool& noTool) {
   noTool = false;
   auto* mineable = dynamic_cast<IMineable*>(&object);
-  if (mineable && !mineable->GetToolToMine(*this)) {
+  // Plants picked by hand need nothing in the pocket.
+  if (mineable && mineable->NeedsTool() && !mineable->GetToolToMine(*this)) {
     noTool = true;
     return false;
   }

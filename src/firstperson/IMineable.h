@@ -19,6 +19,8 @@ class IMineable {
   // The holder of the best tool the player carries for this resource (through
   // manager.GetRightTool with the purpose it needs); null when the player has none.
   virtual std::shared_ptr<ItemHolder> GetToolToMine(FPManager& manager) = 0;
+  // Whether mining takes a tool at all; plants picked by hand take none.
+  virtual bool NeedsTool() const { return true; }
   // The name of the loot entry most likely to drop (the highest chance, the earliest on ties):
   // one of it must fit in the inventory before mining starts. Empty without loot.
   virtual std::string MostLikelyLootName() const = 0;

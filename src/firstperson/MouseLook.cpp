@@ -88,12 +88,11 @@ void MouseLook::OnChanged_InventoryState() {
 
 bool MouseLook::CanLook(PlayerEventHandler& player, const InputSystem& input) const {
   const bool free = !player.ViewLocked.Get() && !player.Sleep.Active() && player.Health.Current() > 0;
-  if (input.Type() == InputType::Mobile) {
-    const bool autocraftTarget =
-        player.Autocraft.Active() && (IsSet(player.AutocraftObject.Get()) || IsSet(player.AutocraftEnemy.Get()));
-    return free || autocraftTarget;
-  }
-  return free && input.CursorLockState() == CursorLockMode::Locked;
+  // The automatic action turns the view towards its target with any controls.
+  const bool autocraftTarget =
+      player.Autocraft.Active() && (IsSet(player.AutocraftObject.Get()) || IsSet(player.AutocraftEnemy.Get()));
+  if (input.Type() == InputType::Mobile) return free || autocraftTarget;
+  return (free && input.CursorLockState() == CursorLockMode::Locked) || autocraftTarget;
 }
 
 void MouseLook::FixedUpdate() {

@@ -19,6 +19,16 @@ int32_t LootItem::RollAmount(Random& random, float amountFactor) const {
   return static_cast<int32_t>(std::ceil(static_cast<float>(drawn) * amountFactor));
 }
 
+std::string LootItem::Problem(const ItemDatabase* database) const {
+  if (database && !database->FindItemByName(m_ItemName)) return "names the unknown item \"" + m_ItemName + "\"";
+  if (!(m_SpawnChance >= 0 && m_SpawnChance <= 1))
+    return "the chance of \"" + m_ItemName + "\" is " + std::to_string(m_SpawnChance) + ", outside 0..1";
+  if (m_MinAmount > m_MaxAmount)
+    return "the amounts of \"" + m_ItemName + "\" run from " + std::to_string(m_MinAmount) + " down to " +
+           std::to_string(m_MaxAmount);
+  return {};
+}
+
 bool LootItem::RollChance(Random& random) const { return random.Unit() <= m_SpawnChance; }
 
 void LootItem::AddToInventory(IPlayerInventory& inventory, int32_t& added, float amountFactor, Random& random) const {

@@ -23,6 +23,10 @@ struct LootItem {
   const std::string& ItemName() const { return m_ItemName; }
   float SpawnChance() const { return m_SpawnChance; }
 
+  // What is wrong with this entry, empty when nothing: an item `database` does not know (not
+  // checked without a database), a chance outside 0..1, a minimum above the maximum.
+  std::string Problem(const ItemDatabase* database) const;
+
   // An entry of the configuration's reward lists: both amounts are the entry's count.
   static LootItem FromChanceDto(const SimpleItemChanceDto& dto);
 

@@ -116,6 +116,15 @@ void LootObject::Restore(const ItemDatabase& database) {
 
 void LootObject::Generate(const ItemDatabase& database) {
   Random& random = GameRandom();
+  if (m_InitialItems.size() > _itemHolders.size())
+    Logger().ErrF(
+        "Chest \"{0}\": m_InitialItems asks for {1} starting items and m_Capacity gives {2} slots; the rest "
+        "are left out",
+        Object().Name(), m_InitialItems.size(), _itemHolders.size());
+  for (size_t i = 0; i < m_InitialItems.size() && i < _itemHolders.size(); ++i)
+    if (!m_InitialItems[i].m_Random && !database.FindItemByName(m_InitialItems[i].m_CustomName))
+      Logger().ErrF("Chest \"{0}\": starting item {1} names the unknown item \"{2}\"; its slot stays empty",
+                    Object().Name(), i, m_InitialItems[i].m_CustomName);
   for (size_t i = 0; i < m_InitialItems.size() && i < _itemHolders.size(); ++i)
     if (auto item = m_InitialItems[i].TryGenerate(database, random)) _itemHolders[i]->SetItem(std::move(item));
 }

@@ -4,6 +4,8 @@
 #include "core/IInventoryScreens.h"
 #include "core/IMessageDisplayer.h"
 #include "core/RandomBits.h"
+#include "core/log/LogManager.h"
+#include "items/InventoryController.h"
 #include "platform/localization/Localization.h"
 #include "platform/log/Console.h"
 #include "platform/math/Random.h"
@@ -16,6 +18,24 @@ namespace drovanel {
 
 void ManyItemsPickup::Init(const MineableDto& dto) {
   for (const SimpleItemChanceDto& reward : dto.reward) m_Loot.push_back(LootItem::FromChanceDto(reward));
+  DropBadLines();
+}
+
+void ManyItemsPickup::Start() {
+  ItemPickup::Start();
+  DropBadLines();
+}
+
+void ManyItemsPickup::DropBadLines() {
+  const InventoryController* inventory = InventoryController::Instance();
+  const ItemDatabase* database = inventory ? inventory->Database() : nullptr;
+  std::erase_if(m_Loot, [&](const LootItem& line) {
+    const std::string problem = line.Problem(database);
+    if (!problem.empty())
+      LogManager::GetLogger("ManyItemsPickup")
+          .ErrF("Bundle \"{0}\": a loot line {1}; left out", Object().Name(), problem);
+    return !problem.empty();
+  });
 }
 
 std::string ManyItemsPickup::PickupItemName() const {

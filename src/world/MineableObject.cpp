@@ -236,6 +236,7 @@ void MineableObject::GiveLootToPlayer(float amountFactor) {
 void MineableObject::MineOut() {
   _minedOut = true;
   _regrowAt = Now() + m_RegrowSeconds;
+  StartRoutine(C_Regrow());
   if (!m_DestroyedObject.empty() && !_destroyedForm) {
     const Transform& t = GetTransform();
     const Vector3 at = t.TransformPoint(m_DestroyedObjectOffset);
@@ -268,8 +269,11 @@ GameObject* MineableObject::DestroyedForm() const { return _destroyedForm.Get();
 
 float MineableObject::RegrowIn() const { return _minedOut ? std::max(0.f, _regrowAt - Now()) : 0.f; }
 
-void MineableObject::Update() {
-  if (_minedOut && Now() >= _regrowAt) Regrow();
+// Waits out the regrowth time as a routine rather than asking every frame: a whole island of
+// standing trees and rocks then costs nothing per frame.
+Routine MineableObject::C_Regrow() {
+  while (_minedOut && Now() < _regrowAt) co_await Wait(_regrowAt - Now());
+  if (_minedOut) Regrow();
 }
 
 DROVANEL_COMPONENT(MineableObject);

@@ -10,6 +10,7 @@
 #include "firstperson/ToolPurpose.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/routine/Routine.h"
 #include "platform/scene/Ref.h"
 #include "world/InteractableObject.h"
 
@@ -93,6 +94,7 @@ class MineableObject : public InteractableObject, public IMineable {
 
   // IMineable.
   std::shared_ptr<ItemHolder> GetToolToMine(FPManager& manager) override;
+  bool NeedsTool() const override { return m_NeedsTool; }
   std::string MostLikelyLootName() const override;
   void OnToolHit(const std::vector<ToolPurpose>& toolPurposes, float damage, float efficiency) override;
 
@@ -114,7 +116,6 @@ class MineableObject : public InteractableObject, public IMineable {
 
  protected:
   void Start() override;
-  void Update() override;
 
  private:
   static ILog& Logger();
@@ -122,6 +123,7 @@ class MineableObject : public InteractableObject, public IMineable {
   void ReportOnce(const std::string& problem);
   void MineOut();
   void Regrow();
+  Routine C_Regrow();
   void SetStanding(bool standing);
   float Now() const;
   float DrawUnit();

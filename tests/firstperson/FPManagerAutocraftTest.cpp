@@ -46,6 +46,15 @@ class Tree final : public WorldObject, public IMineable {
   std::vector<float> hits;
 };
 
+// A bush picked by hand: no tool is ever found for it, and none is needed.
+class Bush final : public WorldObject, public IMineable {
+ public:
+  std::shared_ptr<ItemHolder> GetToolToMine(FPManager&) override { return nullptr; }
+  bool NeedsTool() const override { return false; }
+  std::string MostLikelyLootName() const override { return "Stone"; }
+  void OnToolHit(const std::vector<ToolPurpose>&, float, float) override {}
+};
+
 class Pickup final : public WorldObject, public IItemPickup {
  public:
   std::string PickupItemName() const override { return "Stone"; }
@@ -91,6 +100,18 @@ TEST(FPManagerAutocraftTest, AMineableWithoutAToolSaysSoAndWithAFullInventorySay
   ASSERT_EQ(s.messages->shown.size(), 2u);
   EXPECT_EQ(s.messages->shown[1], Localize("AutocraftInventoryFullKey"));
   EXPECT_EQ(tree.chosen, 0);
+}
+
+// With no tool at all, a tree stays out of reach but a bush picked by hand is a target.
+TEST(FPManagerAutocraftTest, APlantPickedByHandIsATargetWithoutAnyTool) {
+  AutocraftScene s;
+  Place<Tree>(s, "Tree", {0, 0, 2});
+  Bush& bush = Place<Bush>(s, "Bush", {5, 0, 0});
+  bool noTool = true;
+  EXPECT_TRUE(s.manager->IsToolPresent(bush, noTool));
+  EXPECT_FALSE(noTool);
+  EXPECT_EQ(s.manager->GetObjectToCraft(), &bush);
+  EXPECT_TRUE(s.messages->shown.empty());
 }
 
 TEST(FPManagerAutocraftTest, TheNearestWorkableObjectBecomesTheTargetAndLocksTheView) {

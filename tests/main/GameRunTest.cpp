@@ -482,6 +482,23 @@ TEST_P(AutoplayRun, TheScriptedPlayerKeepsToTheIslandForTenMinutes) {
   ASSERT_TRUE(std::regex_search(run.output, walked, std::regex(R"(walked ([0-9.]+) m)"))) << run.output;
   EXPECT_GT(std::stod(walked[1]), 1500.0) << "the island crossed several times";
   EXPECT_FALSE(run.Has("[KillPlane]")) << run.output;
+
+  // On the way it gathered: a palm and a rock mined, a bundle picked up, a chest emptied, a
+  // blueprint learned and a tool crafted, which the saved pocket or bag holds (apart from the
+  // tool in hand).
+  std::smatch g;
+  static const std::regex gathered(
+      R"(autoplay: gather: mined (\d+) Log, (\d+) Stone; picked (\d+) items?; looted (\d+) items?; learned (\w+); crafted (\w+))");
+  ASSERT_TRUE(std::regex_search(run.output, g, gathered)) << run.output;
+  EXPECT_GE(std::stoi(g[1]), 1) << "logs";
+  EXPECT_GE(std::stoi(g[2]), 1) << "stone";
+  EXPECT_GE(std::stoi(g[3]), 1) << "picked";
+  EXPECT_GE(std::stoi(g[4]), 1) << "looted";
+  EXPECT_NE(g[5], "nothing");
+  ASSERT_NE(g[6], "nothing");
+  const std::string tool = "\"itemName\":\"" + std::string(g[6]) + "\"";
+  const RunResult pocket = Drovanel(Prefs("get pocket_inventory")), bag = Drovanel(Prefs("get bag_inventory"));
+  EXPECT_TRUE(pocket.Has(tool) || bag.Has(tool)) << pocket.output << bag.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayRun, ::testing::Values(1, 2, 3, 4, 5),

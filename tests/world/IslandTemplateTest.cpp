@@ -11,14 +11,21 @@
 #include "core/IWaterQuery.h"
 #include "entities/PlayerEventHandler.h"
 #include "firstperson/CCDrivenController.h"
+#include "items/InventoryController.h"
+#include "items/ItemDatabaseLoader.h"
+#include "items/ItemHolder.h"
 #include "platform/graphics/RenderSettings.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/navigation/NavigationWorld.h"
 #include "testkit/LogCapture.h"
+#include "testkit/TempDir.h"
 #include "testkit/TestWorld.h"
 #include "world/IslandBounds.h"
 #include "world/KillPlane.h"
+#include "world/LootObject.h"
+#include "world/MineableObject.h"
 #include "world/UnderwaterView.h"
 #include "world/WaterSurface.h"
 
@@ -27,6 +34,8 @@ namespace {
 
 TEST(IslandTemplateTest, BuildsCleanlyWithEveryResourceKindAndASpawnOnLand) {
   testing::TestWorld world(DROVANEL_GAME_CONTENT_DIR);
+  // The game's items, which the beach crates fill themselves from.
+  world.Create("Game").AddComponent<InventoryController>().SetDatabase(ItemDatabaseLoader::BuiltIn());
   testing::LogCapture log;
   GameObject* island = world->Scenes().Instantiate("DrovanelIsland");
   ASSERT_NE(island, nullptr);
@@ -46,6 +55,52 @@ TEST(IslandTemplateTest, BuildsCleanlyWithEveryResourceKindAndASpawnOnLand) {
   EXPECT_GT(hit->point.y, 0.5f) << "the spawn point is on land, above the sea";
   EXPECT_LT(hit->distance, 0.5f) << "close enough to the ground that arriving does not hurt";
   EXPECT_NE(island->GetTransform().Find("Ladder"), nullptr);
+
+  // Every resource that is mined out comes back, trees and rocks leaving their stump or rubble
+  // meanwhile; the crates on the beach hold loot.
+  for (const MineableObject* m : world->FindObjectsOfType<MineableObject>()) {
+    EXPECT_GT(m->m_RegrowSeconds, 0.f) << m->Object().Name();
+    if (m->m_NeedsTool) EXPECT_FALSE(m->m_DestroyedObject.empty()) << m->Object().Name();
+  }
+  size_t crates = 0;
+  for (const LootObject* chest : world->FindObjectsOfType<LootObject>()) {
+    ++crates;
+    EXPECT_TRUE(std::any_of(chest->ItemHolders().begin(), chest->ItemHolders().end(), [](const auto& holder) {
+      return holder->HasItem();
+    })) << chest->Object().Name();
+  }
+  EXPECT_GE(crates, 3u);
+}
+
+// The island makes its navigation mesh from its own terrain and colliders: from where the player
+// wakes a creature or the automatic action finds a whole path to every tree and rock (all stand on
+// land), and nothing of the mesh lies out at sea.
+TEST(IslandTemplateTest, ItsNavigationMeshReachesEveryResourceFromTheSpawnAndStaysOnLand) {
+  testing::TestWorld world(DROVANEL_GAME_CONTENT_DIR);
+  testing::TempDir cache;
+  NavigationWorld& navigation = NavigationWorld::Of(world.GetWorld());
+  navigation.SetCacheFolder(cache.Path());
+  GameObject* island = world->Scenes().Instantiate("DrovanelIsland");
+  ASSERT_NE(island, nullptr);
+  world.Step(2);
+  ASSERT_NE(navigation.Mesh(), nullptr);
+  const Vector3 spawn = island->GetTransform().Find("Player Spawn Point")->Position();
+  ASSERT_TRUE(navigation.SamplePosition(spawn, 1.f)) << "the spawn point stands on the mesh";
+  int reached = 0;
+  NavMeshPath path;
+  for (const MineableObject* m : world->FindObjectsOfType<MineableObject>()) {
+    if (!m->m_NeedsTool) continue;
+    // The mesh ends a little short of the trunk or the rock: the walk goes to the nearest point.
+    const Vector3 at = m->GetTransform().Position();
+    const std::optional<NavMeshHit> beside = navigation.SamplePosition(at, 4.f);
+    ASSERT_TRUE(beside) << m->Object().Name() << " has walkable ground beside it";
+    EXPECT_EQ(navigation.CalculatePath(spawn, beside->position, path), NavMeshPathStatus::PathComplete)
+        << m->Object().Name() << " at " << at.x << ", " << at.z;
+    ++reached;
+  }
+  EXPECT_GT(reached, 30);
+  for (const Vector3 sea : {Vector3(0, -6, -125), Vector3(140, -6, 0), Vector3(-118, -3, 0)})
+    EXPECT_FALSE(navigation.SamplePosition(sea, 3.f)) << sea.x << ", " << sea.z;
 }
 
 // A player of the island's build (capsule, movement, look) on the shipped island, put in front of
@@ -185,7 +240,8 @@ TEST(IslandTemplateTest, TheSeaSurroundsTheLandAndTheWorldsEdgeStandsInDeepWater
         EXPECT_GT(bounds->DistanceInside(ground->point), 40.f) << "land near the edge at " << x << ", " << z;
       }
       if (bounds->DistanceInside(ground->point) < 10)
-        EXPECT_LT(ground->point.y, sea->surfaceHeight - swimDepth - 1) << "shallow water at the edge, " << x << ", " << z;
+        EXPECT_LT(ground->point.y, sea->surfaceHeight - swimDepth - 1)
+            << "shallow water at the edge, " << x << ", " << z;
     }
   }
   EXPECT_GT(land, 100) << "an island, not only sea";

@@ -22,12 +22,12 @@ namespace {
 using nlohmann::ordered_json;
 
 constexpr uint64_t SEED = 20261223;
-constexpr int SAMPLES = 65;          // height samples per side
-constexpr float SIZE = 256.f;        // metres per side
+constexpr int SAMPLES = 65;    // height samples per side
+constexpr float SIZE = 256.f;  // metres per side
 constexpr float HALF = SIZE / 2.f;
-constexpr float PEAK = 22.f;         // height of the hills
+constexpr float PEAK = 22.f;  // height of the hills
 constexpr float SEA_FLOOR = -6.f;
-constexpr float BORDER = 12.f;       // metres along the edge of the height field that sink to the sea floor
+constexpr float BORDER = 12.f;  // metres along the edge of the height field that sink to the sea floor
 // The sea and the edge of the world: the water's surface at 0 over SEA_SIZE metres; past the
 // height field a flat sea floor; invisible walls around a square of BOUNDS metres, far enough
 // out for a swim; from CURRENT_START metres out (along x or z) a current pulls swimmers back, at
@@ -37,6 +37,8 @@ constexpr float BOUNDS = 320.f;
 constexpr float CURRENT_START = 125.f;
 constexpr float CURRENT_SPEED = 1.8f;
 constexpr float KILL_HEIGHT = -60.f;
+// Geometry wholly below this height (metres) is left out of the navigation mesh: the shallows.
+constexpr float SEA_WALK = 0.3f;
 
 // Uniform numbers of our own, so the island is the same with every standard library.
 struct Random {
@@ -61,7 +63,8 @@ struct Noise {
     fx = fx * fx * (3 - 2 * fx);
     fz = fz * fz * (3 - 2 * fz);
     auto L = [&](int a, int b) { return lattice[static_cast<size_t>(b * n + a)]; };
-    return (L(x0, z0) * (1 - fx) + L(x0 + 1, z0) * fx) * (1 - fz) + (L(x0, z0 + 1) * (1 - fx) + L(x0 + 1, z0 + 1) * fx) * fz;
+    return (L(x0, z0) * (1 - fx) + L(x0 + 1, z0) * fx) * (1 - fz) +
+           (L(x0, z0 + 1) * (1 - fx) + L(x0 + 1, z0 + 1) * fx) * fz;
   }
 };
 
@@ -73,7 +76,8 @@ struct Island {
     int x0 = std::min(static_cast<int>(gx), SAMPLES - 2), z0 = std::min(static_cast<int>(gz), SAMPLES - 2);
     float fx = gx - static_cast<float>(x0), fz = gz - static_cast<float>(z0);
     auto H = [&](int x, int z) { return heights[static_cast<size_t>(z * SAMPLES + x)]; };
-    return (H(x0, z0) * (1 - fx) + H(x0 + 1, z0) * fx) * (1 - fz) + (H(x0, z0 + 1) * (1 - fx) + H(x0 + 1, z0 + 1) * fx) * fz;
+    return (H(x0, z0) * (1 - fx) + H(x0 + 1, z0) * fx) * (1 - fz) +
+           (H(x0, z0 + 1) * (1 - fx) + H(x0 + 1, z0 + 1) * fx) * fz;
   }
 };
 
@@ -85,7 +89,7 @@ Island MakeIsland(Random& r) {
       float u = static_cast<float>(x) / (SAMPLES - 1), v = static_cast<float>(z) / (SAMPLES - 1);
       float dx = (u - 0.5f) * 2, dz = (v - 0.5f) * 2;
       float d = std::sqrt(dx * dx + dz * dz) * (1.f + 0.18f * coarse.At(u, v));
-      float land = std::clamp(1.f - d / 0.8f, 0.f, 1.f);           // 0 at the shore, 1 in the middle
+      float land = std::clamp(1.f - d / 0.8f, 0.f, 1.f);  // 0 at the shore, 1 in the middle
       float hills = PEAK * std::pow(land, 1.6f) * (0.75f + 0.35f * coarse.At(v, u));
       float h = land > 0 ? 0.6f + hills : SEA_FLOOR * std::clamp((d - 0.8f) / 0.3f, 0.f, 1.f);
       // Under water, the edge of the height field sinks to the flat sea floor that runs on past it.
@@ -115,6 +119,9 @@ ordered_json Mineable(ordered_json parts, const char* configName, const char* di
                       const char* purpose, const char* destroyed) {
   ordered_json fields = {
       {"m_objectName", displayName}, {"m_ConfigName", configName}, {"m_InteractionType", interaction}};
+  // Seconds a mined-out resource takes to come back: plants soonest, rocks last.
+  const std::string kind = configName;
+  fields["m_RegrowSeconds"] = !purpose ? 150 : kind.rfind("Rock", 0) == 0 ? 360 : 240;
   if (purpose) {
     parts.push_back({{"type", "EntityEventHandler"}});
     parts.push_back({{"type", "GenericVitals"}});
@@ -171,7 +178,8 @@ void WriteRipples(const std::string& path) {
 ordered_json SeaFloorMesh() {
   std::vector<float> lines;
   auto span = [&lines](float from, float to, int cells) {
-    for (int i = lines.empty() ? 0 : 1; i <= cells; ++i) lines.push_back(from + (to - from) * static_cast<float>(i) / static_cast<float>(cells));
+    for (int i = lines.empty() ? 0 : 1; i <= cells; ++i)
+      lines.push_back(from + (to - from) * static_cast<float>(i) / static_cast<float>(cells));
   };
   span(-SEA_SIZE / 2, -HALF, 8);
   span(-HALF, HALF, 8);
@@ -185,7 +193,9 @@ ordered_json SeaFloorMesh() {
       normals.insert(normals.end(), {0.0, 1.0, 0.0});
     }
   }
-  auto inside = [&](int cell) { return lines[static_cast<size_t>(cell)] >= -HALF && lines[static_cast<size_t>(cell + 1)] <= HALF; };
+  auto inside = [&](int cell) {
+    return lines[static_cast<size_t>(cell)] >= -HALF && lines[static_cast<size_t>(cell + 1)] <= HALF;
+  };
   std::vector<int> indices;
   for (int z = 0; z + 1 < n; ++z) {
     for (int x = 0; x + 1 < n; ++x) {
@@ -212,9 +222,10 @@ int main(int argc, char** argv) {
   Write(content + "/terrains/DrovanelIsland.json", terrain, -1);
 
   const std::vector<std::pair<std::string, std::vector<float>>> materials = {
-      {"PalmTrunk", {0.45f, 0.32f, 0.2f, 1}}, {"PalmLeaves", {0.2f, 0.55f, 0.22f, 1}},
-      {"Rock", {0.52f, 0.52f, 0.5f, 1}},      {"RockMetal", {0.6f, 0.42f, 0.3f, 1}},  {"RockSulfur", {0.78f, 0.72f, 0.3f, 1}},
-      {"Plant", {0.3f, 0.62f, 0.25f, 1}},     {"Berry", {0.62f, 0.12f, 0.3f, 1}},     {"Crate", {0.6f, 0.45f, 0.26f, 1}},
+      {"PalmTrunk", {0.45f, 0.32f, 0.2f, 1}},  {"PalmLeaves", {0.2f, 0.55f, 0.22f, 1}},
+      {"Rock", {0.52f, 0.52f, 0.5f, 1}},       {"RockMetal", {0.6f, 0.42f, 0.3f, 1}},
+      {"RockSulfur", {0.78f, 0.72f, 0.3f, 1}}, {"Plant", {0.3f, 0.62f, 0.25f, 1}},
+      {"Berry", {0.62f, 0.12f, 0.3f, 1}},      {"Crate", {0.6f, 0.45f, 0.26f, 1}},
       {"Ladder", {0.5f, 0.36f, 0.22f, 1}},
   };
   for (const auto& [name, c] : materials)
@@ -222,12 +233,16 @@ int main(int argc, char** argv) {
   // The sea: see-through, its ripples a picture ten metres a tile over the whole surface, smooth
   // (a flat grid has no facets to show).
   Write(content + "/materials/Water.json",
-        {{"name", "Water"}, {"color", {0.1, 0.4, 0.58, 0.74}}, {"texture", "water_ripples"},
-         {"textureScale", {SEA_SIZE / 10, SEA_SIZE / 10}}, {"flatShading", false}},
+        {{"name", "Water"},
+         {"color", {0.1, 0.4, 0.58, 0.74}},
+         {"texture", "water_ripples"},
+         {"textureScale", {SEA_SIZE / 10, SEA_SIZE / 10}},
+         {"flatShading", false}},
         2);
   WriteRipples(content + "/textures/water_ripples.png");
   // The sea floor past the height field, coloured as the height field's deepest ground.
-  Write(content + "/materials/SeaFloor.json", {{"name", "SeaFloor"}, {"color", {0.55, 0.5, 0.38, 1}}, {"flatShading", false}}, 2);
+  Write(content + "/materials/SeaFloor.json",
+        {{"name", "SeaFloor"}, {"color", {0.55, 0.5, 0.38, 1}}, {"flatShading", false}}, 2);
   std::filesystem::create_directories(content + "/meshes");
   Write(content + "/meshes/SeaFloor.json", SeaFloorMesh(), -1);
 
@@ -235,16 +250,25 @@ int main(int argc, char** argv) {
   auto ground = [&](float x, float z) { return island.Sample(x, z); };
 
   // Sky, sun and fog.
-  objects.push_back({{"name", "Sun"},
-                     {"rotation", Vec(48, -35, 0)},
-                     {"components",
-                      {{{"type", "Light"}, {"fields", {{"type", "Directional"}, {"color", {1.0, 0.96, 0.88, 1}}, {"intensity", 1.1}, {"shadows", "Hard"}}}},
-                       {{"type", "RenderSettings"},
-                        {"fields",
-                         {{"ambientSkyColor", {0.55, 0.65, 0.8, 1}}, {"ambientEquatorColor", {0.5, 0.55, 0.5, 1}},
-                          {"ambientGroundColor", {0.3, 0.28, 0.22, 1}}, {"fog", true}, {"fogColor", {0.7, 0.8, 0.88, 1}},
-                          {"fogStartDistance", 60}, {"fogEndDistance", 260}, {"skyTopColor", {0.24, 0.45, 0.78, 1}},
-                          {"skyHorizonColor", {0.72, 0.84, 0.93, 1}}, {"skyBottomColor", {0.55, 0.62, 0.66, 1}}}}}}}});
+  objects.push_back(
+      {{"name", "Sun"},
+       {"rotation", Vec(48, -35, 0)},
+       {"components",
+        {{{"type", "Light"},
+          {"fields",
+           {{"type", "Directional"}, {"color", {1.0, 0.96, 0.88, 1}}, {"intensity", 1.1}, {"shadows", "Hard"}}}},
+         {{"type", "RenderSettings"},
+          {"fields",
+           {{"ambientSkyColor", {0.55, 0.65, 0.8, 1}},
+            {"ambientEquatorColor", {0.5, 0.55, 0.5, 1}},
+            {"ambientGroundColor", {0.3, 0.28, 0.22, 1}},
+            {"fog", true},
+            {"fogColor", {0.7, 0.8, 0.88, 1}},
+            {"fogStartDistance", 60},
+            {"fogEndDistance", 260},
+            {"skyTopColor", {0.24, 0.45, 0.78, 1}},
+            {"skyHorizonColor", {0.72, 0.84, 0.93, 1}},
+            {"skyBottomColor", {0.55, 0.62, 0.66, 1}}}}}}}});
 
   // The land and the sea around it.
   objects.push_back(
@@ -256,8 +280,10 @@ int main(int argc, char** argv) {
           {"fields",
            {{"terrainData", "DrovanelIsland"},
             {"heightColors",
-             {{{"height", -2}, {"color", {0.55, 0.5, 0.38, 1}}}, {{"height", 1.4}, {"color", {0.9, 0.82, 0.58, 1}}},
-              {{"height", 2.6}, {"color", {0.42, 0.62, 0.28, 1}}}, {{"height", 14}, {"color", {0.36, 0.5, 0.26, 1}}},
+             {{{"height", -2}, {"color", {0.55, 0.5, 0.38, 1}}},
+              {{"height", 1.4}, {"color", {0.9, 0.82, 0.58, 1}}},
+              {{"height", 2.6}, {"color", {0.42, 0.62, 0.28, 1}}},
+              {{"height", 14}, {"color", {0.36, 0.5, 0.26, 1}}},
               {{"height", 20}, {"color", {0.5, 0.48, 0.44, 1}}}}},
             {"slopeColor", {0.45, 0.42, 0.38, 1}},
             {"slopeAngle", 38}}}},
@@ -269,14 +295,20 @@ int main(int argc, char** argv) {
       {{{"type", "MeshFilter"}, {"fields", {{"mesh", "SeaFloor"}}}},
        {{"type", "MeshRenderer"}, {"fields", {{"material", "SeaFloor"}, {"castShadows", false}}}},
        {{"type", "BoxCollider"}, {"fields", {{"center", Vec(0, -0.5f, 0)}, {"size", Vec(SEA_SIZE, 1, SEA_SIZE)}}}}});
-  objects.push_back({{"name", "Sea Floor"}, {"layer", "TerrainLayer"}, {"position", Vec(0, SEA_FLOOR, 0)}, {"components", floorParts}});
+  objects.push_back({{"name", "Sea Floor"},
+                     {"layer", "TerrainLayer"},
+                     {"position", Vec(0, SEA_FLOOR, 0)},
+                     {"components", floorParts}});
   // The sea: a body of water whose current pulls back towards the island far out, and its
   // surface drawn as a gently bobbing, drifting grid. Its shadow would only darken the sea floor.
   ordered_json surface = Drawn("Plane", "Water");
   surface[1]["fields"]["castShadows"] = false;
   surface.push_back({{"type", "WaterSurface"},
                      {"fields",
-                      {{"m_Size", {SEA_SIZE, SEA_SIZE}}, {"m_CellSize", 25}, {"m_BobHeight", 0.04}, {"m_BobPeriod", 7},
+                      {{"m_Size", {SEA_SIZE, SEA_SIZE}},
+                       {"m_CellSize", 25},
+                       {"m_BobHeight", 0.04},
+                       {"m_BobPeriod", 7},
                        {"m_Flow", {0.03, 0.018}}}}});
   objects.push_back({{"name", "Sea"},
                      {"layer", "Water"},
@@ -284,8 +316,11 @@ int main(int argc, char** argv) {
                      {"components",
                       {{{"type", "WaterVolume"},
                         {"fields",
-                         {{"m_Size", {SEA_SIZE, SEA_SIZE}}, {"m_Depth", 40}, {"m_CurrentStart", CURRENT_START},
-                          {"m_CurrentFull", BOUNDS / 2}, {"m_PushBackSpeed", CURRENT_SPEED}}}}}},
+                         {{"m_Size", {SEA_SIZE, SEA_SIZE}},
+                          {"m_Depth", 40},
+                          {"m_CurrentStart", CURRENT_START},
+                          {"m_CurrentFull", BOUNDS / 2},
+                          {"m_PushBackSpeed", CURRENT_SPEED}}}}}},
                      {"children", {{{"name", "Sea Surface"}, {"layer", "Water"}, {"components", surface}}}}});
   // Under water the view is tinted, by a picture over the screen beneath the HUD.
   ordered_json fullScreen = {{"type", "RectTransform"},
@@ -295,7 +330,8 @@ int main(int argc, char** argv) {
        {"layer", "UI"},
        {"components",
         {{{"type", "Canvas"},
-          {"fields", {{"scaleMode", "ScaleWithScreenSize"}, {"referenceResolution", {1280, 720}}, {"sortingOrder", -1}}}},
+          {"fields",
+           {{"scaleMode", "ScaleWithScreenSize"}, {"referenceResolution", {1280, 720}}, {"sortingOrder", -1}}}},
          fullScreen}},
        {"children",
         {{{"name", "Underwater Tint"},
@@ -305,12 +341,13 @@ int main(int argc, char** argv) {
             {{"type", "Image"}, {"fields", {{"color", {0, 0, 0, 0}}, {"raycastTarget", false}}}},
             {{"type", "UnderwaterView"}}}}}}}});
   // The edge of the world: walls nobody sees out at sea, and a floor far below everything.
-  objects.push_back({{"name", "World Edge"},
-                     {"position", Vec(0, 0, 0)},
-                     {"components",
-                      {{{"type", "IslandBounds"},
-                        {"fields", {{"m_Size", {BOUNDS, BOUNDS}}, {"m_Bottom", -40}, {"m_Top", 120}, {"m_Thickness", 10}}}},
-                       {{"type", "KillPlane"}, {"fields", {{"m_Height", KILL_HEIGHT}}}}}}});
+  objects.push_back(
+      {{"name", "World Edge"},
+       {"position", Vec(0, 0, 0)},
+       {"components",
+        {{{"type", "IslandBounds"},
+          {"fields", {{"m_Size", {BOUNDS, BOUNDS}}, {"m_Bottom", -40}, {"m_Top", 120}, {"m_Thickness", 10}}}},
+         {{"type", "KillPlane"}, {"fields", {{"m_Height", KILL_HEIGHT}}}}}}});
 
   // Places on land between two heights, away from the middle of the beach paths.
   auto landSpot = [&](float minH, float maxH, float& x, float& z) {
@@ -362,7 +399,7 @@ int main(int argc, char** argv) {
         if (!landSpot(1.2f, 18.f, x, z)) continue;
         std::string name = std::string("Rock") + kinds[k] + sizes[s];
         const float scale = r.Range(0.9f, 1.3f);
-        ordered_json scaleV = s == 0 ? Vec(1.2f * scale, 1.f * scale, 1.2f * scale)
+        ordered_json scaleV = s == 0   ? Vec(1.2f * scale, 1.f * scale, 1.2f * scale)
                               : s == 1 ? Vec(2.4f * scale, 0.9f * scale, 1.9f * scale)
                                        : Vec(1.5f * scale, 2.6f * scale, 1.5f * scale);
         const char* primitive = s == 0 ? "Sphere" : s == 1 ? "Box" : "Cone";
@@ -423,8 +460,17 @@ int main(int argc, char** argv) {
     float x = beachX + r.Range(-14, 14), z = beachZ + r.Range(3, 12);
     ordered_json comps = Drawn("Box", "Crate");
     comps.push_back({{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}});
+    // Each crate washed up with a little of what the first tools take, and one thing at random.
+    ordered_json items = ordered_json::array({{{"m_CustomName", "PlantFiber"}, {"m_StackSize", 2 + i % 4}},
+                                              {{"m_CustomName", "Stone"}, {"m_StackSize", 1 + i % 3}}});
+    if (i % 2 == 0) items.push_back({{"m_CustomName", "Rope"}, {"m_StackSize", 1}});
+    if (i % 3 == 0) items.push_back({{"m_CustomName", "Log"}, {"m_StackSize", 1}});
+    items.push_back({{"m_Random", true}});
+    comps.push_back(
+        {{"type", "LootObject"}, {"fields", {{"_name", "BeachCrate"}, {"m_Capacity", 6}, {"m_InitialItems", items}}}});
     objects.push_back({{"name", "Crate"},
                        {"tag", "Loot"},
+                       {"layer", "Interactable"},
                        {"position", Vec(x, ground(x, z) + 0.45f, z)},
                        {"rotation", Vec(0, r.Range(0, 90), 0)},
                        {"scale", Vec(0.9f, 0.9f, 0.9f)},
@@ -502,10 +548,26 @@ int main(int argc, char** argv) {
                           {"isTrigger", true}}}}}},
                      {"children", ladderParts}});
 
+  // The navigation mesh, made at load from the terrain and the solid colliders above (read from the
+  // cache when the island is unchanged); nothing walks under water, below SEA_WALK metres.
+  objects.push_back({{"name", "Navigation"},
+                     {"components",
+                      {{{"type", "ColliderNavMesh"},
+                        {"fields",
+                         {{"minHeight", SEA_WALK},
+                          {"cellSize", 0.3},
+                          {"cellHeight", 0.2},
+                          {"tileSize", 96},
+                          {"agentRadius", 0.5},
+                          {"agentHeight", 1.8},
+                          {"agentMaxClimb", 0.5},
+                          {"agentMaxSlope", 40}}}}}}});
+
   // One object a line, so a change to the island reads well in a diff.
   std::ofstream out(content + "/templates/DrovanelIsland.json");
   out << "{\"name\": \"DrovanelIsland\", \"objects\": [{\"name\": \"DrovanelIsland\", \"children\": [\n";
-  for (size_t i = 0; i < objects.size(); ++i) out << "  " << objects[i].dump() << (i + 1 < objects.size() ? ",\n" : "\n");
+  for (size_t i = 0; i < objects.size(); ++i)
+    out << "  " << objects[i].dump() << (i + 1 < objects.size() ? ",\n" : "\n");
   out << "]}]}\n";
   if (!out) {
     std::fprintf(stderr, "can't write the island template\n");

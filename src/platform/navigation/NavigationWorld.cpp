@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/log/Console.h"
+#include "platform/navigation/ColliderNavMesh.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/NavMeshGeometry.h"
@@ -42,8 +43,7 @@ NavigationWorld& NavigationWorld::Of(World& world) {
   NavigationWorld& navigation = *owner->navigation;
   worlds[&world] = &navigation;
   World* w = &world;
-  world.AddFrameHook(World::FramePhase::BeginFrame,
-                     [owner, w] { owner->navigation->Step(w->GetClock().DeltaTime()); });
+  world.AddFrameHook(World::FramePhase::BeginFrame, [owner, w] { owner->navigation->Step(w->GetClock().DeltaTime()); });
   return navigation;
 }
 
@@ -93,17 +93,22 @@ bool NavigationWorld::Build(const NavMeshBuilder& builder, bool* fromCache) {
   return true;
 }
 
-void NavigationWorld::BuildFromScene() {
+bool NavigationWorld::RebuildFromScene() {
   _geometryChanged = false;
-  if (!_world) return;
+  if (!_world) return false;
   const std::vector<NavMeshGeometry*> pieces = _world->FindObjectsOfType<NavMeshGeometry>();
-  if (pieces.empty()) {
+  std::vector<ColliderNavMesh*> surfaces = _world->FindObjectsOfType<ColliderNavMesh>();
+  std::erase_if(surfaces, [](const ColliderNavMesh* s) { return !s->IsActiveAndEnabled(); });
+  if (pieces.empty() && surfaces.empty()) {
     SetNavMesh(nullptr);
-    return;
+    return false;
   }
-  NavMeshBuilder builder(_buildSettings);
+  NavMeshBuilder builder(surfaces.empty() ? _buildSettings : surfaces.front()->Settings());
   for (const NavMeshGeometry* piece : pieces) piece->AddTo(builder);
-  if (!Build(builder)) SetNavMesh(nullptr);
+  for (const ColliderNavMesh* surface : surfaces) surface->AddTo(builder, *_world);
+  if (Build(builder)) return true;
+  SetNavMesh(nullptr);
+  return false;
 }
 
 bool NavigationWorld::MakeCrowd(int capacity, float radius) {
@@ -161,8 +166,7 @@ void NavigationWorld::QueuePath(NavMeshAgent& agent) { _waiting.push_back(&agent
 
 void NavigationWorld::Unqueue(NavMeshAgent& agent) { std::erase(_waiting, &agent); }
 
-std::optional<NavMeshHit> NavigationWorld::SamplePosition(const Vector3& point, float maxDistance,
-                                                          uint32_t areaMask) {
+std::optional<NavMeshHit> NavigationWorld::SamplePosition(const Vector3& point, float maxDistance, uint32_t areaMask) {
   return _mesh ? _mesh->SamplePosition(point, maxDistance, areaMask) : std::nullopt;
 }
 
@@ -186,7 +190,7 @@ void NavigationWorld::SetAreaCost(int32_t area, float cost) {
 }
 
 void NavigationWorld::Step(float deltaTime) {
-  if (_geometryChanged) BuildFromScene();
+  if (_geometryChanged) RebuildFromScene();
   if (!_crowd || !(deltaTime > 0) || !std::isfinite(deltaTime)) return;
   // Agents join and leave only through their components' enable and disable, never during a step.
   for (NavMeshAgent* agent : _agents) agent->BeforeStep();

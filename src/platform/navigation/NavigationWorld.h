@@ -48,9 +48,13 @@ class NavigationWorld {
   // Builds the mesh of `builder` (or reads it from the cache folder: "<data folder>/navmesh" unless
   // set otherwise) and uses it.
   bool Build(const NavMeshBuilder& builder, bool* fromCache = nullptr);
-  // The scene's NavMeshGeometry pieces came or went: the mesh is made again from every enabled
-  // piece at the start of the next frame (and removed when none is left).
+  // The scene's NavMeshGeometry pieces or ColliderNavMesh surfaces came or went: the mesh is made
+  // again from every enabled one at the start of the next frame (and removed when none is left).
   void GeometryChanged() { _geometryChanged = true; }
+  // Makes the mesh from the scene's pieces and surfaces now (read from the cache when built
+  // before); false, and no mesh, when nothing walkable came out. A surface's own settings win
+  // over SetBuildSettings.
+  bool RebuildFromScene();
   // Settings of the meshes made from the scene's pieces.
   void SetBuildSettings(const NavMeshBuildSettings& settings) { _buildSettings = settings; }
   void SetCacheFolder(std::string folder) { _cacheFolder = std::move(folder); }
@@ -85,7 +89,6 @@ class NavigationWorld {
 
  private:
   bool MakeCrowd(int capacity, float radius);
-  void BuildFromScene();
 
   World* _world = nullptr;
   NavMeshBuildSettings _buildSettings;

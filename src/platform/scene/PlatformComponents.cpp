@@ -4,6 +4,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/GraphicsComponents.h"
+#include "platform/navigation/ColliderNavMesh.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshGeometry.h"
 #include "platform/physics/BoxCollider.h"
@@ -56,6 +57,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   AudioSource::Register(registry);
   AudioListener::Register(registry);
   RegisterGraphicsComponents(registry);
+  ColliderNavMesh::Register(registry);
   NavMeshAgent::Register(registry);
   NavMeshGeometry::Register(registry);
   BoxCollider::Register(registry);
