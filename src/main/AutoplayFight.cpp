@@ -42,7 +42,7 @@ constexpr StagePlan PLANS[] = {
     {"waiting", nullptr, 0, 0, 0, 0},
     {"melee", AutoplayFighter::MELEE_WEAPON, 6, 1.2f, 0.5f, 20.f},
     {"spear", AutoplayFighter::SPEAR, 2, 1.8f, 2.5f, 20.f},
-    {"firearm", AutoplayFighter::FIREARM, 5, 0.5f, 1.f, 15.f},
+    {"firearm", AutoplayFighter::FIREARM, 7, 0.6f, 1.f, 15.f},
     {"gather", nullptr, 0, 0, 0, 25.f},
     {"done", nullptr, 0, 0, 0, 0},
 };
@@ -185,7 +185,8 @@ void AutoplayFighter::Advance(PlayerEventHandler& player, float now) {
     _lastAttack = now;
     ++_attacks;
   }
-  autoplay::Send(GetWorld(), move, aim, {.attack = attack});
+  // A player aims down the sights with a firearm: the shots spread less.
+  autoplay::Send(GetWorld(), move, aim, {.attack = attack, .aim = _stage == Stage::Firearm});
   const bool finished = _attacks >= plan.attacks && now - _lastAttack >= plan.linger;
   if (finished || now - _stageStart > plan.limit) NextStage(now);
 }

@@ -66,6 +66,7 @@ void Send(World& world, float move, const Aim& aim, const Buttons& buttons) {
   if (buttons.interact) script.Hold(0, "Interact");
   if (buttons.run) script.Hold(0, "Run");
   if (buttons.jump) script.Hold(0, "Jump");
+  if (buttons.aim) script.Hold(0, "Aim");
   InputSystem::Of(world).RunScript(std::move(script));
 }
 

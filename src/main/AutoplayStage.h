@@ -47,6 +47,7 @@ struct Buttons {
   bool interact = false;
   bool run = false;
   bool jump = false;
+  bool aim = false;
 };
 void Send(World& world, float move, const Aim& aim, const Buttons& buttons = {});
 // Lets go of everything.
