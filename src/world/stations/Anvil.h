@@ -49,6 +49,8 @@ class Anvil : public ProgressInteractableObject, public IRestorableItem {
 
   ItemHolder& InputHolder() const { return *_input; }
   ItemHolder& ResultHolder() const { return *_result; }
+  // The slots in window order.
+  std::vector<std::shared_ptr<ItemHolder>> Holders() const { return {_input, _result}; }
   const std::vector<AnvilRequiredItem>& RequiredItems() const { return _required; }
   bool Repairing() const { return _repairing; }
   float ElapsedTime() const { return _elapsedTime; }

@@ -66,6 +66,9 @@ void BurnableItemInteractable::Start() {
     SmeltingStationDto record = std::move(*_restoreData);
     _restoreData.reset();
     Restore(std::move(record));
+  } else if (!m_InitialFuelName.empty() && m_InitialFuelCount > 0) {
+    const SimpleItemDto fuel(m_InitialFuelName, m_InitialFuelCount);
+    StationSlots::Restore(&fuel, *_fuel, Object().Name());
   }
   On_HolderUpdated();
 }
@@ -211,6 +214,10 @@ void BurnableItemInteractable::On_SkipSuccessed(int32_t amount) {
   if (m_BurnTimeProperty) SetCurrent(*m_BurnTimeProperty, 0);
 }
 
+Vector3 BurnableItemInteractable::HitPivotPoint() const {
+  return GetTransform().Position() + Vector3(0, m_PivotHeight, 0);
+}
+
 void BurnableItemInteractable::OnInteract(PlayerEventHandler& /*player*/, FPManager& /*manager*/) {
   if (IBurningStationScreen* screen = GetWorld().FindObjectOfType<IBurningStationScreen>(true))
     screen->OpenStation(*this);
@@ -269,7 +276,10 @@ void BurnableItemInteractable::Register(ComponentRegistry& registry) {
       .Field("m_WorkstationName", &BurnableItemInteractable::m_WorkstationName)
       .Field("m_FuelProperyName", &BurnableItemInteractable::m_FuelProperyName)
       .Field("m_InputProperyName", &BurnableItemInteractable::m_InputProperyName)
-      .Field("m_MaxOfflineHours", &BurnableItemInteractable::m_MaxOfflineHours);
+      .Field("m_MaxOfflineHours", &BurnableItemInteractable::m_MaxOfflineHours)
+      .Field("m_PivotHeight", &BurnableItemInteractable::m_PivotHeight)
+      .Field("m_InitialFuelName", &BurnableItemInteractable::m_InitialFuelName)
+      .Field("m_InitialFuelCount", &BurnableItemInteractable::m_InitialFuelCount);
 }
 
 }  // namespace drovanel

@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/StationRecords.h"
 #include "core/hub/ListenerList.h"
@@ -42,6 +43,11 @@ class BurnableItemInteractable : public ProgressInteractableObject, public IRest
   std::string m_FuelProperyName = "Fuel Time";
   std::string m_InputProperyName = "Burn Time";
   float m_MaxOfflineHours = 7 * 24;
+  // Where the crosshair aims at the station: this high above its base (the middle of the fire).
+  float m_PivotHeight = 0.5f;
+  // Fuel a station placed in the scene starts with (a saved station keeps its own).
+  std::string m_InitialFuelName;
+  int32_t m_InitialFuelCount = 0;
 
   const std::string& WorkstationName() const { return m_WorkstationName; }
   ItemHolder& FuelHolder() const { return *_fuel; }
@@ -50,11 +56,14 @@ class BurnableItemInteractable : public ProgressInteractableObject, public IRest
   // The definition the current input becomes, or null.
   const ItemData* ResultItemData() const { return _resultItemData; }
 
+  // The slots in window order.
+  std::vector<std::shared_ptr<ItemHolder>> Holders() const { return {_fuel, _input, _output}; }
   bool CanAddOutput() const;
   // Whether `item` may go into the input slot: it carries the workstation's property.
   bool AcceptsInput(const ItemData& item) const;
   bool AcceptsFuel(const ItemData& item) const;
 
+  Vector3 HitPivotPoint() const override;
   void OnInteract(PlayerEventHandler& player, FPManager& manager) override;
   std::string DisplayName() const override { return "Items/" + m_WorkstationName; }
   void On_SkipSuccessed(int32_t amount) override;

@@ -47,6 +47,8 @@ class OneItemInteractable : public ProgressInteractableObject, public IRestorabl
   bool Processing() const { return _processing; }
   float ElapsedTime() const { return _elapsedTime; }
 
+  // The slots in window order.
+  std::vector<std::shared_ptr<ItemHolder>> Holders() const { return {_input, _output}; }
   bool CanAddOutput() const;
   bool AcceptsInput(const ItemData& item) const;
 
