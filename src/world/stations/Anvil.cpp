@@ -168,11 +168,11 @@ void Anvil::Update() {
   _sinceTick += GetWorld().GetClock().DeltaTime();
   while (_repairing && _sinceTick >= UPDATE_INTERVAL - DONE) {
     _sinceTick -= UPDATE_INTERVAL;
-    const float required = RequiredTime();
+    const double required = RequiredTime();
     if (_elapsedTime < required - DONE) {
       _elapsedTime += UPDATE_INTERVAL;
-      TimeToFinish.Set(std::max(0.f, required - _elapsedTime));
-      Progress.Set(required > 0 ? std::clamp(_elapsedTime / required, 0.f, 1.f) : 1.f);
+      TimeToFinish.Set(static_cast<float>(std::max(0.0, required - _elapsedTime)));
+      Progress.Set(required > 0 ? static_cast<float>(std::clamp(_elapsedTime / required, 0.0, 1.0)) : 1.f);
     }
     if (_elapsedTime >= required - DONE) FinishRepair();
   }
@@ -180,6 +180,8 @@ void Anvil::Update() {
 
 void Anvil::FinishRepair() {
   _repairing = false;
+  // Full durability makes the item no longer ready, which forgets the materials: keep them.
+  _taking = _required;
   Progress.Set(0);
   TimeToFinish.Set(0);
   if (const auto durability = Durability()) {
@@ -193,7 +195,8 @@ void Anvil::FinishRepair() {
 
 void Anvil::On_RepairFinished() {
   const std::shared_ptr<SavableItem> item = _input->CurrentItem();
-  const std::vector<AnvilRequiredItem> taken = _required;
+  const std::vector<AnvilRequiredItem> taken = std::move(_taking);
+  _taking.clear();
   if (item) {
     if (_result->HasItem()) {
       // The result slot is taken: the mended item goes to the player rather than being lost.
@@ -225,7 +228,7 @@ AnvilDto Anvil::StorageRecord(const BuildablePieceDto& piece) const {
     record.ItemToRepair = ItemDtoUtils::ToFloatPropertyItemDto(*item, DURABILITY);
   if (const auto& item = _result->CurrentItem())
     record.ItemRepaired = ItemDtoUtils::ToFloatPropertyItemDto(*item, DURABILITY);
-  record.elapsedTime = _elapsedTime;
+  record.elapsedTime = static_cast<float>(_elapsedTime);
   record.BackupTime = StationSlots::NowTicks(GetWorld().GetClock());
   return record;
 }
@@ -264,7 +267,7 @@ void Anvil::Restore(const AnvilDto& record) {
   const float saved = std::isfinite(record.elapsedTime) ? record.elapsedTime : 0.f;
   if (!record.ItemToRepair || saved <= 0 || !InputItemReadyForRepair.Get()) return;
   const double away = StationSlots::ElapsedSince(GetWorld().GetClock(), record.BackupTime, m_MaxOfflineHours, owner);
-  _elapsedTime = std::min(RequiredTime(), saved + static_cast<float>(std::floor(away)));
+  _elapsedTime = std::min<double>(RequiredTime(), saved + std::floor(away));
   // An interrupted repair goes on without asking for the materials again; they are taken at the end.
   _repairing = true;
   _sinceTick = 0;

@@ -53,7 +53,7 @@ class Anvil : public ProgressInteractableObject, public IRestorableItem {
   std::vector<std::shared_ptr<ItemHolder>> Holders() const { return {_input, _result}; }
   const std::vector<AnvilRequiredItem>& RequiredItems() const { return _required; }
   bool Repairing() const { return _repairing; }
-  float ElapsedTime() const { return _elapsedTime; }
+  float ElapsedTime() const { return static_cast<float>(_elapsedTime); }
   // Seconds the current repair takes in all.
   float RequiredTime() const;
 
@@ -96,7 +96,8 @@ class Anvil : public ProgressInteractableObject, public IRestorableItem {
   std::vector<AnvilRequiredItem> _required;
   std::optional<AnvilDto> _restoreData;
   std::weak_ptr<SavableItem> _repairedItem;  // the item the kept time belongs to
-  float _elapsedTime = 0;
+  double _elapsedTime = 0;                   // summed in double: many 0.1 s steps must land on the repair time
+  std::vector<AnvilRequiredItem> _taking;    // the materials of the repair that just finished
   float _sinceTick = 0;
   bool _repairing = false;
   bool _started = false;

@@ -133,11 +133,11 @@ void OneItemInteractable::Update() {
   _sinceTick += GetWorld().GetClock().DeltaTime();
   while (_processing && _sinceTick >= UPDATE_INTERVAL - DONE) {
     _sinceTick -= UPDATE_INTERVAL;
-    const float required = static_cast<float>(_recipe->Duration());
+    const double required = _recipe->Duration();
     if (_elapsedTime < required - DONE) {
       _elapsedTime += UPDATE_INTERVAL;
-      TimeToFinish.Set(std::max(0.f, required - _elapsedTime));
-      Progress.Set(std::clamp(_elapsedTime / required, 0.f, 1.f));
+      TimeToFinish.Set(static_cast<float>(std::max(0.0, required - _elapsedTime)));
+      Progress.Set(static_cast<float>(std::clamp(_elapsedTime / required, 0.0, 1.0)));
     }
     if (_elapsedTime >= required - DONE) FinishBatch();
   }
@@ -175,7 +175,7 @@ OneItemDto OneItemInteractable::StorageRecord(const BuildablePieceDto& piece) co
   StationSlots::FillPiece(record, piece);
   if (_input->HasItem()) record.InputItem = ItemDtoUtils::CreateFromItemHolder(*_input);
   if (_output->HasItem()) record.OutputItem = ItemDtoUtils::CreateFromItemHolder(*_output);
-  record.elapsedTime = _elapsedTime;
+  record.elapsedTime = static_cast<float>(_elapsedTime);
   record.BackupTime = StationSlots::NowTicks(GetWorld().GetClock());
   return record;
 }

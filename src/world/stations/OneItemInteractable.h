@@ -45,7 +45,7 @@ class OneItemInteractable : public ProgressInteractableObject, public IRestorabl
   const Recipe* CurrentRecipe() const { return _recipe; }
   const ItemData* ResultItemData() const { return _resultItemData; }
   bool Processing() const { return _processing; }
-  float ElapsedTime() const { return _elapsedTime; }
+  float ElapsedTime() const { return static_cast<float>(_elapsedTime); }
 
   // The slots in window order.
   std::vector<std::shared_ptr<ItemHolder>> Holders() const { return {_input, _output}; }
@@ -84,7 +84,7 @@ class OneItemInteractable : public ProgressInteractableObject, public IRestorabl
   const Recipe* _recipe = nullptr;
   const ItemData* _resultItemData = nullptr;
   std::optional<OneItemDto> _restoreData;
-  float _elapsedTime = 0;
+  double _elapsedTime = 0;  // summed in double: thousands of 0.05 s steps must land on the duration
   float _sinceTick = 0;
   bool _processing = false;
   bool _started = false;

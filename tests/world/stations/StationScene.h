@@ -106,7 +106,7 @@ class StationScene {
   void Run(float seconds) { world.Step(static_cast<int>(std::lround(seconds * 10)), 0.1f); }
 
   double now = T0;
-  TestWorld world;
+  TestWorld world{DROVANEL_GAME_CONTENT_DIR};
   std::shared_ptr<const ItemDatabase> db = StationDatabase();
   InventoryController* controller = nullptr;
   ItemContainer* pocket = nullptr;
