@@ -45,6 +45,8 @@ BurnableItemInteractable* Nearest(World& world, const Vector3& from) {
 
 std::string AutoplayCook::Summary() const {
   if (!_problem.empty()) return "no cooking: " + _problem;
+  if (_stage != Stage::Done)
+    return "still cooking at " + (_stationName.empty() ? std::string("the fire") : _stationName);
   return "cooked " + std::to_string(_put) + " raw meat at " + _stationName + " into " + std::to_string(_cooked) +
          " cooked meat";
 }

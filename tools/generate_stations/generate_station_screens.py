@@ -20,13 +20,16 @@ def screen(prefix, controller, slots, extra_children=(), extra_fields=None):
             {"type": "GridLayoutGroup", "fields": {"cellSize": [64, 64], "spacing": [6, 6], "constraint": "FixedColumnCount", "constraintCount": slots}},
             {"type": "ItemContainer", "fields": {"_Name": prefix[0].upper() + prefix[1:], "m_Window": {"ref": w}}},
             {"type": "SlotView", "fields": {"m_SlotTemplate": "InventorySlot"}}]},
-        label(prefix + "Status", [0, -118], [300, 110], 15),
-        {"id": prefix + "Progress", "template": "StationWindow", "name": "StationWindow", "position": [0, -110, 0]},
+        label(prefix + "Status", [0, -116], [300, 140], 15),
+        # The shared progress part, placed near the bottom of the panel (above the anvil's button).
+        {"id": prefix + "ProgressPlace", "name": "ProgressPlace", "layer": "UI", "components": [
+            rt(anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0], anchoredPosition=[0, 68], sizeDelta=[260, 64])],
+         "children": [{"id": prefix + "Progress", "template": "StationWindow", "name": "StationWindow"}]},
     ] + list(extra_children)
     return {"id": prefix + "Screen", "name": controller, "layer": "UI", "components": [
         rt(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]), {"type": controller, "fields": fields}],
         "children": [{"id": w, "name": controller + "Panel", "layer": "UI", "components": [
-            rt(anchoredPosition=[-230, 0], sizeDelta=[max(320, width), 330]),
+            rt(anchoredPosition=[-230, 0], sizeDelta=[max(320, width), 400]),
             {"type": "Image", "fields": {"sprite": "ui/window", "color": [0.2, 0.18, 0.15, 0.92], "type": "Sliced", "spriteBorder": 16}},
             {"type": "CanvasGroup"}, {"type": "UIWindow", "fields": {"isOpen": False, "deactivateWhenClosed": False}}],
             "children": children}]}
