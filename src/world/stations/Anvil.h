@@ -67,7 +67,7 @@ class Anvil : public ProgressInteractableObject, public IRestorableItem {
   void RefreshRequirements();
 
   void OnInteract(PlayerEventHandler& player, FPManager& manager) override;
-  std::string DisplayName() const override { return "Items/Anvil"; }
+  std::string DisplayName() const override { return "Anvil"; }
   void On_SkipSuccessed(int32_t amount) override;
 
   // IRestorableItem

@@ -65,7 +65,7 @@ class BurnableItemInteractable : public ProgressInteractableObject, public IRest
 
   Vector3 HitPivotPoint() const override;
   void OnInteract(PlayerEventHandler& player, FPManager& manager) override;
-  std::string DisplayName() const override { return "Items/" + m_WorkstationName; }
+  std::string DisplayName() const override { return m_WorkstationName; }
   void On_SkipSuccessed(int32_t amount) override;
 
   // IRestorableItem

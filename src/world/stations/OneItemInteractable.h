@@ -53,7 +53,7 @@ class OneItemInteractable : public ProgressInteractableObject, public IRestorabl
   bool AcceptsInput(const ItemData& item) const;
 
   void OnInteract(PlayerEventHandler& player, FPManager& manager) override;
-  std::string DisplayName() const override { return "Items/" + m_WorkstationName; }
+  std::string DisplayName() const override { return m_WorkstationName; }
   void On_SkipSuccessed(int32_t amount) override;
 
   // IRestorableItem

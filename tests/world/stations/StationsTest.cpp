@@ -309,6 +309,17 @@ TEST_F(CampfireAcrossARestart, AnUnknownSavedItemIsReportedAndTheRestRestored) {
   EXPECT_TRUE(log.Contains("Unobtainium"));
 }
 
+// A record holding more than a slot takes (a stack size lowered since) loses nothing.
+TEST_F(CampfireAcrossARestart, SavedUnitsBeyondTheSlotGoToThePocket) {
+  SmeltingStationDto record;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(ReadStationRecord(Saved(), record, problems));
+  record.InputItem->itemCount = 25;
+  BurnableItemInteractable& fire = Restarted(StationRecordText(record));
+  EXPECT_EQ(StationScene::Content(fire.InputHolder()), "Meat 20");
+  EXPECT_EQ(scene.pocket->GetItemCount("Meat"), 5);
+}
+
 TEST_F(StationsTest, ARackComesBackWithTheBatchesOfTheTimeAway) {
   OneItemInteractable& rack = Rack();
   rack.InputHolder().SetItem(scene.Item("Hide", 3));
