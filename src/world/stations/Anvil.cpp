@@ -151,6 +151,7 @@ bool Anvil::TryStartRepairing() {
   RefreshRequirements();
   if (!HasRequiredItems()) return false;
   _repairing = true;
+  _checkMaterials = true;
   _sinceTick = 0;
   return true;
 }
@@ -165,6 +166,11 @@ void Anvil::StopRepairing() {
 
 void Anvil::Update() {
   if (!_repairing) return;
+  // Materials used or sold meanwhile stop the repair (the time done is kept).
+  if (_checkMaterials) {
+    RefreshRequirements();
+    if (!_repairing) return;
+  }
   _sinceTick += GetWorld().GetClock().DeltaTime();
   while (_repairing && _sinceTick >= UPDATE_INTERVAL - DONE) {
     _sinceTick -= UPDATE_INTERVAL;
@@ -270,6 +276,7 @@ void Anvil::Restore(const AnvilDto& record) {
   _elapsedTime = std::min<double>(RequiredTime(), saved + std::floor(away));
   // An interrupted repair goes on without asking for the materials again; they are taken at the end.
   _repairing = true;
+  _checkMaterials = false;
   _sinceTick = 0;
 }
 

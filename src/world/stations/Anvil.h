@@ -100,6 +100,7 @@ class Anvil : public ProgressInteractableObject, public IRestorableItem {
   std::vector<AnvilRequiredItem> _taking;    // the materials of the repair that just finished
   float _sinceTick = 0;
   bool _repairing = false;
+  bool _checkMaterials = true;  // off for a repair resumed from a record: it pays at the end
   bool _started = false;
   ListenerId _inputListener = 0;
   ListenerId _finishedListener = 0;

@@ -369,6 +369,31 @@ TEST_F(StationsTest, ARepairCostsAShareOfTheRecipeScaledByTheWear) {
   EXPECT_EQ(scene.pocket->GetItemCount("Rope"), 0);
 }
 
+TEST_F(StationsTest, UsingUpTheMaterialsStopsARepairWhichGoesOnWhereItStood) {
+  Anvil& anvil = scene.world.Create("Anvil").AddComponent<Anvil>();
+  scene.world.Step(1, 0);
+  auto axe = scene.Item("Axe");
+  ItemProperty::Float half = axe->GetPropertyValue("Durability")->Float();
+  half.SetCurrent(5);
+  axe->GetPropertyValue("Durability")->SetValue(ItemProperty::Type::Float, half);
+  anvil.InputHolder().SetItem(axe);
+  scene.pocket->TryAddItem("Plank", 2);
+  scene.pocket->TryAddItem("Rope", 2);
+  ASSERT_TRUE(anvil.TryStartRepairing());
+  scene.Run(4);
+  scene.pocket->RemoveItems("Plank", 1);
+  scene.Run(0.2f);
+  EXPECT_FALSE(anvil.Repairing());
+  EXPECT_NEAR(anvil.ElapsedTime(), 4, 0.15);
+  // Taken off and put back, the same item goes on from there once the planks are back.
+  anvil.InputHolder().SetItem(nullptr);
+  anvil.InputHolder().SetItem(axe);
+  scene.pocket->TryAddItem("Plank", 1);
+  ASSERT_TRUE(anvil.TryStartRepairing());
+  scene.Run(6.1f);
+  EXPECT_EQ(StationScene::Content(anvil.ResultHolder()), "Axe 1");
+}
+
 // The anvil's record used to be written nowhere; now it brings back an interrupted repair.
 TEST_F(StationsTest, AnAnvilComesBackWithItsRepairAndTheTimeAwayCountedIn) {
   AnvilDto record;
