@@ -17,7 +17,9 @@
 #include "platform/scene/Transform.h"
 #include "testkit/TempDir.h"
 #include "testkit/TestWorld.h"
+#include "world/stations/Anvil.h"
 #include "world/stations/BurnableItemInteractable.h"
+#include "world/stations/OneItemInteractable.h"
 
 namespace drovanel {
 namespace {
@@ -51,6 +53,34 @@ TEST(CookTest, TheCampfireStandsOnTheGroundNearTheStartWithLogsInIt) {
     EXPECT_LT(std::hypot(away.x, away.z), 12) << "a few steps from the start";
   }
   NetworkUtils::SetServerOverride("");
+}
+
+// The buildable database places the stations by these template names.
+TEST(CookTest, EveryStationTemplateBuildsItsStation) {
+  testing::TestWorld world{DROVANEL_GAME_CONTENT_DIR};
+  struct Case {
+    const char* name;
+    const char* workstation;  // empty for the anvil
+  };
+  for (const Case& c :
+       {Case{"Campfire", "Campfire"}, Case{"Furnace", "Furnace"}, Case{"Anvil", ""}, Case{"DryingRack", "DryingRack"},
+        Case{"TanningRack", "TanningRack"}, Case{"RainCollector", "RainCollector"}}) {
+    GameObject* piece = world->Scenes().Instantiate(c.name);
+    ASSERT_NE(piece, nullptr) << c.name;
+    if (const std::string kind = c.workstation; kind.empty()) {
+      EXPECT_NE(piece->GetComponent<Anvil>(), nullptr) << c.name;
+    } else if (auto* fire = piece->GetComponent<BurnableItemInteractable>()) {
+      EXPECT_EQ(fire->WorkstationName(), kind);
+    } else {
+      auto* rack = piece->GetComponent<OneItemInteractable>();
+      ASSERT_NE(rack, nullptr) << c.name;
+      EXPECT_EQ(rack->WorkstationName(), kind);
+    }
+  }
+  world.Step();
+  // Only the island's own campfire comes with logs: a built one starts empty.
+  for (const BurnableItemInteractable* fire : world->FindObjectsOfType<BurnableItemInteractable>())
+    EXPECT_FALSE(fire->FuelHolder().HasItem()) << fire->Object().Name();
 }
 
 TEST(CookTest, TheAutoplayCooksRawMeatAtTheCampfire) {

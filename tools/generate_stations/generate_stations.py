@@ -10,6 +10,8 @@ def part(id_, prim, mat, pos, scale, rot=None):
     return o
 def template(name, station_comp, collider_size, children, outline):
     station_comp["fields"]["m_EnableOutline"] = True
+    # The most time away a station catches up on when the game starts again: a week.
+    station_comp["fields"]["m_MaxOfflineHours"] = 168
     station_comp["fields"]["m_OutlineMeshRenderer"] = {"ref": outline}
     return {"name": name, "objects": [{"id": name[0].lower()+name[1:], "name": name, "layer": "Interactable",
         "components": [{"type": "BoxCollider", "fields": {"center": [0, collider_size[1]/2, 0], "size": collider_size}}, station_comp],
