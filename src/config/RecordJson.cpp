@@ -32,7 +32,8 @@ bool ReadRecord(const Json& object, std::string_view key, R& out, std::string_vi
 
 // An optional nested record also reads JSON null, as "no record".
 template <class R>
-bool ReadRecord(const Json& object, std::string_view key, std::optional<R>& out, std::string_view path) {
+bool ReadRecord(const Json& object, std::string_view key, std::optional<R>& out,
+                std::string_view path) {
   const Json* value = json::Find(object, key);
   if (!value) return false;
   if (value->is_null()) {
@@ -116,9 +117,7 @@ struct Writer {
 };
 
 template <class T>
-concept Record = requires(T& record, const Reader& reader) {
-  T::Members(record, reader);
-};
+concept Record = requires(T& record, const Reader& reader) { T::Members(record, reader); };
 template <class T>
 constexpr bool IS_RECORD_LIST = false;
 template <class T>
@@ -221,8 +220,10 @@ void AppendJson(std::string& out, const ItemDto& record) {
 }
 
 // Every record reads and writes through its member list.
-#define DROVANEL_RECORD_JSON(Type)                                                                       \
-  void Fill(Type& record, const Json& value, std::string_view path) { FillFields(record, value, path); } \
+#define DROVANEL_RECORD_JSON(Type)                                      \
+  void Fill(Type& record, const Json& value, std::string_view path) { \
+    FillFields(record, value, path);                                  \
+  }                                                                   \
   OrderedJson ToJson(const Type& record) { return FieldsToJson(record); }
 DROVANEL_RECORD_JSON(SimpleItemDto)
 DROVANEL_RECORD_JSON(SimpleItemChanceDto)

@@ -21,7 +21,7 @@ namespace drovanel::config_json {
 using json::Json;
 using json::OrderedJson;
 
-#define DROVANEL_CONFIG_RECORD(Type)                                 \
+#define DROVANEL_CONFIG_RECORD(Type)                                   \
   void Fill(Type& record, const Json& value, std::string_view path); \
   OrderedJson ToJson(const Type& record);
 
