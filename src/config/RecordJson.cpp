@@ -261,6 +261,11 @@ DROVANEL_RECORD_JSON(AnalyticsManagerDto)
 DROVANEL_RECORD_JSON(LocalAnalyticsDto)
 DROVANEL_RECORD_JSON(AnalyticsConfigDto)
 DROVANEL_RECORD_JSON(GameStateDto)
+DROVANEL_RECORD_JSON(Vector3Dto)
+DROVANEL_RECORD_JSON(StationPieceDto)
+DROVANEL_RECORD_JSON(SmeltingStationDto)
+DROVANEL_RECORD_JSON(OneItemDto)
+DROVANEL_RECORD_JSON(AnvilDto)
 #undef DROVANEL_RECORD_JSON
 
 }  // namespace drovanel::config_json

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "config/GameStateDto.h"
+#include "config/StationRecords.h"
 #include "platform/json/Json.h"
 
 namespace drovanel::config_json {
@@ -60,6 +61,11 @@ DROVANEL_CONFIG_RECORD(AnalyticsManagerDto)
 DROVANEL_CONFIG_RECORD(LocalAnalyticsDto)
 DROVANEL_CONFIG_RECORD(AnalyticsConfigDto)
 DROVANEL_CONFIG_RECORD(GameStateDto)
+DROVANEL_CONFIG_RECORD(Vector3Dto)
+DROVANEL_CONFIG_RECORD(StationPieceDto)
+DROVANEL_CONFIG_RECORD(SmeltingStationDto)
+DROVANEL_CONFIG_RECORD(OneItemDto)
+DROVANEL_CONFIG_RECORD(AnvilDto)
 
 #undef DROVANEL_CONFIG_RECORD
 

@@ -8,6 +8,7 @@
 #include "core/IWaterQuery.h"
 #include "entities/EntityEventHandler.h"
 #include "entities/PlayerEventHandler.h"
+#include "main/AutoplayCook.h"
 #include "main/AutoplayFight.h"
 #include "main/AutoplayGather.h"
 #include "main/AutoplaySleep.h"
@@ -219,6 +220,7 @@ void StartAutoplay(World& world, bool drive) {
   if (drive) {
     go.AddComponent<AutoplayFighter>();
     go.AddComponent<AutoplayGatherer>();
+    go.AddComponent<AutoplayCook>();
     go.AddComponent<AutoplaySleeper>();
     go.AddComponent<AutoplayPilot>();
   }

@@ -1,0 +1,132 @@
+#include "main/AutoplayCook.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+#include "entities/PlayerEventHandler.h"
+#include "items/InventoryController.h"
+#include "items/ItemHolder.h"
+#include "items/SavableItem.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/scene/World.h"
+#include "screens/BurningStationWindow.h"
+#include "world/stations/BurnableItemInteractable.h"
+
+namespace drovanel {
+namespace {
+
+using autoplay::Aim;
+using autoplay::AimAt;
+
+constexpr float REACH = 1.25f;      // how near the player stands to use the station
+constexpr float WALK_LIMIT = 40.f;  // seconds to get there
+constexpr float OPEN_LIMIT = 5.f;   // seconds for the window to open once there
+constexpr float COOK_LIMIT = 60.f;  // seconds to wait for the meat
+// What burns, best first, for fuelling the fire from the pocket.
+const char* const FUELS[] = {"Coal", "Log", "Plank", "Cloth", "PlantFiber"};
+
+BurnableItemInteractable* Nearest(World& world, const Vector3& from) {
+  BurnableItemInteractable* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (BurnableItemInteractable* station : world.FindObjectsOfType<BurnableItemInteractable>()) {
+    const float d = autoplay::FlatDistance(station->GetTransform().Position(), from);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = station;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+std::string AutoplayCook::Summary() const {
+  if (!_problem.empty()) return "no cooking: " + _problem;
+  if (_stage != Stage::Done)
+    return "still cooking at " + (_stationName.empty() ? std::string("the fire") : _stationName);
+  return "cooked " + std::to_string(_put) + " raw meat at " + _stationName + " into " + std::to_string(_cooked) +
+         " cooked meat";
+}
+
+void AutoplayCook::Next(Stage stage, float now) {
+  _stage = stage;
+  _stageStart = now;
+  autoplay::Release(GetWorld());
+}
+
+void AutoplayCook::Update() {
+  World& world = GetWorld();
+  PlayerEventHandler* player = world.FindObjectOfType<PlayerEventHandler>();
+  if (!player || !MyTurn()) return;
+  const float now = world.GetClock().Time();
+  if (_stage == Stage::Done) {
+    // The inventory takes one change per half second: close it once it lets us.
+    InventoryController* controller = InventoryController::Instance();
+    if (controller && !controller->IsClosed() && _stationName.size()) controller->SetState.Try(InventoryState::Closed);
+    return;
+  }
+  auto stop = [&](const std::string& why) {
+    _problem = why;
+    std::printf("autoplay: %s\n", why.c_str());
+    Next(Stage::Done, now);
+  };
+  BurningStationWindow* window = world.FindObjectOfType<BurningStationWindow>(true);
+  if (_stage == Stage::Waiting) {
+    BurnableItemInteractable* station = Nearest(world, player->GetTransform().Position());
+    if (!station) return stop("no burning station on the island");
+    if (!window) return stop("no burning-station window in the scene");
+    if (autoplay::CountCarried(RAW) == 0) return stop("no raw meat carried");
+    _station = station;
+    _stationName = station->Object().Name();
+    Next(Stage::Walk, now);
+  }
+  BurnableItemInteractable* station = _station.Get();
+  if (!station) return stop("the station went away");
+
+  if (_stage == Stage::Walk) {
+    // Up to the fire, then Interact at it: the first-person manager opens what is under the crosshair.
+    const Aim aim = AimAt(*player, station->HitPivotPoint());
+    const float distance =
+        autoplay::FlatDistance(station->GetTransform().Position(), player->GetTransform().Position());
+    const bool facing = std::abs(aim.yawError) < 20.f;
+    const bool there = distance <= REACH && std::abs(aim.yawError) < 6.f && std::abs(aim.pitchError) < 8.f;
+    const bool press = there && static_cast<int64_t>(now * 10) % 4 == 0;
+    autoplay::Send(world, distance > REACH && facing ? 1.f : 0.f, aim, {.interact = press});
+    if (window->IsOpen() && window->Shown() == station) {
+      Next(Stage::Fill, now);
+    } else if (now - _stageStart > WALK_LIMIT + OPEN_LIMIT) {
+      return stop("could not open " + _stationName);
+    }
+    return;
+  }
+  if (_stage == Stage::Fill) {
+    // Input scripts cannot click the window, so the items go in through its own functions, as a
+    // drag from the pocket onto the slot would.
+    if (!station->FuelHolder().HasItem())
+      for (const char* fuel : FUELS)
+        if (window->PutFromPlayer(BurningStationWindow::FUEL_SLOT, fuel, 2) > 0) break;
+    _put = window->PutFromPlayer(BurningStationWindow::INPUT_SLOT, RAW, MEAT);
+    std::printf("autoplay: put %d raw meat on %s (fuel: %s)\n", _put, _stationName.c_str(),
+                station->FuelHolder().HasItem() ? station->FuelHolder().CurrentItem()->Name().c_str() : "none");
+    if (_put == 0) return stop("the raw meat did not go on the fire");
+    Next(Stage::Cook, now);
+    return;
+  }
+  // Cook: wait until the meat is done (or the fire is out), then take what was cooked.
+  const bool cooking = station->InputHolder().HasItem() && station->IsBurning.Get();
+  if (cooking && now - _stageStart < COOK_LIMIT) return;
+  const auto& out = station->OutputHolder().CurrentItem();
+  const int before = autoplay::CountCarried(COOKED);
+  if (out && out->Name() == COOKED) window->TakeToPlayer(BurningStationWindow::OUTPUT_SLOT);
+  _cooked = autoplay::CountCarried(COOKED) - before;
+  std::printf("autoplay: cooked %d %s at %s in %.1f s\n", _cooked, COOKED, _stationName.c_str(), now - _stageStart);
+  window->Close();
+  if (InventoryController* controller = InventoryController::Instance())
+    controller->SetState.Try(InventoryState::Closed);
+  Next(Stage::Done, now);
+}
+
+}  // namespace drovanel
