@@ -11,6 +11,7 @@
 #include "main/AutoplayCook.h"
 #include "main/AutoplayFight.h"
 #include "main/AutoplayGather.h"
+#include "main/AutoplayRespawn.h"
 #include "main/AutoplaySleep.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/InputSystem.h"
@@ -205,6 +206,8 @@ void AutoplayReporter::OnApplicationQuit() {
   PlayerEventHandler* player = FindPlayer(GetWorld());
   for (const AutoplayStage* stage : GetWorld().FindObjectsOfType<AutoplayStage>())
     std::printf("autoplay: %s: %s\n", stage->Title().c_str(), stage->Summary().c_str());
+  if (const AutoplayRespawner* respawner = GetWorld().FindObjectOfType<AutoplayRespawner>())
+    std::printf("autoplay: survival: %s\n", respawner->Summary().c_str());
   if (const EntityEventHandler* target = _target.Get())
     std::printf("autoplay: the training target fell to %.1f of %.0f health\n", _targetLowest,
                 target->Health.MaxHealth());
@@ -223,6 +226,7 @@ void StartAutoplay(World& world, bool drive) {
     go.AddComponent<AutoplayCook>();
     go.AddComponent<AutoplaySleeper>();
     go.AddComponent<AutoplayPilot>();
+    go.AddComponent<AutoplayRespawner>();
   }
   go.AddComponent<AutoplayReporter>();
 }

@@ -46,8 +46,6 @@ constexpr float STEP_LIMIT = 60.f;
 constexpr float MINING_SECONDS = 8.f;
 // Within this many metres (flat) the walk aims at the target itself instead of along the path.
 constexpr float CLOSE = 2.5f;
-constexpr float CORNER_REACHED = 0.6f;
-constexpr float REPLAN_SECONDS = 1.f;
 // Seconds for the crafting screen's progress bar (one second) and a little more.
 constexpr float CRAFT_WAIT = 2.5f;
 // Logs a stone tool takes, and how many more palms are cut when the first gives fewer.
@@ -168,10 +166,9 @@ void AutoplayGatherer::Next(float now) {
   _step = static_cast<Step>(static_cast<int>(_step) + 1);
   _stepStart = now;
   _workStart = -1;
-  _nextPlan = 0;
   _phase = 0;
   _pressed = false;
-  _path.Clear();
+  _walker.Reset();
   _target.Reset();
   if (PlayerEventHandler* player = GetWorld().FindObjectOfType<PlayerEventHandler>()) Choose(*player);
   if (_step == Step::Done) {
@@ -258,23 +255,7 @@ bool AutoplayGatherer::Approach(PlayerEventHandler& player, float now) {
     autoplay::Send(GetWorld(), facing && distance > 0.7f ? 0.5f : 0.f, atTarget);
     return false;
   }
-  if (now >= _nextPlan) {
-    _nextPlan = now + REPLAN_SECONDS;
-    _corner = 0;
-    // The mesh stops short of a trunk or a rock: the path goes to the nearest point of it.
-    NavigationWorld& navigation = NavigationWorld::Of(GetWorld());
-    const std::optional<NavMeshHit> beside = navigation.SamplePosition(pivot, 4.f);
-    navigation.CalculatePath(feet, beside ? beside->position : pivot, _path);
-  }
-  while (_corner < _path.corners.size() && FlatDistance(_path.corners[_corner], feet) < CORNER_REACHED) ++_corner;
-  Vector3 heading = pivot;
-  if (_path.status != NavMeshPathStatus::PathInvalid && _corner + 1 < _path.corners.size())
-    heading = _path.corners[_corner];
-  // Level with the eyes on the way.
-  const Camera* eye = player.Object().GetComponentInChildren<Camera>();
-  if (eye) heading.y = eye->GetTransform().Position().y;
-  const Aim aim = AimAt(player, heading);
-  autoplay::Send(GetWorld(), std::abs(aim.yawError) < 25.f ? 1.f : 0.f, aim);
+  _walker.Steer(GetWorld(), player, pivot, now);
   return false;
 }
 
@@ -301,7 +282,7 @@ void AutoplayGatherer::Mine(PlayerEventHandler& player, float now) {
     // Loot is rolled per swing: when one palm gave too few logs for a tool, the next palm too.
     if (_step == Step::Tree && autoplay::CountCarried(item) < LOGS_WANTED && ++_extraTrees <= MORE_TREES) {
       _workStart = -1;
-      _nextPlan = 0;
+      _walker.Reset();
       _crouched = false;
       autoplay::Release(GetWorld());
       const int before = _countBefore;

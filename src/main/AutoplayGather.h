@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/math/Math.h"
-#include "platform/navigation/NavMesh.h"
 #include "platform/scene/Ref.h"
 #include "main/AutoplayStage.h"
 
@@ -58,15 +57,13 @@ class AutoplayGatherer : public AutoplayStage {
   float _appeared = -1;
   float _stepStart = 0;
   float _workStart = -1;
-  float _nextPlan = 0;
   bool _crouched = false;
   bool _pressed = false;
   int _phase = 0;
   int _countBefore = 0;
   int _extraTrees = 0;
   Ref<GameObject> _target;
-  NavMeshPath _path;
-  size_t _corner = 0;
+  autoplay::PathWalker _walker;
 
   int _mined[2] = {0, 0};
   int _picked = 0;

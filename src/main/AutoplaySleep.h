@@ -39,6 +39,7 @@ class AutoplaySleeper : public AutoplayStage {
   void Finish(const std::string& why);
 
   Stage _stage = Stage::Waiting;
+  autoplay::PathWalker _walker;
   float _waitStart = -1;
   float _walkStart = 0;
   int _nights = 0;

@@ -12,6 +12,7 @@
 #include "platform/graphics/Camera.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/navigation/NavigationWorld.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -108,6 +109,34 @@ bool Equip(PlayerEventHandler& player, const std::string& itemName) {
   const bool handEmpty = !inHand || inHand->Name() == "BareHands" || inHand->Name() == "BuildingPlan";
   holder->SetItem(handEmpty ? nullptr : inHand);
   return character->UpdateMainTool(item, true);
+}
+
+void PathWalker::Reset() {
+  _path.Clear();
+  _corner = 0;
+  _nextPlan = 0;
+}
+
+void PathWalker::Steer(World& world, PlayerEventHandler& player, const Vector3& goal, float now,
+                       const Buttons& buttons) {
+  const Vector3 feet = player.GetTransform().Position();
+  if (now >= _nextPlan) {
+    _nextPlan = now + REPLAN_SECONDS;
+    _corner = 0;
+    // The mesh stops short of a trunk, a rock or a bag: the path goes to the nearest point of it.
+    NavigationWorld& navigation = NavigationWorld::Of(world);
+    const std::optional<NavMeshHit> beside = navigation.SamplePosition(goal, 4.f);
+    navigation.CalculatePath(feet, beside ? beside->position : goal, _path);
+  }
+  while (_corner < _path.corners.size() && FlatDistance(_path.corners[_corner], feet) < CORNER_REACHED) ++_corner;
+  Vector3 heading = goal;
+  if (_path.status != NavMeshPathStatus::PathInvalid && _corner + 1 < _path.corners.size())
+    heading = _path.corners[_corner];
+  // Level with the eyes on the way.
+  if (const Camera* eye = player.Object().GetComponentInChildren<Camera>())
+    heading.y = eye->GetTransform().Position().y;
+  const Aim aim = AimAt(player, heading);
+  Send(world, std::abs(aim.yawError) < 25.f ? 1.f : 0.f, aim, buttons);
 }
 
 }  // namespace autoplay

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/math/Math.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/scene/Component.h"
 
 namespace drovanel {
@@ -60,6 +61,24 @@ int CountCarried(const std::string& itemName);
 // Puts the named item from the pocket or bag in hand, the previous one going where it lay, as a
 // drag onto the hand slot would. False when it is not carried.
 bool Equip(PlayerEventHandler& player, const std::string& itemName);
+
+// Walks the player along the island's navigation mesh towards a goal: the path is planned again
+// every second (the player drifts, the goal may move), and the view turns to the next corner, level
+// with the eyes, walking on while it faces it. Where no path is found it heads straight for the goal.
+class PathWalker {
+ public:
+  static constexpr float CORNER_REACHED = 0.6f;
+  static constexpr float REPLAN_SECONDS = 1.f;
+  // This frame's input towards `goal`; the buttons are held as given.
+  void Steer(World& world, PlayerEventHandler& player, const Vector3& goal, float now, const Buttons& buttons = {});
+  // Plans afresh at the next step.
+  void Reset();
+
+ private:
+  NavMeshPath _path;
+  size_t _corner = 0;
+  float _nextPlan = 0;
+};
 
 inline Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0, v.z); }
 inline float FlatDistance(const Vector3& a, const Vector3& b) { return glm::length(Flat(a - b)); }

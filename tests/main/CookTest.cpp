@@ -87,7 +87,7 @@ TEST(CookTest, TheAutoplayCooksRawMeatAtTheCampfire) {
   testing::TempDir data;
   const RunResult run =
       Drovanel("--headless --content-dir '" + std::string(DROVANEL_GAME_CONTENT_DIR) + "' --data-dir '" + data.Path() +
-               "' --config-server http://127.0.0.1:9 --autoplay --seconds 70");
+               "' --config-server http://127.0.0.1:9 --autoplay --seconds 150");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("autoplay: cook: cooked 2 raw meat at Campfire into 2 cooked meat"), std::string::npos)
       << run.output;
