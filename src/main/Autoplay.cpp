@@ -8,6 +8,7 @@
 #include "core/IWaterQuery.h"
 #include "entities/EntityEventHandler.h"
 #include "entities/PlayerEventHandler.h"
+#include "main/AutoplayBuild.h"
 #include "main/AutoplayFight.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/InputSystem.h"
@@ -215,6 +216,7 @@ void StartAutoplay(World& world, bool drive) {
   world.KeepAcrossScenes(go);
   if (drive) {
     go.AddComponent<AutoplayFighter>();
+    go.AddComponent<AutoplayBuilder>();
     go.AddComponent<AutoplayPilot>();
   }
   go.AddComponent<AutoplayReporter>();

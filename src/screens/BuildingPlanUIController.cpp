@@ -187,6 +187,16 @@ void BuildingPlanUIController::Start() {
   bind(_buildingTab, &BuildingPlanUIController::OnBuildingTabClicked);
   bind(_funitureTab, &BuildingPlanUIController::OnFurnitureTabClicked);
   bind(_destroyTab, &BuildingPlanUIController::OnDestroyTabClicked);
+  if (GameObject* build = _Build.Get())
+    if (Button* b = build->GetComponent<Button>()) {
+      const Ref<Button> ref(b);
+      bind(ref, &BuildingPlanUIController::OnBuildClicked);
+    }
+  if (GameObject* demolish = _Demolish.Get())
+    if (Button* b = demolish->GetComponent<Button>()) {
+      const Ref<Button> ref(b);
+      bind(ref, &BuildingPlanUIController::OnDemolishClicked);
+    }
   if (BuildableCatalog* catalog = Catalog()) {
     _buildingContent.UpdateView(false, *catalog);
     _furnitureContent.UpdateView(false, *catalog);
@@ -215,6 +225,7 @@ bool BuildingPlanUIController::TryStop_SelectBuildable() {
 
 void BuildingPlanUIController::Open() {
   if (UIWindow* window = m_Window.Get()) window->Open();
+  if (PlayerEventHandler* player = Player()) player->CanShowObjectPreview.Set(true);
   OnBuildingTabClicked();
 }
 
@@ -268,6 +279,18 @@ void BuildingPlanUIController::OnDestroyTabClicked() {
 bool BuildingPlanUIController::TryStart_DemolishBuildable() {
   const PlayerEventHandler* player = Player();
   return player && player->SelectBuildable.Active();
+}
+
+void BuildingPlanUIController::OnBuildClicked() {
+  PlayerEventHandler* player = Player();
+  if (!player || !player->SelectBuildable.Active() || player->DemolishBuildable.Active()) return;
+  player->CanShowObjectPreview.Set(true);
+  player->PlaceObject.Try();
+}
+
+void BuildingPlanUIController::OnDemolishClicked() {
+  PlayerEventHandler* player = Player();
+  if (player && player->DemolishBuildable.Active()) player->DemolishObject.Try();
 }
 
 void BuildingPlanUIController::On_DemolishStart() {
@@ -344,6 +367,13 @@ void BuildingPlanUIController::Update() {
   BuildableCatalog* catalog = Catalog();
   if (!player || !catalog || !player->SelectBuildable.Active()) return;
   const InputSystem& input = InputSystem::Of(GetWorld());
+  // While the plan is open with keys and mouse the view is locked and the player's input
+  // component takes no play input, so the place and demolish inputs reach the builder from here
+  // (as the on-screen buttons do); with touch input they go the usual way.
+  if (player->ViewLocked.Get()) {
+    if (input.GetButtonDown("Place Object")) OnBuildClicked();
+    if (input.GetButtonUp("Demolish Object")) OnDemolishClicked();
+  }
   if (input.GetButtonDown("Buildable Tab")) {
     if (_tab == Tab::Building)
       OnFurnitureTabClicked();

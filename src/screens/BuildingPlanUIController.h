@@ -107,6 +107,9 @@ class BuildingPlanUIController : public Component {
   void OnBuildingTabClicked();
   void OnFurnitureTabClicked();
   void OnDestroyTabClicked();
+  // The on-screen place and demolish buttons.
+  void OnBuildClicked();
+  void OnDemolishClicked();
 
   const BuildingContentController& BuildingContent() const { return _buildingContent; }
   const FurnitureContentController& FurnitureContent() const { return _furnitureContent; }
