@@ -236,9 +236,11 @@ void BuildingHelpers::AttachToSocket(BuildingPiece& piece, Socket& socket) {
   piece.GetTransform().SetParent(&building->GetTransform(), true);
   piece.SetAttachedOn(base);
   piece.SetState(PieceState::Placed);
-  OccupyNeighbours(piece);
+  // Part of the building before the neighbours look: their room test counts the shapes of their
+  // own building, the new piece's among them.
   piece.SetBuilding(building);
   building->AddPiece(piece);
+  OccupyNeighbours(piece);
 }
 
 void BuildingHelpers::OccupyNeighbours(BuildingPiece& piece) {

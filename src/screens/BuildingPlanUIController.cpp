@@ -10,6 +10,7 @@
 #include "core/log/ClassLogger.h"
 #include "core/log/Log.h"
 #include "entities/PlayerEventHandler.h"
+#include "hud/HudTexts.h"
 #include "items/InventoryController.h"
 #include "items/ItemContainer.h"
 #include "items/ItemDatabase.h"
@@ -159,6 +160,10 @@ void BuildingPlanUIController::OnDestroy() {
 BuildableCatalog* BuildingPlanUIController::Catalog() const { return LocateService<BuildableCatalog>(true); }
 
 void BuildingPlanUIController::Start() {
+  // The labels hold terms; the list and title are written in words by Redraw.
+  if (UIWindow* window = m_Window.Get())
+    for (Label* label : window->Object().GetComponentsInChildren<Label>(true))
+      if (label != m_List.Get() && label != m_DemolishTarget.Get()) label->SetText(HudText(label->Text()));
   PlayerEventHandler* player = GetWorld().FindObjectOfType<PlayerEventHandler>();
   if (!player) {
     Logger().Err("No player in the scene; the building plan never opens");
