@@ -23,12 +23,6 @@ DROVANEL_LOGGER("BuildingHelpers");
 
 using Trigger = QueryTriggerInteraction;
 
-float AngleBetween(const Vector3& a, const Vector3& b) {
-  const float la = glm::length(a), lb = glm::length(b);
-  if (la < 1e-6f || lb < 1e-6f) return 180;
-  return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.f, 1.f)));
-}
-
 BuildingPiece* PieceOf(const Collider* collider) {
   return collider ? collider->Object().GetComponentInParent<BuildingPiece>() : nullptr;
 }
@@ -97,22 +91,27 @@ void BuildingHelpers::LookForSnaps(bool canShow) {
                          : Ray{playerPosition, player->GetTransform().Forward()};
   const std::vector<Collider*> nearby =
       Physics::OverlapSphere(playerPosition, m_BuildRange, m_BuildingPieceMask, Trigger::Ignore);
+  // Compared as cosines: the widest angle that still snaps has the smallest cosine.
   Socket* best = nullptr;
-  float bestAngle = MAX_SNAP_ANGLE;
+  float bestCos = std::cos(glm::radians(MAX_SNAP_ANGLE));
+  const Vector3 view = glm::length(ray.direction) > 1e-6f ? glm::normalize(ray.direction) : Vector3(0, 0, 1);
+  const float reach2 = m_BuildRange * m_BuildRange;
   std::vector<const BuildingPiece*> seen;
   for (Collider* collider : nearby) {
     const BuildingPiece* piece = PieceOf(collider);
     if (!piece || piece == preview || std::find(seen.begin(), seen.end(), piece) != seen.end()) continue;
     seen.push_back(piece);
     for (Socket* socket : piece->Sockets()) {
-      if (!socket->Object().ActiveInHierarchy() || !socket->SupportsPiece(*preview)) continue;
       const Vector3 at = socket->GetTransform().Position();
-      if (glm::length(at - playerPosition) > m_BuildRange) continue;
-      const float angle = AngleBetween(ray.direction, at - ray.origin);
-      if (angle < bestAngle) {
-        bestAngle = angle;
-        best = socket;
-      }
+      const Vector3 fromPlayer = at - playerPosition;
+      if (glm::dot(fromPlayer, fromPlayer) > reach2) continue;
+      const Vector3 toSocket = at - ray.origin;
+      const float length = glm::length(toSocket);
+      if (length < 1e-6f) continue;
+      const float cosine = glm::dot(view, toSocket) / length;
+      if (cosine <= bestCos || !socket->Object().ActiveInHierarchy() || !socket->SupportsPiece(*preview)) continue;
+      bestCos = cosine;
+      best = socket;
     }
   }
   const PieceOffset* offset = best ? best->GetPieceOffset(preview->m_PieceName) : nullptr;
