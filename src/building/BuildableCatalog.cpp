@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "building/BuildingPiece.h"
+#include "building/Socket.h"
 #include "core/log/ClassLogger.h"
 #include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -17,6 +18,30 @@ DROVANEL_LOGGER("BuildableCatalog");
 }
 
 void BuildableCatalog::Awake() { Database(); }
+
+void BuildableCatalog::Start() { CheckPieces(); }
+
+std::vector<std::string> BuildableCatalog::CheckPieces() {
+  std::vector<std::string> problems;
+  std::vector<BuildingPiece*> pieces;
+  for (const BuildableDto& dto : Database().BuildableDtos())
+    if (BuildingPiece* piece = GetPieceTemplate(dto.m_name)) pieces.push_back(piece);
+  for (const BuildableDto& dto : Database().BuildableDtos()) {
+    const BuildingPiece* piece = GetPieceTemplate(dto.m_name);
+    if (!piece || dto.m_isCraftable) continue;
+    // A structural piece is built from materials; one that needs none is built for nothing.
+    if (piece->m_RequiredItems.empty())
+      problems.push_back("The structural piece \"" + dto.m_name + "\" needs no materials");
+    // One that only goes onto sockets needs a socket somewhere that takes it.
+    bool offered = !piece->m_RequiresSockets;
+    for (const BuildingPiece* other : pieces)
+      for (const Socket* socket : other->Object().GetComponentsInChildren<Socket>(true))
+        offered |= socket->GetPieceOffset(piece->m_PieceName) != nullptr;
+    if (!offered) problems.push_back("No socket takes the piece \"" + dto.m_name + "\": it can never be placed");
+  }
+  for (const std::string& problem : problems) Logger().Err(problem);
+  return problems;
+}
 
 const BuildableDatabase& BuildableCatalog::Database() {
   if (!_loaded) {

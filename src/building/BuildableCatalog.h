@@ -37,8 +37,13 @@ class BuildableCatalog : public Component {
   BuildingPiece* CreatePiece(std::string_view name, const Vector3& position, const Vector3& eulerDegrees);
   BuildingPiece* CreatePiece(const BuildingPiece& pieceTemplate, const Vector3& position, const Quaternion& rotation);
 
+  // Checked on the first frame, each problem logged once: structural pieces that need no
+  // materials, and pieces that go only onto sockets that no piece offers. The problems.
+  std::vector<std::string> CheckPieces();
+
  protected:
   void Awake() override;
+  void Start() override;
 
  private:
   GameObject& TemplateRoot();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "building/BuildableCatalog.h"
+#include "building/BuildableDatabase.h"
 #include "building/BuildableSaveSystem.h"
 #include "building/BuildingHelpers.h"
 #include "building/BuildingHolder.h"
@@ -138,6 +139,18 @@ TEST_F(BuildingPieceTest, SavedBuildingsComeBackAsTheyStood) {
   EXPECT_NE(restored[3]->Building(), restored[0]->Building()) << "the storage box list is a building of its own";
   EXPECT_NEAR(restored[3]->GetTransform().EulerAngles().y, 45, 1e-3f);
   EXPECT_FALSE(Edge(*restored[0], 0).SupportsPiece(*catalog->GetPieceTemplate("Wall")));
+}
+
+// The shipped pieces are sound; a database whose doorway no piece offers a socket for, or whose
+// structural piece costs nothing, is told once per fault.
+TEST_F(BuildingPieceTest, PiecesThatCanNeverBePlacedOrCostNothingAreReported) {
+  EXPECT_TRUE(catalog->CheckPieces().empty());
+  catalog->SetDatabase(BuildableDatabase({{false, "Doorway", "", "Doorway"}, {false, "StorageBox", "", "StorageBox"}}));
+  world.Step();
+  const std::vector<std::string> problems = catalog->CheckPieces();
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].find("Doorway"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[1].find("StorageBox"), std::string::npos) << problems[1];
 }
 
 }  // namespace
