@@ -1,7 +1,7 @@
 // Building: one frame of the placement preview (snapping to the nearest of about 500 sockets in
 // reach, the overlap and terrain tests) beside the bare physics queries it makes; saving a world
 // of 500 pieces and 20 storage boxes beside writing the same JSON alone; restoring it beside
-// parsing the same JSON alone. Compare the medians
+// parsing the same JSON alone and beside making the same pieces from their templates alone. Compare the medians
 // (--benchmark_repetitions=7 --benchmark_report_aggregates_only=true).
 #include <benchmark/benchmark.h>
 
@@ -158,9 +158,13 @@ void BM_Save_WriteJsonAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_Save_WriteJsonAlone)->Unit(benchmark::kMicrosecond);
 
-// Reading the document and rebuilding its 520 pieces (their removal is not timed).
+// Reading the document and rebuilding its 520 pieces (their removal is not timed). The standing
+// world is put away meanwhile: a game rebuilds into an island without buildings.
 void BM_Restore_Ours(benchmark::State& state) {
   BuildWorld& w = Shared();
+  w.holder->Object().SetActive(false);
+  w.helpers.Preview()->Object().SetActive(false);
+  w.world.Tick(1.f / 60);
   for (auto _ : state) {
     const auto read = BuildableSaveSystem::ReadDocument(w.document, "bench", 0);
     BuildingHelpers helpers;
@@ -173,8 +177,37 @@ void BM_Restore_Ours(benchmark::State& state) {
     w.world.Tick(1.f / 60);
     state.ResumeTiming();
   }
+  w.holder->Object().SetActive(true);
+  w.helpers.Preview()->Object().SetActive(true);
 }
 BENCHMARK(BM_Restore_Ours)->Unit(benchmark::kMillisecond);
+
+// The same pieces made at the same places straight from their templates, with no document, no
+// buildings and no sockets looked up: what rebuilding costs the engine alone.
+void BM_Restore_InstantiateAlone(benchmark::State& state) {
+  BuildWorld& w = Shared();
+  const auto read = BuildableSaveSystem::ReadDocument(w.document, "bench", 0);
+  w.holder->Object().SetActive(false);
+  w.helpers.Preview()->Object().SetActive(false);
+  w.world.Tick(1.f / 60);
+  for (auto _ : state) {
+    std::vector<BuildingPiece*> made;
+    for (const SavedBuilding& building : *read)
+      for (const auto& list : building.lists)
+        for (const SavedPiece& saved : list)
+          made.push_back(w.catalog->CreatePiece(saved.piece.objName, saved.piece.position, saved.piece.rotation));
+    Physics::SyncTransforms();
+    benchmark::DoNotOptimize(made.size());
+    state.PauseTiming();
+    for (BuildingPiece* piece : made)
+      if (piece) w.world.Destroy(piece->Object());
+    w.world.Tick(1.f / 60);
+    state.ResumeTiming();
+  }
+  w.holder->Object().SetActive(true);
+  w.helpers.Preview()->Object().SetActive(true);
+}
+BENCHMARK(BM_Restore_InstantiateAlone)->Unit(benchmark::kMillisecond);
 
 void BM_Restore_ParseJsonAlone(benchmark::State& state) {
   const std::string& text = Shared().document;

@@ -128,7 +128,7 @@ std::string BuildableSaveSystem::BuildDocument() const {
       size_t list = static_cast<size_t>(BuildingList::Buildings);
       std::string record;
       // Offered in list order: the first list whose component the piece carries takes it.
-      const std::vector<IRestorableItem*> restorables = piece->Object().GetComponentsInChildren<IRestorableItem>(true);
+      const std::vector<IRestorableItem*> restorables = piece->Object().GetComponents<IRestorableItem>();
       for (size_t k = 1; k < BUILDING_LIST_COUNT && record.empty(); ++k)
         for (IRestorableItem* restorable : restorables)
           if (restorable->HolderKey() == LIST_KEYS[k]) {

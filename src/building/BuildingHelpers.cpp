@@ -288,7 +288,7 @@ std::vector<BuildingPiece*> BuildingHelpers::RestoreFromState(const std::vector<
         }
         if (list != BuildingList::Buildings) {
           bool handed = false;
-          for (IRestorableItem* restorable : piece->Object().GetComponentsInChildren<IRestorableItem>(true))
+          for (IRestorableItem* restorable : piece->Object().GetComponents<IRestorableItem>())
             if (restorable->HolderKey() == BuildingListKey(list)) {
               restorable->RestoreData(saved.record);
               handed = true;
