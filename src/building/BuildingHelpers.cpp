@@ -101,8 +101,13 @@ void BuildingHelpers::LookForSnaps(bool canShow) {
     const BuildingPiece* piece = PieceOf(collider);
     if (!piece || piece == preview || std::find(seen.begin(), seen.end(), piece) != seen.end()) continue;
     seen.push_back(piece);
+    // Sockets hang straight under their piece: one matrix for all of them.
+    const Transform& pieceTransform = piece->GetTransform();
+    const Matrix4 toWorld = pieceTransform.LocalToWorldMatrix();
     for (Socket* socket : piece->Sockets()) {
-      const Vector3 at = socket->GetTransform().Position();
+      const Transform& t = socket->GetTransform();
+      const Vector3 at =
+          t.Parent() == &pieceTransform ? Vector3(toWorld * Vector4(t.LocalPosition(), 1.f)) : t.Position();
       const Vector3 fromPlayer = at - playerPosition;
       if (glm::dot(fromPlayer, fromPlayer) > reach2) continue;
       const Vector3 toSocket = at - ray.origin;
