@@ -6,7 +6,12 @@
 
 #include <string>
 
+#include "storage/LocalStorage.h"
 #include "testkit/LogCapture.h"
+#include "testkit/TestWorld.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace drovanel {
 namespace {
@@ -113,6 +118,45 @@ TEST(BuildableSaveSystemTest, TheFirstFormReads) {
   EXPECT_EQ(wall.piece.objName, "Wall");
   EXPECT_FLOAT_EQ(wall.piece.position.z, 3);
   EXPECT_FLOAT_EQ(wall.piece.rotation.y, 90);
+}
+
+// Where the document comes from: the first form's file (read once, moved into the store, then
+// deleted), the store, the buildings shipped with a new game; an unreadable stored text is
+// copied aside and kept until the next save.
+class RestoreSourceTest : public ::testing::Test {
+ protected:
+  RestoreSourceTest() { LocalStorage::SetBackend(nullptr); }
+  ~RestoreSourceTest() override { LocalStorage::SetBackend(nullptr); }
+  testing::TestWorld world{DROVANEL_GAME_CONTENT_DIR};
+};
+
+TEST_F(RestoreSourceTest, TheLegacyFileIsReadOnceAndMovesIntoTheStore) {
+  const std::string file = world.DataDir() + "/playerBuilderSave";
+  const std::string text = Document(GOOD);
+  std::ofstream(file) << text;
+  BuildableSaveSystem saver("/playerBuilderSave");
+  const auto read = saver.TryRestoreState(NOW);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ((*read)[0].lists[0].size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(LocalStorage::GetString(BuildableSaveSystem::PATH), text) << "kept should the game end before saving";
+}
+
+TEST_F(RestoreSourceTest, ANewGameStartsFromTheShippedBuildings) {
+  BuildableSaveSystem saver("/playerBuilderSave");
+  const auto read = saver.TryRestoreState(NOW);
+  ASSERT_TRUE(read.has_value());
+  ASSERT_FALSE(read->empty());
+  EXPECT_GE((*read)[0].lists[0].size(), 1u);
+  EXPECT_EQ((*read)[0].lists[static_cast<size_t>(BuildingList::StorageBoxes)].size(), 1u);
+}
+
+TEST_F(RestoreSourceTest, AnUnreadableStoredDocumentIsCopiedAsideAndKept) {
+  LocalStorage::SetString(BuildableSaveSystem::PATH, "{broken");
+  BuildableSaveSystem saver("/playerBuilderSave");
+  EXPECT_FALSE(saver.TryRestoreState(NOW).has_value());
+  EXPECT_EQ(LocalStorage::GetString(BuildableSaveSystem::UNREADABLE_COPY), "{broken");
+  EXPECT_EQ(LocalStorage::GetString(BuildableSaveSystem::PATH), "{broken");
 }
 
 }  // namespace
