@@ -3,6 +3,7 @@
 // second start with no input rebuilds them from the store.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "main/GameProcess.h"
@@ -29,6 +30,34 @@ class BuildingTest : public ::testing::Test {
 
   testing::TempDir data;
 };
+
+// A script turns a little left of the training target, looks down at open ground, opens the
+// plan, places a foundation, chooses the wall and places it on the foundation's near edge.
+TEST_F(BuildingTest, AFoundationAndAWallBuiltByScriptStandAgainAfterARestart) {
+  ASSERT_EQ(Drovanel(Game("--seconds 10 --seed 1")).exitCode, 0);
+  ASSERT_EQ(Drovanel("give Stone 6 --data-dir '" + data.Path() + "'").exitCode, 0);
+  ASSERT_EQ(Drovanel("give Log 5 --data-dir '" + data.Path() + "'").exitCode, 0);
+  const std::string script = data.File("build.json");
+  std::ofstream(script) << R"([
+    {"t": 0.5, "axis": "Mouse X", "value": -0.5}, {"t": 0.6, "axis": "Mouse X"},
+    {"t": 1.0, "axis": "Mouse Y", "value": -0.3}, {"t": 1.23, "axis": "Mouse Y"},
+    {"t": 2.0, "tap": "Open Build Plan"},
+    {"t": 3.0, "tap": "Place Object", "duration": 0.1},
+    {"t": 3.6, "tap": "Next Buildable", "duration": 0.1},
+    {"t": 4.4, "tap": "Place Object", "duration": 0.1}])";
+  const RunResult built = Drovanel(Game("--autoplay --seconds 12 --seed 1 --input-script '" + script + "'"));
+  ASSERT_EQ(built.exitCode, 0) << built.output;
+  const RunResult first = Saved();
+  // The camp of a new game has one foundation, two walls and a doorway.
+  EXPECT_EQ(Count(first.output, "\"objName\":\"Foundation\""), 2) << first.output;
+  EXPECT_EQ(Count(first.output, "\"objName\":\"Wall\""), 3) << first.output;
+
+  const RunResult again = Drovanel(Game("--seconds 8 --seed 1"));
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  const RunResult second = Saved();
+  EXPECT_EQ(Count(second.output, "\"objName\":\"Foundation\""), 2) << second.output;
+  EXPECT_EQ(Count(second.output, "\"objName\":\"Wall\""), 3) << second.output;
+}
 
 TEST_F(BuildingTest, WhatTheAutoplayBuiltStandsAgainAfterARestart) {
   const RunResult built = Drovanel(Game("--autoplay --seconds 95 --seed 1"));
