@@ -8,6 +8,7 @@
 #include "core/IWaterQuery.h"
 #include "entities/EntityEventHandler.h"
 #include "entities/PlayerEventHandler.h"
+#include "main/AutoplayBuild.h"
 #include "main/AutoplayCook.h"
 #include "main/AutoplayFight.h"
 #include "main/AutoplayGather.h"
@@ -223,6 +224,7 @@ void StartAutoplay(World& world, bool drive) {
   if (drive) {
     go.AddComponent<AutoplayFighter>();
     go.AddComponent<AutoplayGatherer>();
+    go.AddComponent<AutoplayBuilder>();
     go.AddComponent<AutoplayCook>();
     go.AddComponent<AutoplaySleeper>();
     go.AddComponent<AutoplayPilot>();

@@ -1,6 +1,8 @@
 #include "world/LootObject.h"
 
+#include "config/GameStateJson.h"
 #include "core/IInventoryScreens.h"
+#include "core/Services.h"
 #include "core/RandomBits.h"
 #include "core/log/LogManager.h"
 #include "items/InventoryController.h"
@@ -8,6 +10,7 @@
 #include "items/ItemDtoUtils.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
+#include "platform/json/Json.h"
 #include "platform/math/Random.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/ComponentCatalog.h"
@@ -102,8 +105,12 @@ void LootObject::Restore(const ItemDatabase& database) {
           break;
         }
       if (!target) {
-        Logger().WarnF("Saved item \"{0}\" names slot {1} and no slot is free; dropped", record.itemName,
-                       record.slotId);
+        // Never lost: what has no room here goes to the player.
+        IPlayerInventory* player = LocateService<IPlayerInventory>(true);
+        const int32_t count = item->CurrentInStack();
+        const int32_t moved = player ? GiveItemToPlayer(*player, item) : 0;
+        Logger().WarnF("Saved item \"{0}\" names slot {1} and no slot is free; {2} of {3} went to the player",
+                       record.itemName, record.slotId, moved, count);
         continue;
       }
       Logger().WarnF("Saved item \"{0}\" names slot {1}, not a free slot of this container; put in slot {2}",
@@ -138,6 +145,54 @@ std::vector<ItemDto> LootObject::GetStoredItems() {
     out.push_back(ItemDtoUtils::CreateFromItemHolder(holder));
   }
   return out;
+}
+
+std::string LootObject::GetStorageData(const BuildablePieceDto& piece) const {
+  const auto vector = [](const Vector3& v) { return json::Json{{"X", v.x}, {"Y", v.y}, {"Z", v.z}}; };
+  json::OrderedJson record = {{"objName", piece.objName},
+                              {"position", vector(piece.position)},
+                              {"rotation", vector(piece.rotation)},
+                              {"storedItems", json::OrderedJson::array()}};
+  for (size_t i = 0; i < _itemHolders.size(); ++i) {
+    if (!_itemHolders[i]->HasItem()) continue;
+    ItemDto item = ItemDtoUtils::CreateFromItemHolder(*_itemHolders[i]);
+    item.slotId = static_cast<int32_t>(i);
+    record["storedItems"].push_back(json::OrderedJson::parse(ToJsonText(item)));
+  }
+  return record.dump();
+}
+
+void LootObject::RestoreData(std::string_view text) {
+  std::vector<ItemDto> items;
+  const std::optional<json::Json> record = json::Parse(text);
+  const json::Json* stored = record && record->is_object() ? json::Find(*record, "storedItems") : nullptr;
+  if (!stored || stored->is_null()) {
+    if (!record || !record->is_object())
+      Logger().Err("A storage box record that is no JSON object; the box stays empty");
+    SetRestoredItems({});
+    return;
+  }
+  if (!stored->is_array()) {
+    Logger().ErrF("A storage box record whose \"storedItems\" is {0}, not a list; the box stays empty",
+                  std::string(json::KindName(*stored)));
+    SetRestoredItems({});
+    return;
+  }
+  int bad = 0;
+  for (const json::Json& entry : *stored) {
+    try {
+      ItemDto item;
+      FillFromJsonText(item, entry.dump());
+      if (item.itemCount > 0)
+        items.push_back(std::move(item));
+      else
+        ++bad;
+    } catch (const std::exception&) {
+      ++bad;
+    }
+  }
+  if (bad) Logger().ErrF("A storage box record held {0} unreadable item records; they were skipped", bad);
+  SetRestoredItems(std::move(items));
 }
 
 void LootObject::Init(const std::vector<SimpleItemChanceDto>& rewards) {

@@ -7,6 +7,7 @@
 #include "config/ItemRecords.h"
 #include "core/IInteractionHints.h"
 #include "platform/scene/Ref.h"
+#include "world/IRestorableItem.h"
 #include "world/InteractableObject.h"
 #include "world/LootItem.h"
 
@@ -22,7 +23,7 @@ class ItemHolder;
 // player built (its saved contents handed over before its first frame), or the carcass of a
 // killed creature (filled from the creature's reward table). Using it opens the loot window on
 // it; the window shows these holders, holder i with SlotId i.
-class LootObject : public InteractableObject, public IInventoryTrigger {
+class LootObject : public InteractableObject, public IInventoryTrigger, public IRestorableItem {
  public:
   int32_t m_Capacity = 8;
   Ref<GameObject> m_destroyOnEmpty;
@@ -65,6 +66,12 @@ class LootObject : public InteractableObject, public IInventoryTrigger {
   // When the container is empty and `m_destroyOnEmpty` is set: disables this component and
   // destroys that object after `m_DestroyTimer` seconds.
   void CheckLoot();
+
+  // A built storage box's record: the common part plus "storedItems" (one item record per filled
+  // slot). A restored item whose slot does not fit and finds no free one goes to the player.
+  std::string_view HolderKey() const override { return "StorageBoxesHolder"; }
+  std::string GetStorageData(const BuildablePieceDto& piece) const override;
+  void RestoreData(std::string_view record) override;
 
   // Opens the loot window on this container.
   void OnInteract(PlayerEventHandler& player, FPManager& manager) override;
