@@ -24,6 +24,9 @@ bool Read(std::string_view text, R& record, std::vector<std::string>& problems) 
     return false;
   }
   for (auto it = document->begin(); it != document->end(); ++it) {
+    // null is how the document writes a value that was never there (an empty slot, a station
+    // never stamped): the record keeps its default.
+    if (it.value().is_null()) continue;
     json::Json single = json::Json::object();
     single[it.key()] = it.value();
     R copy = record;

@@ -22,6 +22,7 @@ using autoplay::Aim;
 using autoplay::AimAt;
 
 constexpr float REACH = 1.25f;      // how near the player stands to use the station
+constexpr float FAR = 4.f;          // beyond this the walk follows the navigation mesh
 constexpr float WALK_LIMIT = 40.f;  // seconds to get there
 constexpr float OPEN_LIMIT = 5.f;   // seconds for the window to open once there
 constexpr float COOK_LIMIT = 60.f;  // seconds to wait for the meat
@@ -88,13 +89,18 @@ void AutoplayCook::Update() {
 
   if (_stage == Stage::Walk) {
     // Up to the fire, then Interact at it: the first-person manager opens what is under the crosshair.
-    const Aim aim = AimAt(*player, station->HitPivotPoint());
     const float distance =
         autoplay::FlatDistance(station->GetTransform().Position(), player->GetTransform().Position());
-    const bool facing = std::abs(aim.yawError) < 20.f;
-    const bool there = distance <= REACH && std::abs(aim.yawError) < 6.f && std::abs(aim.pitchError) < 8.f;
-    const bool press = there && static_cast<int64_t>(now * 10) % 4 == 0;
-    autoplay::Send(world, distance > REACH && facing ? 1.f : 0.f, aim, {.interact = press});
+    if (distance > FAR) {
+      // Far off, along the navigation mesh round trees, rocks and the walls just built.
+      _walker.Steer(world, *player, station->GetTransform().Position(), now);
+    } else {
+      const Aim aim = AimAt(*player, station->HitPivotPoint());
+      const bool facing = std::abs(aim.yawError) < 20.f;
+      const bool there = distance <= REACH && std::abs(aim.yawError) < 6.f && std::abs(aim.pitchError) < 8.f;
+      const bool press = there && static_cast<int64_t>(now * 10) % 4 == 0;
+      autoplay::Send(world, distance > REACH && facing ? 1.f : 0.f, aim, {.interact = press});
+    }
     if (window->IsOpen() && window->Shown() == station) {
       Next(Stage::Fill, now);
     } else if (now - _stageStart > WALK_LIMIT + OPEN_LIMIT) {

@@ -37,6 +37,7 @@ class AutoplayCook : public AutoplayStage {
   Stage _stage = Stage::Waiting;
   float _stageStart = 0;
   Ref<BurnableItemInteractable> _station;
+  autoplay::PathWalker _walker;
   std::string _stationName;
   std::string _problem;
   int _cooked = 0;

@@ -13,9 +13,22 @@ def template(name, station_comp, collider_size, children, outline):
     # The most time away a station catches up on when the game starts again: a week.
     station_comp["fields"]["m_MaxOfflineHours"] = 168
     station_comp["fields"]["m_OutlineMeshRenderer"] = {"ref": outline}
+    components = [{"type": "BoxCollider", "fields": {"center": [0, collider_size[1]/2, 0], "size": collider_size}}, station_comp]
+    if name in PLACEABLE:
+        components = piece_components(name, collider_size) + components
     return {"name": name, "objects": [{"id": name[0].lower()+name[1:], "name": name, "layer": "Interactable",
-        "components": [{"type": "BoxCollider", "fields": {"center": [0, collider_size[1]/2, 0], "size": collider_size}}, station_comp],
-        "children": children}]}
+        "components": components, "children": children}]}
+# The stations a player places with the building plan: each is a building piece of its own name
+# (no materials of its own: placing it uses up the station item), with a health to demolish.
+PLACEABLE = {"Campfire", "Furnace", "Anvil", "DryingRack", "TanningRack", "RainCollector"}
+def piece_components(name, size):
+    return [{"type": "EntityEventHandler"},
+            {"type": "GenericVitals", "fields": {"m_MaxHealth": 300.0, "m_Resistance": 0}},
+            {"type": "BuildingPiece", "fields": {"m_PieceName": name, "m_RequiredItems": [],
+                "m_Bounds": {"m_Center": [0, size[1]/2, 0], "m_Size": size}, "m_NeededSpace": "None",
+                "m_SpacesToOccupy": [], "m_RequiresSockets": False, "m_CheckStability": False,
+                "m_StabilityBoxes": [], "m_EnableTP": False}},
+            {"type": "BuildableOverlap"}]
 def write(t):
     open(f"content/templates/{t['name']}.json", "w").write(json.dumps(t, indent=1) + "\n")
 
