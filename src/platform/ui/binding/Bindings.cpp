@@ -42,7 +42,7 @@ void PropertyBinding::Register(ComponentRegistry&) {}
 void ActiveBinding::SetValue(GameObject& target, const bool& value, bool) { target.SetActive(value != _invert); }
 
 void TweenOpenCloseBinding::SetValue(TweenAnimation& target, const bool& value, bool first) {
-  if (value) {
+  if (value != _invert) {
     target.Restart();
   } else if (first) {
     target.Snap(false);
@@ -136,7 +136,8 @@ void ActiveBinding::Register(ComponentRegistry& registry) {
   RegisterSetter<ActiveBinding, GameObject>(registry, "ActiveBinding").Field<bool>("invert", &ActiveBinding::_invert);
 }
 void TweenOpenCloseBinding::Register(ComponentRegistry& registry) {
-  RegisterSetter<TweenOpenCloseBinding, TweenAnimation>(registry, "TweenOpenCloseBinding");
+  RegisterSetter<TweenOpenCloseBinding, TweenAnimation>(registry, "TweenOpenCloseBinding")
+      .Field<bool>("invert", &TweenOpenCloseBinding::_invert);
 }
 void TweenPlayBinding::Register(ComponentRegistry& registry) {
   RegisterSetter<TweenPlayBinding, TweenAnimation>(registry, "TweenPlayBinding");

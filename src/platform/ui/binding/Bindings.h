@@ -92,9 +92,11 @@ class ActiveBinding : public SingleTargetSetter<GameObject, bool> {
   bool _invert = false;
 };
 
-// bool -> a prepared tween: true restarts it from its start state, false plays it backwards
-// from where it stands. On binding it shows the state the value names without playing, unless
-// the value is true (an element that appears open plays its opening).
+// bool -> a prepared tween: true (open) restarts it from its start state, false (closed) plays it
+// backwards from where it stands; `invert` reads the value the other way round (a flag that says
+// hidden). On binding a closed value shows the start state without playing; an open one plays the
+// opening. A binding that should animate an element its screen activates sits on an element that
+// stays active, naming the tween by `_target`, so it hears every change.
 class TweenOpenCloseBinding : public SingleTargetSetter<TweenAnimation, bool> {
   DROVANEL_COMPONENT_CLASS(TweenOpenCloseBinding, PropertyBinding)
  public:
@@ -103,6 +105,9 @@ class TweenOpenCloseBinding : public SingleTargetSetter<TweenAnimation, bool> {
  protected:
   const char* TypeName() const override { return "TweenOpenCloseBinding"; }
   void SetValue(TweenAnimation& target, const bool& value, bool first) override;
+
+ private:
+  bool _invert = false;
 };
 
 // bool -> a prepared tween: true restarts it from its start state; false does nothing.

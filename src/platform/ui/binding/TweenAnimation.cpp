@@ -98,8 +98,12 @@ void TweenAnimation::Finish() {
 void TweenAnimation::Apply() {
   const float t = Eased();
   if (_animateAlpha)
-    if (CanvasGroup* group = GetComponent<CanvasGroup>())
-      group->SetAlpha(std::clamp(Lerp(_fromAlpha, _toAlpha, t), 0.f, 1.f));
+    if (CanvasGroup* group = GetComponent<CanvasGroup>()) {
+      const float alpha = std::clamp(Lerp(_fromAlpha, _toAlpha, t), 0.f, 1.f);
+      group->SetAlpha(alpha);
+      // An element faded out entirely lets the pointer through to what lies below it.
+      group->SetBlocksRaycasts(alpha > 0.01f);
+    }
   if (_animatePosition)
     if (RectTransform* rect = GetComponent<RectTransform>())
       rect->SetAnchoredPosition({Lerp(_fromPosition.x, _toPosition.x, t), Lerp(_fromPosition.y, _toPosition.y, t)});

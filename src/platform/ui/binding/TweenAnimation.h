@@ -15,7 +15,8 @@ class ComponentRegistry;
 // plays it back from where it stands, `Pause` stops it where it stands. Time is unscaled frame
 // time, so a paused game still animates its screens. When a run forwards reaches the end state the
 // command `endCommand` of the screen's context is called, when a run backwards reaches the start
-// state `backCommand` (the end-of-animation notices a screen sends its context).
+// state `backCommand` (the end-of-animation notices a screen sends its context). A tween of the
+// alpha lets the pointer through while the element is wholly transparent.
 class TweenAnimation : public Component {
   DROVANEL_COMPONENT_CLASS(TweenAnimation, Component)
  public:
