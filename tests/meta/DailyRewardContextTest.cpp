@@ -35,7 +35,8 @@ class DailyRewardContextTest : public testing::MetaFixture {
   }
   static std::vector<bool> Claimed(const DailyRewardContext& calendar) {
     std::vector<bool> out;
-    for (size_t i = 0; i < calendar.RewardItems().Count(); ++i) out.push_back(calendar.RewardItems().At(i)->IsClaimed());
+    for (size_t i = 0; i < calendar.RewardItems().Count(); ++i)
+      out.push_back(calendar.RewardItems().At(i)->IsClaimed());
     return out;
   }
 

@@ -71,10 +71,10 @@ TEST(RewardTablesTest, AGiftTableWithoutASoundIntervalOrPoolIsOff) {
   EXPECT_EQ(ReadRandomGiftData(R"({"IntervalInMinutes": 5, "Items": [{"Id": "Stone", "Count": 1}]})", Known)
                 .data.IntervalInMinutes,
             5);
-  for (const char* text : {R"({"IntervalInMinutes": "5", "Items": [{"Id": "Stone", "Count": 1}]})",
-                           R"({"IntervalInMinutes": -1, "Items": [{"Id": "Stone", "Count": 1}]})",
-                           R"({"IntervalInMinutes": 5, "Items": [{"Id": "Gold", "Count": 1}]})",
-                           R"({"IntervalInMinutes": 5})", R"([])"}) {
+  for (const char* text :
+       {R"({"IntervalInMinutes": "5", "Items": [{"Id": "Stone", "Count": 1}]})",
+        R"({"IntervalInMinutes": -1, "Items": [{"Id": "Stone", "Count": 1}]})",
+        R"({"IntervalInMinutes": 5, "Items": [{"Id": "Gold", "Count": 1}]})", R"({"IntervalInMinutes": 5})", R"([])"}) {
     const auto reading = ReadRandomGiftData(text, Known);
     EXPECT_EQ(reading.data.IntervalInMinutes, 0) << text;
     EXPECT_FALSE(reading.problems.empty()) << text;
