@@ -77,6 +77,7 @@ Routine DailyRewardContext::C_Availability() {
 void DailyRewardContext::CheckAvailability() {
   World* world = GetWorld();
   if (!world || _items.empty()) return;
+  _checked = true;
   const int32_t days = static_cast<int32_t>(_items.size());
   const OfflineClock clock(world->GetClock());
   const int64_t lastClaim = LocalStorage::GetLong(LAST_CLAIM_TIME_KEY, 0);

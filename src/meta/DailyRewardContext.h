@@ -75,6 +75,8 @@ class DailyRewardContext : public ViewContext {
   const ObservableCollection<RewardItemContext>& RewardItems() const { return _rewardItems; }
   int32_t CurrentIndex() const { return _currentIndex; }
   bool IsActive() const { return _isActive; }
+  // Whether the availability check has run (a video was loaded), whatever it found.
+  bool Checked() const { return _checked; }
 
   // The availability check (the routine runs it once a video is loaded).
   void CheckAvailability();
@@ -93,6 +95,7 @@ class DailyRewardContext : public ViewContext {
 
   int32_t _currentIndex = 0;
   bool _isActive = false;
+  bool _checked = false;
   std::vector<DailyRewardItem> _items;
   bool _doubled = false;
   RoutineHandle _errorMsgRoutineHandle;
