@@ -9,6 +9,7 @@
 #include "entities/EntityEventHandler.h"
 #include "entities/PlayerEventHandler.h"
 #include "main/AutoplayFight.h"
+#include "main/AutoplayMeta.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
@@ -34,10 +35,10 @@ struct Leg {
 };
 
 constexpr Leg WALK[] = {
-    {0, {0, 1}, {0, 0}, false, false},     {6, {0, 1}, {0.6f, 0}, false, false},
-    {8, {0, 1}, {0, 0}, true, false},      {11, {0, 1}, {0, 0}, true, false},
-    {11.4f, {0, 1}, {0, 0}, true, false},  {14, {0.7f, 0.7f}, {-0.4f, 0.1f}, false, false},
-    {18, {0, 1}, {0, -0.1f}, false, true}, {18.4f, {0, 1}, {0, 0}, false, false},
+    {0, {0, 1}, {0, 0}, false, false},      {6, {0, 1}, {0.6f, 0}, false, false},
+    {8, {0, 1}, {0, 0}, true, false},       {11, {0, 1}, {0, 0}, true, false},
+    {11.4f, {0, 1}, {0, 0}, true, false},   {14, {0.7f, 0.7f}, {-0.4f, 0.1f}, false, false},
+    {18, {0, 1}, {0, -0.1f}, false, true},  {18.4f, {0, 1}, {0, 0}, false, false},
     {24, {-1, 0}, {0.8f, 0}, false, false}, {27, {0, 1}, {0, 0}, true, false},
 };
 constexpr float LOOP_SECONDS = 32;
@@ -184,7 +185,8 @@ void AutoplayReporter::Report() {
     forward = eye->GetTransform().Forward();
   }
   if (auto hit = Physics::Raycast(origin, forward, 10.f))
-    if (Collider* c = hit->collider.Get()) target = c->Object().Name() + " at " + std::to_string(hit->distance).substr(0, 4) + " m";
+    if (Collider* c = hit->collider.Get())
+      target = c->Object().Name() + " at " + std::to_string(hit->distance).substr(0, 4) + " m";
   const Vector3 p = body.Position();
   // Degrees from +z towards +x, as the horizontal look turns the body.
   const float yaw = glm::degrees(std::atan2(forward.x, forward.z));
@@ -214,6 +216,8 @@ void StartAutoplay(World& world, bool drive) {
   GameObject& go = world.CreateObject("Autoplay");
   world.KeepAcrossScenes(go);
   if (drive) {
+    // The calendar, when it opens, covers the island and frees the cursor: it is claimed first.
+    go.AddComponent<AutoplayMeta>();
     go.AddComponent<AutoplayFighter>();
     go.AddComponent<AutoplayPilot>();
   }
