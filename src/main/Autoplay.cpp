@@ -8,6 +8,7 @@
 #include "core/IWaterQuery.h"
 #include "entities/EntityEventHandler.h"
 #include "entities/PlayerEventHandler.h"
+#include "game/LoadSceneController.h"
 #include "main/AutoplayFight.h"
 #include "main/AutoplayMeta.h"
 #include "platform/graphics/Camera.h"
@@ -213,6 +214,11 @@ void AutoplayReporter::OnApplicationQuit() {
 }
 
 void StartAutoplay(World& world, bool drive) {
+  // The demo is about the island: it plays as someone who has seen the intro before.
+  if (LoadSceneController::ShowIntro()) {
+    LoadSceneController::SetShowIntro(false);
+    std::printf("autoplay: the intro is left out\n");
+  }
   GameObject& go = world.CreateObject("Autoplay");
   world.KeepAcrossScenes(go);
   if (drive) {

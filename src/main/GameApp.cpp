@@ -49,7 +49,8 @@ namespace drovanel {
 
 namespace {
 constexpr float HEADLESS_FRAME_SECONDS = 1.f / 60.f;
-constexpr const char* FIRST_SCENE = "LoadScene";
+// The device signs in first; the sign-in goes on to the loading scene.
+constexpr const char* FIRST_SCENE = "SignIn";
 
 volatile std::sig_atomic_t g_stopRequested = 0;
 void OnSignal(int) { g_stopRequested = 1; }
