@@ -71,7 +71,7 @@ TEST_F(DialogContextTest, ADoubleTapShowsOnePhrase) {
 TEST_F(DialogContextTest, SkippingRunsOnlyTheClosingPhrasesActions) {
   dialog->ShowDialog(Phrases(5, ran));
   Seconds(1.6);
-  dialog->OnClickCmd();  // phrase 2 of 5 on screen
+  dialog->OnClickCmd();   // phrase 2 of 5 on screen
   dialog->SkipCommand();  // allowed while taps are blocked
   EXPECT_EQ(ran, (std::vector<int>{0, 1, 4})) << "phrases 3 and 4 never run";
   EXPECT_TRUE(dialog->IsHidden());

@@ -15,8 +15,8 @@
 
 namespace drovanel::testing {
 
-// A world on the game's content (its analytics write to the data folder) with a fresh store, for the screens of the intro, the dialog, the
-// tutorial and the sign-in: screens are built from scene text, time runs in frames of 1/10 s.
+// A world on the game's content (its analytics write to the data folder) with a fresh store, for the screens of the
+// intro, the dialog, the tutorial and the sign-in: screens are built from scene text, time runs in frames of 1/10 s.
 class MetaScreenFixture : public ::testing::Test {
  protected:
   MetaScreenFixture() {
