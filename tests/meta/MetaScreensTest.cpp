@@ -12,6 +12,7 @@
 #include "meta/MetaFixture.h"
 #include "meta/NotificationContext.h"
 #include "meta/RandomGiftContext.h"
+#include "platform/input/InputSystem.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/binding/Bindings.h"
 #include "platform/ui/binding/ContextScope.h"
@@ -107,6 +108,49 @@ TEST_F(MetaScreensTest, TheCalendarsButtonClaimsAndItsWindowShutsAfterItsAnimati
   world.Step(150, 0.02f);
   EXPECT_FALSE(calendar->IsEnabled());
   EXPECT_FALSE(Find(*root, "DailyRewardScreen/Window")->ActiveSelf());
+}
+
+TEST_F(MetaScreensTest, AGiftNotCaughtFallsAwayAndACaughtOneStops) {
+  GameObject* root = world->Scenes().Instantiate("MetaScreens");
+  ASSERT_TRUE(root);
+  world.Step();
+  RandomGiftContext* gift = ContextOf<RandomGiftContext>(*root, "RandomGiftScreen");
+  ASSERT_TRUE(gift);
+  gift->ShowGift();
+  world.Step(5, 0.1f);
+  ASSERT_TRUE(Find(*root, "RandomGiftScreen/Layer/Gift")->ActiveSelf());
+  world.Step(90, 0.1f);  // the whole fall
+  EXPECT_FALSE(gift->IsEnabled()) << "the end of the fall dismisses the gift";
+  EXPECT_FALSE(Find(*root, "RandomGiftScreen/Layer")->ActiveSelf());
+
+  gift->ShowGift();
+  world.Step(20, 0.1f);
+  GameObject* falling = Find(*root, "RandomGiftScreen/Layer/Gift");
+  ASSERT_TRUE(falling && falling->ActiveSelf());
+  ASSERT_TRUE(falling->GetComponent<CommandButton>()->Execute());
+  world.Step(120, 0.1f);
+  EXPECT_TRUE(gift->IsEnabled()) << "a caught gift's window stays";
+  EXPECT_TRUE(gift->IsOpened());
+  EXPECT_TRUE(Find(*root, "RandomGiftScreen/Layer/Window")->ActiveInHierarchy());
+  gift->CloseWindowCommand();
+  world.Step(20, 0.1f);
+  EXPECT_FALSE(gift->IsEnabled()) << "the window's closing animation ends the layer";
+}
+
+TEST_F(MetaScreensTest, AnOpenWindowFreesTheCursorAndItsClosingLocksItAgain) {
+  InputSystem& input = InputSystem::Of(world.GetWorld());
+  input.SetCursorLockState(CursorLockMode::Locked);
+  input.SetCursorVisible(false);
+  GameObject* root = world->Scenes().Instantiate("MetaScreens");
+  ASSERT_TRUE(root);
+  world.Step(200, 0.02f);
+  DailyRewardContext* calendar = ContextOf<DailyRewardContext>(*root, "DailyRewardScreen");
+  ASSERT_TRUE(calendar && calendar->IsOpened());
+  EXPECT_EQ(input.CursorLockState(), CursorLockMode::None);
+  EXPECT_TRUE(input.CursorVisible());
+  calendar->CloseWindow();
+  EXPECT_EQ(input.CursorLockState(), CursorLockMode::Locked);
+  EXPECT_FALSE(input.CursorVisible());
 }
 
 }  // namespace
