@@ -70,8 +70,11 @@ class DailyRewardContext : public ViewContext {
   void ShowWindow();
 
   bool ShowError() const { return _showError.Get(); }
+  void SetShowError(bool value) { _showError.Set(value); }
   bool IsEnabled() const { return _isEnabled.Get(); }
+  void SetIsEnabled(bool value) { _isEnabled.Set(value); }
   bool IsOpened() const { return _isOpened.Get(); }
+  void SetIsOpened(bool value) { _isOpened.Set(value); }
   const ObservableCollection<RewardItemContext>& RewardItems() const { return _rewardItems; }
   int32_t CurrentIndex() const { return _currentIndex; }
   bool IsActive() const { return _isActive; }

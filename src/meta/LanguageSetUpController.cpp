@@ -24,11 +24,16 @@ void LanguageSetUpController::Register(ComponentRegistry& registry) {
 }
 
 bool LanguageSetUpController::ChooseLanguage(const std::string& name) {
+  if (!StoreLanguage(name)) return false;
+  Saves::RequestSave("language chosen");
+  return true;
+}
+
+bool LanguageSetUpController::StoreLanguage(const std::string& name) {
   Localizer* localizer = Localizer::Current();
   if (!localizer || !localizer->HasLanguage(name)) return false;
   localizer->SetLanguage(name);
   LocalStorage::SetString(LANGUAGE_KEY, name);
-  Saves::RequestSave("language chosen");
   return true;
 }
 
@@ -47,7 +52,8 @@ void LanguageSetUpController::Start() {
   Localizer& localizer = Localizer::Of(GetWorld());
   if (!RpgData::IsLanguageSetted()) {
     const std::string device = SystemLanguageName();
-    if (localizer.HasLanguage(device)) ChooseLanguage(device);
+    // Kept with the game's next save: the first start saves soon enough.
+    if (localizer.HasLanguage(device)) StoreLanguage(device);
     RpgData::SetIsLanguageSetted(true);
     return;
   }

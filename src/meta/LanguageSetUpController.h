@@ -26,6 +26,10 @@ class LanguageSetUpController : public Component {
 
  protected:
   void Start() override;
+
+ private:
+  // Switches and stores without asking for a save.
+  static bool StoreLanguage(const std::string& name);
 };
 
 // A button that switches to the next language (LanguageSetUpController::NextLanguage).

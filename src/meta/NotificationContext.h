@@ -34,12 +34,19 @@ class NotificationContext : public ViewContext, public INotificationBanner {
   void OnHideAnimOver();
 
   bool IsEnabled() const { return _isEnabled.Get(); }
+  void SetIsEnabled(bool value) { _isEnabled.Set(value); }
   bool IsVisible() const { return _isVisible.Get(); }
+  void SetIsVisible(bool value) { _isVisible.Set(value); }
   const std::string& TextKey() const { return _textKey.Get(); }
+  void SetTextKey(std::string value) { _textKey.Set(std::move(value)); }
   bool IconVisible() const { return _iconVisible.Get(); }
+  void SetIconVisible(bool value) { _iconVisible.Set(value); }
   const Sprite& Icon() const { return _icon.Get(); }
+  void SetIcon(Sprite value) { _icon.Set(std::move(value)); }
   bool HasAction() const { return _hasAction.Get(); }
+  void SetHasAction(bool value) { _hasAction.Set(value); }
   const std::string& ActionKey() const { return _actionKey.Get(); }
+  void SetActionKey(std::string value) { _actionKey.Set(std::move(value)); }
   size_t Queued() const { return _notifications.size(); }
   bool IsHiding() const { return _isHiding; }
 

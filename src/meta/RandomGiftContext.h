@@ -52,11 +52,17 @@ class RandomGiftContext : public ViewContext {
   void ShowGift();
 
   bool IsEnabled() const { return _isEnabled.Get(); }
+  void SetIsEnabled(bool value) { _isEnabled.Set(value); }
   bool IsOpened() const { return _isOpened.Get(); }
+  void SetIsOpened(bool value) { _isOpened.Set(value); }
   bool IsError() const { return _isError.Get(); }
+  void SetIsError(bool value) { _isError.Set(value); }
   bool IsGiftFalling() const { return _isGiftFalling.Get(); }
+  void SetIsGiftFalling(bool value) { _isGiftFalling.Set(value); }
   bool IsGiftVisible() const { return _isGiftVisible.Get(); }
+  void SetIsGiftVisible(bool value) { _isGiftVisible.Set(value); }
   bool BgVisible() const { return _bgVisible.Get(); }
+  void SetBgVisible(bool value) { _bgVisible.Set(value); }
   const ObservableCollection<RandomGiftItemContext>& RewardItems() const { return _rewardItems; }
   float TimeLeft() const { return _timeLeft; }
 

@@ -14,7 +14,11 @@ void Rotator::Register(ComponentRegistry& registry) {
 
 void Rotator::Update() {
   const float dt = GetWorld().GetClock().DeltaTime();
-  GetTransform().SetEulerAngles(GetTransform().EulerAngles() + _rotation * dt);
+  // The frame's turn is applied to the world rotation as it stands rather than by adding Euler
+  // angles read back from it: read back, the yaw is folded into -90..90 degrees, and a spin
+  // about the vertical axis would stop at a quarter turn.
+  const Quaternion step(glm::radians(_rotation * dt));
+  GetTransform().SetRotation(glm::normalize(step * GetTransform().Rotation()));
 }
 
 }  // namespace drovanel

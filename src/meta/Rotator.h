@@ -6,7 +6,7 @@ namespace drovanel {
 
 class ComponentRegistry;
 
-// Turns its object by `_rotation` degrees per second about x, y and z (world Euler angles),
+// Turns its object by `_rotation` degrees per second about the world's x, y and z axes,
 // independent of the frame rate.
 class Rotator : public Component {
   DROVANEL_COMPONENT_CLASS(Rotator, Component)

@@ -10,8 +10,8 @@ class ComponentRegistry;
 // Calls the command `command` of the screen's context when the input button `button` goes down
 // while this object is active: the keyboard's way to a screen's button (the falling gift, the
 // calendar's claim).
-class CommandKey : public Component {
-  DROVANEL_COMPONENT_CLASS(CommandKey, Component)
+class CommandShortcut : public Component {
+  DROVANEL_COMPONENT_CLASS(CommandShortcut, Component)
  public:
   static void Register(ComponentRegistry& registry);
 
