@@ -6,6 +6,7 @@
 #include "app/AppModel.h"
 #include "config/ResourceManager.h"
 #include "core/RoutineLauncher.h"
+#include "core/SaveRequests.h"
 #include "core/log/ClassLogger.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/json/Json.h"
@@ -168,7 +169,7 @@ std::string AuthContext::Password() {
     if (bytes.size() != SECRET_BYTES) throw std::runtime_error("the system's random source gave no secret");
     secret = Hex(bytes);
     LocalStorage::SetString(AUTH_SECRET_KEY, secret);
-    LocalStorage::Save();
+    Saves::RequestSave("device secret made");
   }
   return GetMD5Hash(secret + LocalStorage::GetString(AUTH_ID_KEY, ""));
 }
@@ -239,7 +240,7 @@ void AuthContext::Complete() {
   _completed = true;
   Logger().Info("Auth ok");
   LocalStorage::SetBool(AUTH_VERIFIED_KEY, true);
-  LocalStorage::Save();
+  Saves::RequestSave("device signed in");
   if (World* world = GetWorld()) world->Scenes().LoadSceneAsync(LOAD_SCENE);
 }
 

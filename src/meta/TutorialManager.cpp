@@ -42,7 +42,9 @@ struct FieldConvert<TutorialBlock> {
 
 DROVANEL_COMPONENT(TutorialManager);
 void TutorialManager::Register(ComponentRegistry& registry) {
-  registry.Register<TutorialManager>("TutorialManager").Field("m_Blocks", &TutorialManager::m_Blocks);
+  registry.Register<TutorialManager>("TutorialManager")
+      .Field("m_Blocks", &TutorialManager::m_Blocks)
+      .Field("m_StartDelay", &TutorialManager::m_StartDelay);
 }
 
 void TutorialManager::Awake() {
@@ -88,6 +90,16 @@ bool TutorialManager::CheckBlocks() {
 
 void TutorialManager::Start() {
   if (!_started) return;
+  if (m_StartDelay > 0) {
+    StartRoutine(C_OpenQuestion());
+  } else if (TutorialWindow* window = m_Blocks[0].m_Window.Get()) {
+    window->Open(m_Blocks[0], 0, {});
+  }
+}
+
+Routine TutorialManager::C_OpenQuestion() {
+  co_await Wait(m_StartDelay);
+  if (_finished || m_TutorialStep != 0) co_return;
   if (TutorialWindow* window = m_Blocks[0].m_Window.Get()) window->Open(m_Blocks[0], 0, {});
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -33,7 +34,8 @@ struct TutorialBlock {
   std::vector<TutorialEvent> m_Events;
 };
 
-// The first-run tutorial, while the stored "ostrik_show_tutorial" is set. Block 0 asks whether
+// The first-run tutorial, while the stored "ostrik_show_tutorial" is set. `m_StartDelay` seconds
+// into the game (the player has a moment on the island first), block 0 asks whether
 // the player wants it: no ends it at once (the flag is cleared and the manager's object goes),
 // yes opens block 1. Each later block opens its window; its OK arms the block's tasks. A task
 // window opens while the player looks at one of the block's marked objects (at once for a block
@@ -77,7 +79,11 @@ class TutorialManager : public Component {
   std::string TaskName() const;
   TutorialBlock* Current();
 
+  Routine C_OpenQuestion();
+
   std::vector<TutorialBlock> m_Blocks;
+  // Seconds on the island before the question comes (0: on the first frame).
+  float m_StartDelay = 0;
   int32_t m_TutorialStep = 0;
   int32_t m_CurrentEventIndex = 0;
   int32_t _looking = 0;

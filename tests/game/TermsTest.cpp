@@ -49,10 +49,11 @@ bool IsSuffix(const std::string& literal) {
 }
 
 // A view-model context names its properties for the screens' bindings (`Expose("TextKey", ...)`),
-// and a component its fields for the scene data (`.Field("TextKey", ...)`): names of what holds a
-// key, not keys.
+// and a component its fields for the scene data (`.Field("TextKey", ...)`, or a record's member
+// `Member("TextKey")`): names of what holds a key, not keys.
 bool IsBindingName(const std::string& text, size_t quote) {
-  for (const std::string_view before : {std::string_view("Expose("), std::string_view("Field(")})
+  for (const std::string_view before :
+       {std::string_view("Expose("), std::string_view("Field("), std::string_view("Member(")})
     if (quote >= before.size() && text.compare(quote - before.size(), before.size(), before) == 0) return true;
   return false;
 }
