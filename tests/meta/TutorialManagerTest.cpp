@@ -90,6 +90,16 @@ TEST_F(TutorialManagerTest, DecliningEndsTheTutorialAndStoresIt) {
   EXPECT_EQ(Reported("Tutorial0"), 1);
 }
 
+TEST_F(TutorialManagerTest, TheQuestionWaitsForTheStartDelay) {
+  std::string scene = TutorialScene(BLOCKS);
+  scene.replace(scene.find("\"m_Blocks\""), 0, "\"m_StartDelay\": 3, ");
+  world->Scenes().BuildFromText(scene, "tutorial test");
+  Seconds(2.9);
+  EXPECT_FALSE(Window<IntroTutorialWindow>("question")->IsOpen());
+  Seconds(0.2);
+  EXPECT_TRUE(Window<IntroTutorialWindow>("question")->IsOpen());
+}
+
 TEST_F(TutorialManagerTest, WithTheFlagClearedTheTutorialRemovesItself) {
   RpgData::SetShowTutorial(false);
   EXPECT_EQ(Build(), nullptr);
