@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -72,12 +74,15 @@ namespace {
 // follows, which now opens the island.
 TEST(IntroSceneTest, TheIntroEndsByItselfClearsItsFlagAndTheGameFollows) {
   testing::TestWorld world(DROVANEL_GAME_CONTENT_DIR);
+  auto log = std::make_unique<testing::LogCapture>();
   ASSERT_TRUE(world->Scenes().LoadScene("Intro"));
   world.Step(200, 0.1f);
   EXPECT_TRUE(LoadSceneController::ShowIntro()) << "the flag stays until the intro has run";
   ASSERT_TRUE(world.StepUntil([&] { return world->Scenes().ActiveSceneName() == "LoadScene"; }, 300, 0.1f));
   EXPECT_FALSE(LoadSceneController::ShowIntro());
   EXPECT_GT(world->GetClock().Time(), 25.f) << "read-out, three phrases and the 2 s before the end";
+  EXPECT_EQ(log->Count(Console::Level::Error), 0u) << "every name the intro's screens bind to is there";
+  log.reset();
   ASSERT_TRUE(
       world.StepUntil([&] { return world->Scenes().ActiveSceneName() == LoadSceneController::GAME_SCENE; }, 240));
 }

@@ -5,6 +5,10 @@
 #include <string>
 
 #include "core/GameEvents.h"
+#include "entities/PlayerEventHandler.h"
+#include "firstperson/RaycastData.h"
+#include "platform/physics/RaycastHit.h"
+#include "world/InteractableObject.h"
 #include "meta/EventManager.h"
 #include "meta/MetaScreenFixture.h"
 #include "meta/TutorialWindows.h"
@@ -29,7 +33,9 @@ std::string TutorialScene(const std::string& blocks, bool withBus = true) {
          (withBus ? R"({"name": "Bus", "components": [{"type": "EventManager"}]},)" : "") +
          window("question", "IntroTutorialWindow") + window("block", "OkTutorialWindow") +
          window("hold", "ButtonTutorialWindow") + window("do", "GameEventTutorialWindow") +
-         R"({"name": "Rock"}, {"name": "Tree"},
+         R"({"name": "Player", "components": [{"type": "PlayerEventHandler"}]},
+            {"name": "Rock", "components": [{"type": "InteractableObject"}]},
+            {"name": "Tree", "components": [{"type": "InteractableObject"}]},
             {"name": "Tutorial", "components": [{"type": "TutorialManager", "fields": {"m_Blocks": )" +
          blocks + "}}]}]}";
 }
@@ -157,6 +163,36 @@ TEST_F(TutorialManagerTest, EachBlockCompletesOnItsEventsAndTheLastOkStoresTheEn
   EXPECT_TRUE(tutorial->Finished());
   EXPECT_FALSE(RpgData::ShowTutorial());
   EXPECT_EQ(Reported("TutorialOk3"), 1);
+}
+
+// The player's crosshair on a marked object shows the task; on another marked one it stays; on
+// nothing it goes, and back on the rock the same task shows again.
+TEST_F(TutorialManagerTest, TheTaskShowsWhileThePlayerLooksAtAMarkedObject) {
+  TutorialManager* tutorial = Build(R"([{"m_Key": "TutorialQuestionKey", "m_Window": {"ref": "question"}},
+            {"m_Key": "TutorialMineKey", "m_Window": {"ref": "block"}, "m_Objects": ["Rock", "Tree"], "m_Events": [
+              {"m_EventKey": "TutorialMineTaskKey", "m_GameEvent": "ObjectMined", "m_Count": 2, "m_EventWindow": {"ref": "do"}}]},
+            {"m_Key": "TutorialDoneKey", "m_Window": {"ref": "block"}}])");
+  StartWalking();
+  PlayerEventHandler* player = world->FindObjectOfType<PlayerEventHandler>();
+  auto look = [&](const char* name) {
+    InteractableObject* target = name ? world->Find(name)->GetComponent<InteractableObject>() : nullptr;
+    player->RaycastData.Set(target ? std::make_shared<const RaycastData>(*target, RaycastHit{}) : nullptr);
+  };
+  auto* task = Window<GameEventTutorialWindow>("do");
+  EXPECT_FALSE(task->IsOpen());
+  look("Rock");
+  EXPECT_TRUE(task->IsOpen());
+  Fire(game_events::OBJECT_MINED);
+  look("Tree");
+  EXPECT_TRUE(task->IsOpen()) << "from one marked object to the other";
+  look(nullptr);
+  EXPECT_FALSE(task->IsOpen());
+  look("Rock");
+  ASSERT_TRUE(task->IsOpen());
+  EXPECT_EQ(tutorial->CurrentEventIndex(), 0) << "the same task";
+  Fire(game_events::OBJECT_MINED);
+  Fire(game_events::OBJECT_MINED);
+  EXPECT_EQ(tutorial->Step(), 2) << "two blows after it was shown again complete it";
 }
 
 TEST_F(TutorialManagerTest, ReleasingTheButtonForOneFrameStartsTheHoldAgain) {
