@@ -1,6 +1,7 @@
 #include "meta/AuthContext.h"
 
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 #include "app/AppModel.h"
@@ -171,7 +172,9 @@ std::string AuthContext::Password() {
     LocalStorage::SetString(AUTH_SECRET_KEY, secret);
     Saves::RequestSave("device secret made");
   }
-  return GetMD5Hash(secret + LocalStorage::GetString(AUTH_ID_KEY, ""));
+  std::string password = crypto::HmacSha256Hex(secret, LocalStorage::GetString(AUTH_ID_KEY, ""));
+  if (password.empty()) throw std::runtime_error("no password can be made on this device");
+  return password;
 }
 
 void AuthContext::AuthCmd() {

@@ -21,10 +21,10 @@ AuthSettings ReadAuthSettings(std::string_view text);
 
 // The sign-in screen: gives the device an account of its own before the game loads, asking
 // nothing of the player. The device's id ("auth_id", the MD5 of the platform's device
-// identifier, written once) followed by the settings' domain is the e-mail. The password is
-// derived from the id and a random secret of this device ("auth_secret", 32 bytes of the system's
-// random source, written once and never logged), so knowing the id is not enough to sign in as
-// the device. A device that signed in before ("auth_verified") goes straight to "LoadScene".
+// identifier, written once) followed by the settings' domain is the e-mail. The password is the
+// HMAC-SHA256 of the id under a random secret of this device ("auth_secret", 32 bytes of the
+// system's random source, written once and never logged), so knowing the id is not enough to
+// sign in as the device. A device that signed in before ("auth_verified") goes straight to "LoadScene".
 // Otherwise: the service's readiness is checked, then a sign-in is tried, then, when it fails,
 // the account is created; success logs "Auth ok", stores the flag and loads "LoadScene".
 // A failed creation shows the error (ShowError) and `AuthCmd` tries again.

@@ -157,7 +157,7 @@ TEST_F(AuthContextTest, ThePasswordNeedsTheDevicesSecretAndIsNeverLogged) {
   const std::string secret = LocalStorage::GetString(AuthContext::AUTH_SECRET_KEY);
   const std::string id = LocalStorage::GetString(AuthContext::AUTH_ID_KEY);
   EXPECT_EQ(secret.size(), 64u);
-  EXPECT_EQ(password.size(), 32u);
+  EXPECT_EQ(password, crypto::HmacSha256Hex(secret, id));
   EXPECT_NE(password, crypto::Md5Hex(id)) << "anyone who knows the id could compute that";
   EXPECT_EQ(screen->Password(), password) << "the secret is made once";
   Answer();
