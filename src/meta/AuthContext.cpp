@@ -1,6 +1,8 @@
 #include "meta/AuthContext.h"
 
+#include <atomic>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -66,10 +68,13 @@ LocalAuthProvider::AccountBook StoredAccounts() {
   return book;
 }
 // Hands `step` to the frame loop; it runs there only if the screen `self` is still alive. Called
-// on the service's thread: it touches nothing of the screen.
+// on the service's thread: it touches nothing of the screen. An answer the screen has given up
+// on (it went) is dropped here, and was already forgotten by the launcher.
 template <class F>
-void OnMainThread(std::weak_ptr<void> alive, AuthContext* self, F step) {
-  RoutineLauncher::EnqueueToMainThread([alive = std::move(alive), self, step = std::move(step)]() mutable {
+void OnMainThread(const std::shared_ptr<std::atomic<int32_t>>& unanswered, std::weak_ptr<void> alive, AuthContext* self,
+                  F step) {
+  if (unanswered->fetch_sub(1) <= 0) return;
+  RoutineLauncher::AnswerFromOtherThread([alive = std::move(alive), self, step = std::move(step)]() mutable {
     if (!alive.expired()) step(*self);
   });
 }
@@ -156,7 +161,25 @@ AuthContext::AuthContext(Component& site) : ViewContext(site) {
   SignIn();
 }
 
-AuthContext::~AuthContext() = default;
+AuthContext::~AuthContext() {
+  // The game's own service goes first: an answer it had not given yet never comes.
+  _ownClient.reset();
+  const int32_t left = _unanswered->exchange(std::numeric_limits<int32_t>::min() / 2);
+  if (left > 0) RoutineLauncher::ForgetExpected(left);
+}
+
+void AuthContext::Expect() {
+  _unanswered->fetch_add(1);
+  RoutineLauncher::ExpectFromOtherThread();
+  _expecting = true;
+}
+
+// The request that was just expected did not start: its answer will not come.
+void AuthContext::Unexpect() {
+  if (!_expecting) return;
+  _expecting = false;
+  if (_unanswered->fetch_sub(1) > 0) RoutineLauncher::ForgetExpected(1);
+}
 
 std::string AuthContext::GetMD5Hash(std::string_view text) { return crypto::Md5Hex(text); }
 
@@ -192,10 +215,14 @@ IAuthClient* AuthContext::Client() {
 
 void AuthContext::SignIn() {
   try {
-    Client()->CheckAndFixDependencies([self = this, alive = Lifetime()](DependencyStatus status) {
-      OnMainThread(alive, self, [status](AuthContext& screen) { screen.OnDependencies(status); });
-    });
+    Expect();
+    Client()->CheckAndFixDependencies(
+        [unanswered = _unanswered, self = this, alive = Lifetime()](DependencyStatus status) {
+          OnMainThread(unanswered, alive, self, [status](AuthContext& screen) { screen.OnDependencies(status); });
+        });
+    _expecting = false;
   } catch (const std::exception& e) {
+    Unexpect();
     Logger().Err(e.what());
   }
 }
@@ -206,10 +233,16 @@ void AuthContext::OnDependencies(DependencyStatus status) {
     return;
   }
   try {
-    Client()->SignInWithEmailAndPassword(Email(), Password(), [self = this, alive = Lifetime()](AuthTaskResult result) {
-      OnMainThread(alive, self, [result = std::move(result)](AuthContext& screen) { screen.OnSignIn(result); });
-    });
+    const std::string password = Password();
+    Expect();
+    Client()->SignInWithEmailAndPassword(
+        Email(), password, [unanswered = _unanswered, self = this, alive = Lifetime()](AuthTaskResult result) {
+          OnMainThread(unanswered, alive, self,
+                       [result = std::move(result)](AuthContext& screen) { screen.OnSignIn(result); });
+        });
+    _expecting = false;
   } catch (const std::exception& e) {
+    Unexpect();
     Logger().Err(e.what());
   }
 }
@@ -220,11 +253,16 @@ void AuthContext::OnSignIn(const AuthTaskResult& result) {
     return;
   }
   try {
+    const std::string password = Password();
+    Expect();
     Client()->CreateUserWithEmailAndPassword(
-        Email(), Password(), [self = this, alive = Lifetime()](AuthTaskResult answer) {
-          OnMainThread(alive, self, [answer = std::move(answer)](AuthContext& screen) { screen.OnCreate(answer); });
+        Email(), password, [unanswered = _unanswered, self = this, alive = Lifetime()](AuthTaskResult answer) {
+          OnMainThread(unanswered, alive, self,
+                       [answer = std::move(answer)](AuthContext& screen) { screen.OnCreate(answer); });
         });
+    _expecting = false;
   } catch (const std::exception& e) {
+    Unexpect();
     Logger().Err(e.what());
   }
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -65,7 +67,13 @@ class AuthContext : public ViewContext {
   void Complete();
   IAuthClient* Client();
 
+  void Expect();
+  void Unexpect();
+
   Observable<bool> _showError{false};
+  // Answers asked of the service and not yet handed over; shared with its thread.
+  std::shared_ptr<std::atomic<int32_t>> _unanswered = std::make_shared<std::atomic<int32_t>>(0);
+  bool _expecting = false;
   AuthSettings _settings;
   std::unique_ptr<IAuthClient> _ownClient;
   bool _completed = false;
