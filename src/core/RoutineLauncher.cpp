@@ -1,5 +1,6 @@
 #include "core/RoutineLauncher.h"
 
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 
@@ -23,6 +24,11 @@ std::deque<Routine>& ExecutionQueue() {
   static auto* q = new std::deque<Routine>;  // NOLINT(cppcoreguidelines-owning-memory): never freed
   return *q;
 }
+std::condition_variable& AnswersChanged() {
+  static auto* c = new std::condition_variable;  // NOLINT(cppcoreguidelines-owning-memory): never freed
+  return *c;
+}
+int32_t g_expected = 0;  // guarded by QueueLock()
 Routine RunAction(std::function<void()> action) {
   action();
   co_return;
@@ -52,6 +58,33 @@ void RoutineLauncher::EnqueueToMainThread(std::function<void()> action) {
   EnqueueToMainThread(RunAction(std::move(action)));
 }
 
+void RoutineLauncher::ExpectFromOtherThread() {
+  std::lock_guard lock(QueueLock());
+  ++g_expected;
+}
+
+void RoutineLauncher::AnswerFromOtherThread(std::function<void()> action) {
+  {
+    std::lock_guard lock(QueueLock());
+    ExecutionQueue().push_back(RunAction(std::move(action)));
+    if (g_expected > 0) --g_expected;
+  }
+  AnswersChanged().notify_all();
+}
+
+void RoutineLauncher::ForgetExpected(int32_t count) {
+  {
+    std::lock_guard lock(QueueLock());
+    g_expected = count >= g_expected ? 0 : g_expected - count;
+  }
+  AnswersChanged().notify_all();
+}
+
+bool RoutineLauncher::WaitForExpected(std::chrono::milliseconds limit) {
+  std::unique_lock lock(QueueLock());
+  return AnswersChanged().wait_for(lock, limit, [] { return g_expected == 0; });
+}
+
 size_t RoutineLauncher::QueuedCount() {
   std::lock_guard lock(QueueLock());
   return ExecutionQueue().size();
@@ -60,6 +93,7 @@ size_t RoutineLauncher::QueuedCount() {
 void RoutineLauncher::ClearQueueForTests() {
   std::lock_guard lock(QueueLock());
   ExecutionQueue().clear();
+  g_expected = 0;
 }
 
 void RoutineLauncher::Awake() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -19,6 +21,15 @@ class RoutineLauncher : public SceneSingleton<RoutineLauncher> {
   // Callable from any thread: the routine is started during the next frame, in arrival order.
   static void EnqueueToMainThread(Routine routine);
   static void EnqueueToMainThread(std::function<void()> action);
+  // Answers that another thread owes the frame loop (a local service's reply): the requester
+  // expects one, the thread hands it over with AnswerFromOtherThread, and a requester that will
+  // never get it forgets it. A headless run waits for the expected ones before its next frame
+  // (WaitForExpected), so what it does in a number of frames doesn't hang on the machine's threads.
+  static void ExpectFromOtherThread();
+  static void AnswerFromOtherThread(std::function<void()> action);
+  static void ForgetExpected(int32_t count);
+  // True once nothing is expected, false when `limit` passed first.
+  static bool WaitForExpected(std::chrono::milliseconds limit);
   // Routines waiting in the queue (tests).
   static size_t QueuedCount();
   static void ClearQueueForTests();

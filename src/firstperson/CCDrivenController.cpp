@@ -8,6 +8,7 @@
 #include "entities/PlayerEventHandler.h"
 #include "core/IGameActionsScreen.h"
 #include "core/IWaterQuery.h"
+#include "core/GameEvents.h"
 #include "items/InventoryController.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
@@ -142,6 +143,7 @@ void CCDrivenController::Update() {
   const bool grounded = controller->IsGrounded();
   player->IsGrounded.Set(grounded);
   player->Velocity.Set(controller->Velocity());
+  if (grounded) CountWalkedDistance(controller->Velocity(), dt);
   UpdateWater(grounded);
 
   if (Transform* ladder = LadderInUse()) {
@@ -196,6 +198,13 @@ Vector2 CCDrivenController::ClampedInput(const PlayerEventHandler& player) const
   const float length = glm::length(input);
   if (length > 1) input /= length;
   return input;
+}
+
+void CCDrivenController::CountWalkedDistance(const Vector3& velocity, float deltaTime) {
+  _walkedSinceEvent += std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z) * deltaTime;
+  if (_walkedSinceEvent < WALKED_EVENT_METRES) return;
+  _walkedSinceEvent = 0;
+  FireGameEvent(GetWorld(), game_events::PLAYER_MOVED);
 }
 
 void CCDrivenController::CalculateDesiredVelocity(PlayerEventHandler& player, const Vector2& input) {

@@ -120,6 +120,8 @@ class CCDrivenController : public PlayerBehaviour, public IPhysicsReceiver {
   Vector3 FrameMotion(const CharacterController& controller, float deltaTime);
   Vector2 ClampedInput(const PlayerEventHandler& player) const;
   void CalculateDesiredVelocity(PlayerEventHandler& player, const Vector2& input);
+  // Tells the game's events a walked metre at a time (a guide waiting for the player to move).
+  void CountWalkedDistance(const Vector3& velocity, float deltaTime);
   void ApproachTarget(const Vector3& target, float deltaTime);
   void UpdateGroundMovement(PlayerEventHandler& player, CharacterController& controller, float deltaTime);
   void UpdateFalling(PlayerEventHandler& player, float deltaTime);
@@ -144,6 +146,8 @@ class CCDrivenController : public PlayerBehaviour, public IPhysicsReceiver {
   CollisionFlags m_LastCollisionFlags = CollisionFlags::None;
   float m_UncrouchedHeight = 0;
   bool m_PreviouslyGrounded = false;
+  static constexpr float WALKED_EVENT_METRES = 1.f;
+  float _walkedSinceEvent = 0;
   float m_LastTimeToggledCrouching = 0;
   JumpedFrom m_JumpedFrom = JumpedFrom::Ground;
   RoutineHandle _heightRoutine;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/log/ClassLogger.h"
+#include "meta/IntroContext.h"
 #include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneManager.h"
@@ -15,7 +16,8 @@
 namespace drovanel {
 
 namespace {
-const char* SHOW_INTRO_KEY = "ostrik_show_intro";
+// The intro clears the same key when it ends.
+const char* SHOW_INTRO_KEY = IntroOverController::SHOW_INTRO_KEY;
 
 DROVANEL_LOGGER("LoadSceneController", Color{1, 1, 0, 1}, LogLevel::Error);
 }  // namespace

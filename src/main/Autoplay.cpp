@@ -8,10 +8,12 @@
 #include "core/IWaterQuery.h"
 #include "entities/EntityEventHandler.h"
 #include "entities/PlayerEventHandler.h"
+#include "game/LoadSceneController.h"
 #include "main/AutoplayBuild.h"
 #include "main/AutoplayCook.h"
 #include "main/AutoplayFight.h"
 #include "main/AutoplayGather.h"
+#include "main/AutoplayMeta.h"
 #include "main/AutoplayRespawn.h"
 #include "main/AutoplaySleep.h"
 #include "platform/graphics/Camera.h"
@@ -219,9 +221,16 @@ void AutoplayReporter::OnApplicationQuit() {
 }
 
 void StartAutoplay(World& world, bool drive) {
+  // The demo is about the island: it plays as someone who has seen the intro before.
+  if (LoadSceneController::ShowIntro()) {
+    LoadSceneController::SetShowIntro(false);
+    std::printf("autoplay: the intro is left out\n");
+  }
   GameObject& go = world.CreateObject("Autoplay");
   world.KeepAcrossScenes(go);
   if (drive) {
+    // The calendar, when it opens, covers the island and frees the cursor: it is claimed first.
+    go.AddComponent<AutoplayMeta>();
     go.AddComponent<AutoplayFighter>();
     go.AddComponent<AutoplayGatherer>();
     go.AddComponent<AutoplayBuilder>();

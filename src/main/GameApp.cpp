@@ -41,6 +41,7 @@
 #include "platform/system/Files.h"
 #include "platform/system/InstanceLock.h"
 #include "platform/window/Window.h"
+#include "core/RoutineLauncher.h"
 #include "storage/LocalStorage.h"
 #include "storage/PrefsStorage.h"
 #include "storage/RpgData.h"
@@ -49,7 +50,8 @@ namespace drovanel {
 
 namespace {
 constexpr float HEADLESS_FRAME_SECONDS = 1.f / 60.f;
-constexpr const char* FIRST_SCENE = "LoadScene";
+// The device signs in first; the sign-in goes on to the loading scene.
+constexpr const char* FIRST_SCENE = "SignIn";
 
 volatile std::sig_atomic_t g_stopRequested = 0;
 void OnSignal(int) { g_stopRequested = 1; }
@@ -78,13 +80,23 @@ InputType InputTypeNamed(const std::string& name) {
 // Without one the game is being played or watched: its time keeps pace with the wall clock.
 bool FastForward(const GameOptions& o) { return o.fast || o.frames || o.seconds; }
 
+// Headless frames come as fast as the machine allows: each first waits (a while at most) for
+// the answers the game's local services owe it, so a run's frames don't race their threads.
+constexpr std::chrono::seconds ANSWER_WAIT{2};
+
 void RunHeadless(const GameOptions& o, World& world) {
   if (FastForward(o)) {
-    while (!LimitReached(o, world)) world.Tick(HEADLESS_FRAME_SECONDS);
+    while (!LimitReached(o, world)) {
+      RoutineLauncher::WaitForExpected(ANSWER_WAIT);
+      world.Tick(HEADLESS_FRAME_SECONDS);
+    }
     return;
   }
   FramePacer pacer(HEADLESS_FRAME_SECONDS);
-  while (!LimitReached(o, world)) world.Tick(pacer.NextFrameSeconds());
+  while (!LimitReached(o, world)) {
+    RoutineLauncher::WaitForExpected(ANSWER_WAIT);
+    world.Tick(pacer.NextFrameSeconds());
+  }
 }
 
 // The options of this run as a command line would give them (the server's credentials and

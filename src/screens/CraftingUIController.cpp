@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/AppModel.h"
+#include "core/GameEvents.h"
 #include "core/IShopScreen.h"
 #include "core/Services.h"
 #include "core/log/ClassLogger.h"
@@ -374,6 +375,7 @@ void CraftingUIController::HandleCraftItem(const ItemData& item) {
   if (m_OnCraftedSound)
     if (AudioSource* source = GetComponent<AudioSource>()) source->PlayOneShot(m_OnCraftedSound, m_OnCraftedVolume);
   AppModel::AnController().CraftItem(item.Name(), false);
+  FireGameEvent(GetWorld(), game_events::ITEM_CRAFTED);
   if (!_player) _player = GetWorld().FindObjectOfType<PlayerEventHandler>();
   if (PlayerEventHandler* player = _player.Get()) player->IncreaseXp.Try(XP_PER_CRAFT);
 }

@@ -5,6 +5,7 @@
 
 #include "app/AppModel.h"
 #include "config/MineableConfigDto.h"
+#include "core/GameEvents.h"
 #include "core/IInventoryScreens.h"
 #include "core/IMessageDisplayer.h"
 #include "core/RandomBits.h"
@@ -201,6 +202,7 @@ void MineableObject::OnToolHit(const std::vector<ToolPurpose>& toolPurposes, flo
     depleted = wasStanding && entity->Health.Current() <= 0;
   }
   if (!m_Loot.empty()) GiveLootToPlayer(efficiency);
+  FireGameEvent(GetWorld(), game_events::OBJECT_MINED);
   if (depleted) MineOut();
 }
 

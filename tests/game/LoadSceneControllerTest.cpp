@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -44,11 +46,13 @@ TEST_F(LoadSceneControllerTest, ClearedIntroFlagGoesStraightToTheGame) {
 }
 
 TEST_F(LoadSceneControllerTest, AnUnknownSceneIsReportedAndTheLoadingSceneStays) {
-  ASSERT_TRUE(world->Scenes().BuildFromText(
-      R"({"objects": [{"id": "bar", "name": "ProgressBar", "components": [{"type": "Image"}]},
+  ASSERT_TRUE(world->Scenes()
+                  .BuildFromText(
+                      R"({"objects": [{"id": "bar", "name": "ProgressBar", "components": [{"type": "Image"}]},
                       {"name": "Loader", "components": [{"type": "LoadSceneController",
                         "fields": {"m_ProgressBar": {"ref": "bar"}, "m_minimumLoadTime": 100}}]}]})",
-      "test").size() == 2);
+                      "test")
+                  .size() == 2);
   LoadSceneController* loader = world->FindObjectOfType<LoadSceneController>();
   ASSERT_NE(loader, nullptr);
   testing::LogCapture log;
@@ -65,14 +69,30 @@ TEST_F(LoadSceneControllerTest, AnUnknownSceneIsReportedAndTheLoadingSceneStays)
 namespace drovanel {
 namespace {
 
-TEST(IntroPassThroughTest, TheIntroClearsItsFlagAndTheGameFollows) {
+// The intro of the game's content plays to its end by itself: the read-out, then the dialog,
+// whose phrases move on without a tap; the closing phrase clears the flag and the loading scene
+// follows, which now opens the island.
+TEST(IntroSceneTest, TheIntroEndsByItselfClearsItsFlagAndTheGameFollows) {
   testing::TestWorld world(DROVANEL_GAME_CONTENT_DIR);
+  auto log = std::make_unique<testing::LogCapture>();
   ASSERT_TRUE(world->Scenes().LoadScene("Intro"));
-  world.Step(60);
+  world.Step(200, 0.1f);
   EXPECT_TRUE(LoadSceneController::ShowIntro()) << "the flag stays until the intro has run";
-  ASSERT_TRUE(world.StepUntil([&] { return world->Scenes().ActiveSceneName() == "LoadScene"; }, 120));
+  ASSERT_TRUE(world.StepUntil([&] { return world->Scenes().ActiveSceneName() == "LoadScene"; }, 300, 0.1f));
   EXPECT_FALSE(LoadSceneController::ShowIntro());
-  ASSERT_TRUE(world.StepUntil([&] { return world->Scenes().ActiveSceneName() == LoadSceneController::GAME_SCENE; }, 240));
+  EXPECT_GT(world->GetClock().Time(), 25.f) << "read-out, three phrases and the 2 s before the end";
+  EXPECT_EQ(log->Count(Console::Level::Error), 0u) << "every name the intro's screens bind to is there";
+  log.reset();
+  ASSERT_TRUE(
+      world.StepUntil([&] { return world->Scenes().ActiveSceneName() == LoadSceneController::GAME_SCENE; }, 240));
+}
+
+// A device that signed in before passes through the sign-in scene to the loading scene.
+TEST(SignInSceneTest, AVerifiedDeviceGoesStraightToTheLoadingScene) {
+  testing::TestWorld world(DROVANEL_GAME_CONTENT_DIR);
+  LocalStorage::SetBool("auth_verified", true);
+  ASSERT_TRUE(world->Scenes().LoadScene("SignIn"));
+  ASSERT_TRUE(world.StepUntil([&] { return world->Scenes().ActiveSceneName() == "LoadScene"; }, 10));
 }
 
 }  // namespace

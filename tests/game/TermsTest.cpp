@@ -48,6 +48,16 @@ bool IsSuffix(const std::string& literal) {
   return literal == "NameKey" || literal == "DescKey" || literal == "TitleKey";
 }
 
+// A view-model context names its properties for the screens' bindings (`Expose("TextKey", ...)`),
+// and a component its fields for the scene data (`.Field("TextKey", ...)`, or a record's member
+// `Member("TextKey")`): names of what holds a key, not keys.
+bool IsBindingName(const std::string& text, size_t quote) {
+  for (const std::string_view before :
+       {std::string_view("Expose("), std::string_view("Field("), std::string_view("Member(")})
+    if (quote >= before.size() && text.compare(quote - before.size(), before.size(), before) == 0) return true;
+  return false;
+}
+
 // Keys the code names: "SomethingKey" literals, and GetName("Thing") as "ThingNameKey".
 std::set<std::string> KeysInCode() {
   const std::regex literal(R"re("([A-Z][A-Za-z0-9_]*Key)")re");
@@ -58,7 +68,7 @@ std::set<std::string> KeysInCode() {
     if (extension != ".cpp" && extension != ".h") continue;
     const std::string text = ReadFile(entry.path());
     for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it)
-      if (!IsSuffix((*it)[1])) keys.insert((*it)[1]);
+      if (!IsSuffix((*it)[1]) && !IsBindingName(text, static_cast<size_t>(it->position()))) keys.insert((*it)[1]);
     for (auto it = std::sregex_iterator(text.begin(), text.end(), named); it != std::sregex_iterator(); ++it)
       keys.insert((*it)[1].str() + "NameKey");
   }

@@ -24,7 +24,8 @@ namespace {
 
 constexpr int SHOT_WIDTH = 1280;
 constexpr int SHOT_HEIGHT = 720;
-// Enough for the first run's loading, intro and island start, and a few seconds on the island.
+// Enough for the sign-in, the loading and the island start of a player who has seen the intro
+// (the tutorial's question is still to come), and a few seconds on the island.
 constexpr const char* FRAMES = "480";
 
 struct Picture {
@@ -40,7 +41,8 @@ struct Picture {
   }
   // A pixel at screen coordinates (from the bottom-left corner, y up, as the game counts them).
   testing::Pixel At(int x, int y) const {
-    const size_t row = static_cast<size_t>(height - 1 - y), i = (row * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    const size_t row = static_cast<size_t>(height - 1 - y),
+                 i = (row * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     return {rgba[i] / 255.f, rgba[i + 1] / 255.f, rgba[i + 2] / 255.f};
   }
   // The share of pixels of a screen rectangle that pass `test`.
@@ -96,13 +98,17 @@ class GamePicturesTest : public testing::RenderFixture {
   // Runs the game to its last frame and loads the picture of it; empty on failure (reported).
   Picture Draw(const std::string& name, const std::string& extra = "") {
     const std::string file = data.Path() + "/" + name + ".png";
+    EXPECT_EQ(testing::RunOffscreenGame("prefs --data-dir '" + data.Path() + "/" + name +
+                                        "' set ostrik_show_intro bool false")
+                  .exitCode,
+              0);
     const testing::GameRun run = testing::RunOffscreenGame(
         "--content-dir '" + std::string(DROVANEL_GAME_CONTENT_DIR) + "' --data-dir '" + data.Path() + "/" + name +
         "' --config-server http://127.0.0.1:9 --frames " + FRAMES + " " + extra + " --screenshot '" + file + "'");
     const std::string& output = run.output;
     EXPECT_EQ(run.exitCode, 0) << output;
     EXPECT_NE(output.find("in scene \"GameSceneDrovanelIsland\""), std::string::npos) << "the run ended on the island\n"
-                                                                                     << output;
+                                                                                      << output;
     Picture picture;
     EXPECT_TRUE(picture.Load(file)) << "no picture at " << file << "\n" << output;
     EXPECT_EQ(picture.width, SHOT_WIDTH);
@@ -129,11 +135,13 @@ TEST_F(GamePicturesTest, FromTheSpawnPointThePlayerSeesSkyIslandAndHud) {
   const Rect health = layout.Of("HealthBar"), crosshair = layout.Of("ArmUp");
   ASSERT_GT(health.width, 100.f);
   ASSERT_GT(crosshair.width, 2.f);
-  EXPECT_GT(shot.Share(static_cast<int>(health.x) + 4, static_cast<int>(health.y) + 4,
-                       static_cast<int>(health.x + health.width) - 4, static_cast<int>(health.y + health.height) - 4, IsRed),
-            0.6f)
+  EXPECT_GT(
+      shot.Share(static_cast<int>(health.x) + 4, static_cast<int>(health.y) + 4,
+                 static_cast<int>(health.x + health.width) - 4, static_cast<int>(health.y + health.height) - 4, IsRed),
+      0.6f)
       << "a full health bar where the HUD lays it out";
-  EXPECT_TRUE(IsBright(shot.At(static_cast<int>(crosshair.x + crosshair.width / 2), static_cast<int>(crosshair.y + crosshair.height / 2))))
+  EXPECT_TRUE(IsBright(shot.At(static_cast<int>(crosshair.x + crosshair.width / 2),
+                               static_cast<int>(crosshair.y + crosshair.height / 2))))
       << "the crosshair in the middle of the screen";
 }
 

@@ -21,18 +21,14 @@ struct CipherContextDeleter {
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
 
-const unsigned char* AsBytes(std::string_view text) {
-  return reinterpret_cast<const unsigned char*>(text.data());
-}
+const unsigned char* AsBytes(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
 // Runs the whole of `input` through AES-128-ECB with PKCS7 padding. nullopt when OpenSSL refuses
 // (for decryption: a wrong final block or padding).
-std::optional<Bytes> RunCipher(bool encrypt, std::string_view key, const unsigned char* input,
-                               size_t size) {
+std::optional<Bytes> RunCipher(bool encrypt, std::string_view key, const unsigned char* input, size_t size) {
   CipherContext ctx(EVP_CIPHER_CTX_new());
   if (!ctx) return std::nullopt;
-  if (EVP_CipherInit_ex(ctx.get(), EVP_aes_128_ecb(), nullptr, AsBytes(key), nullptr,
-                        encrypt ? 1 : 0) != 1) {
+  if (EVP_CipherInit_ex(ctx.get(), EVP_aes_128_ecb(), nullptr, AsBytes(key), nullptr, encrypt ? 1 : 0) != 1) {
     return std::nullopt;
   }
   Bytes out(size + AES_BLOCK_BYTES);
@@ -55,8 +51,7 @@ std::optional<Bytes> RunCipher(bool encrypt, std::string_view key, const unsigne
 }
 
 bool IsBase64Letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-         c == '/';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -84,8 +79,7 @@ std::string Base64Encode(const Bytes& data) {
   std::string piece(CHUNK / 3 * 4 + 1, '\0');
   for (size_t offset = 0; offset < data.size(); offset += CHUNK) {
     const int size = static_cast<int>(std::min(CHUNK, data.size() - offset));
-    const int produced =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(piece.data()), data.data() + offset, size);
+    const int produced = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(piece.data()), data.data() + offset, size);
     out.append(piece.data(), static_cast<size_t>(produced));
   }
   return out;
@@ -129,6 +123,19 @@ std::optional<Bytes> Base64Decode(std::string_view text) {
   return out;
 }
 
+namespace {
+std::string Hex(const unsigned char* bytes, size_t size) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(size * 2);
+  for (size_t i = 0; i < size; ++i) {
+    out.push_back(HEX[bytes[i] >> 4]);
+    out.push_back(HEX[bytes[i] & 0x0f]);
+  }
+  return out;
+}
+}  // namespace
+
 std::string Md5Hex(std::string_view data) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
@@ -136,14 +143,19 @@ std::string Md5Hex(std::string_view data) {
     Console::Write(Console::Level::Error, "Crypto: the MD5 digest is not available");
     return {};
   }
-  static constexpr char HEX[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(size * 2);
-  for (unsigned int i = 0; i < size; ++i) {
-    out.push_back(HEX[digest[i] >> 4]);
-    out.push_back(HEX[digest[i] & 0x0f]);
+  return Hex(digest, size);
+}
+
+std::string HmacSha256Hex(std::string_view key, std::string_view data) {
+  unsigned char mac[EVP_MAX_MD_SIZE];
+  size_t size = 0;
+  char digestName[] = "SHA256";
+  if (!EVP_Q_mac(nullptr, "HMAC", nullptr, digestName, nullptr, key.data(), key.size(),
+                 reinterpret_cast<const unsigned char*>(data.data()), data.size(), mac, sizeof mac, &size)) {
+    Console::Write(Console::Level::Error, "Crypto: HMAC-SHA256 is not available");
+    return {};
   }
-  return out;
+  return Hex(mac, size);
 }
 
 Bytes RandomBytes(size_t count) {
@@ -153,8 +165,7 @@ Bytes RandomBytes(size_t count) {
     const int size = static_cast<int>(std::min(CHUNK, count - offset));
     if (RAND_bytes(out.data() + offset, size) != 1) {
       // Not expected on a working system; the operating system's source still serves.
-      Console::Write(Console::Level::Error,
-                     "Crypto: the OpenSSL random source failed; using std::random_device");
+      Console::Write(Console::Level::Error, "Crypto: the OpenSSL random source failed; using std::random_device");
       std::random_device device;
       for (size_t i = offset; i < count; ++i) out[i] = static_cast<uint8_t>(device());
       break;

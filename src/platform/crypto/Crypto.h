@@ -22,6 +22,10 @@ std::optional<Bytes> Base64Decode(std::string_view text);
 // MD5 digest of `data`, as 32 lower-case hex digits.
 std::string Md5Hex(std::string_view data);
 
+// HMAC-SHA256 of `data` under `key`, as 64 lower-case hex digits; empty when the MAC is not
+// available (logged).
+std::string HmacSha256Hex(std::string_view key, std::string_view data);
+
 // `count` bytes from the system's random source.
 Bytes RandomBytes(size_t count);
 

@@ -32,6 +32,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/binding/Bindings.h"
 
 namespace drovanel {
 void RegisterPlatformComponents(ComponentRegistry& registry) {
@@ -49,6 +50,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
   HorizontalLayoutGroup::Register(registry);
   GridLayoutGroup::Register(registry);
   UIWindow::Register(registry);
+  RegisterBindingComponents(registry);
   EventSystem::Register(registry);
   OnScreenJoystick::Register(registry);
   OnScreenButton::Register(registry);

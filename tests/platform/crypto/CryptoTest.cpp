@@ -28,8 +28,7 @@ const Bytes NIST_PLAIN = FromHex("6bc1bee22e409f96e93d7e117393172a");
 const Bytes NIST_CIPHER = FromHex("3ad77bb40d7a3660a89ecaf32466ef97");
 
 TEST(CryptoTest, AesMatchesTheStandardVectorAndPadsAFullBlock) {
-  std::optional<Bytes> cipher =
-      Aes128EcbEncrypt(NIST_KEY, std::string(NIST_PLAIN.begin(), NIST_PLAIN.end()));
+  std::optional<Bytes> cipher = Aes128EcbEncrypt(NIST_KEY, std::string(NIST_PLAIN.begin(), NIST_PLAIN.end()));
   ASSERT_TRUE(cipher.has_value());
   // A whole block of input gets a whole block of PKCS7 padding after it.
   ASSERT_EQ(cipher->size(), 32u);
@@ -97,8 +96,7 @@ TEST(CryptoTest, Base64RoundTripsEveryByteValueAtAnySize) {
     for (size_t i = 0; i < size; ++i) all.push_back(static_cast<uint8_t>(255 - i * 7 % 256));
     const std::string text = Base64Encode(all);
     EXPECT_EQ(text.size(), (all.size() + 2) / 3 * 4);
-    EXPECT_EQ(text.find_first_not_of(
-                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"),
+    EXPECT_EQ(text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"),
               text.size() - 2);  // one byte past whole groups: "==" at the very end
     EXPECT_TRUE(Base64Decode(text) == all);
   }
@@ -110,20 +108,13 @@ TEST(CryptoTest, Base64DecodeIsStrict) {
     std::optional<std::string> plain;  // nullopt: not Base64
   };
   const DecodeCase cases[] = {
-      {"Zm9v\nYmFy", "foobar"},
-      {"  Zm9v\r\nYg==\n", "foob"},
-      {"\n", ""},
-      {"Zm9", std::nullopt},  // not a whole group
-      {"Zg", std::nullopt},   // padding left out
-      {"Zg=", std::nullopt},
-      {"Z===", std::nullopt},  // padding where data must be
-      {"====", std::nullopt},
-      {"Zg==Zm9v", std::nullopt},  // data after padding
-      {"Zg== Zm9v", std::nullopt},
-      {"Zm=v", std::nullopt},
-      {"Zm9 v", std::nullopt},  // white space inside a group
-      {"Zm9v!", std::nullopt},
-      {"Zm-_", std::nullopt},  // the URL alphabet is not ours
+      {"Zm9v\nYmFy", "foobar"},    {"  Zm9v\r\nYg==\n", "foob"}, {"\n", ""},
+      {"Zm9", std::nullopt},                                                               // not a whole group
+      {"Zg", std::nullopt},                                                                // padding left out
+      {"Zg=", std::nullopt},       {"Z===", std::nullopt},                                 // padding where data must be
+      {"====", std::nullopt},      {"Zg==Zm9v", std::nullopt},                             // data after padding
+      {"Zg== Zm9v", std::nullopt}, {"Zm=v", std::nullopt},       {"Zm9 v", std::nullopt},  // white space inside a group
+      {"Zm9v!", std::nullopt},     {"Zm-_", std::nullopt},  // the URL alphabet is not ours
   };
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -139,9 +130,16 @@ TEST(CryptoTest, Base64DecodeIsStrict) {
 
 TEST(CryptoTest, Md5MatchesKnownDigests) {
   EXPECT_EQ(Md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
-  EXPECT_EQ(Md5Hex("The quick brown fox jumps over the lazy dog"),
-            "9e107d9d372bb6826bd81d3542a419d6");
+  EXPECT_EQ(Md5Hex("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
   EXPECT_EQ(Md5Hex(std::string_view("a\0b", 3)), "70350f6027bce3713f6b76473084309b");
+}
+
+// The test cases 1 and 2 of RFC 4231.
+TEST(CryptoTest, HmacSha256MatchesKnownMacs) {
+  EXPECT_EQ(HmacSha256Hex(std::string(20, '\x0b'), "Hi There"),
+            "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7");
+  EXPECT_EQ(HmacSha256Hex("Jefe", "what do ya want for nothing?"),
+            "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
 }
 
 TEST(CryptoTest, RandomBytesHaveTheSizeAskedAndVary) {
