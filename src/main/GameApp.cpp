@@ -3,6 +3,7 @@
 #include "main/AdRequest.h"
 #include "main/Autoplay.h"
 #include "main/GameStore.h"
+#include "main/WindowSettings.h"
 #include "main/InputScript.h"
 #include "main/WindowLoop.h"
 
@@ -62,7 +63,8 @@ bool LimitReached(const GameOptions& o, const World& world) {
 }
 
 std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
@@ -185,6 +187,9 @@ int RunGame(const GameOptions& options) {
     std::printf("Running headless\n");
   }
   std::fflush(stdout);
+  // The window takes the player's mode and size; a picture keeps the size it was asked at.
+  std::unique_ptr<WindowSettings> windowSettings;
+  if (window && run.screenshot.empty()) windowSettings = std::make_unique<WindowSettings>(*window);
   // Sound reaches a device only in the window; headless runs stay silent (and observable).
   if (window) {
     if (auto backend = SdlAudioBackend::Open()) AudioSystem::SetBackend(std::move(backend));
@@ -232,6 +237,7 @@ int RunGame(const GameOptions& options) {
   }
   if (!LocalStorage::Save()) exitCode = exitCode ? exitCode : 2;
   AudioSystem::SetBackend(nullptr);
+  windowSettings.reset();
   window.reset();
   Console::Close();
   return exitCode;

@@ -1,5 +1,5 @@
-// The game's executable: the command line, then the game or one of the tools (prefs, backups,
-// give, inventory).
+// The game's executable: the command line, then the game or one of the tools (prefs, settings,
+// backups, give, inventory).
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -12,6 +12,7 @@
 #include "main/GameApp.h"
 #include "main/InventoryCommand.h"
 #include "main/PrefsCommand.h"
+#include "main/SettingsCommand.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", options.headless, "Run without a window (also the default when there is no display)");
   app.add_flag("--autoplay", options.autoplay, "A scripted player walks the island and reports once a second");
   app.add_option("--frames", frames, "Stop after N frames, then save and quit")->check(ZeroOrMore<int64_t>());
-  app.add_option("--seconds", seconds, "Stop after S seconds (counted while the game is paused too), then save and quit")
+  app.add_option("--seconds", seconds,
+                 "Stop after S seconds (counted while the game is paused too), then save and quit")
       ->check(ZeroOrMore<double>());
   app.add_flag("--fast", options.fast,
                "Headless: advance a fixed 1/60 s a frame as fast as the machine goes (the default with --frames "
@@ -72,9 +74,10 @@ int main(int argc, char** argv) {
 
   std::string prefsDataDir;
   std::vector<std::string> prefsArgs;
-  CLI::App* prefs = app.add_subcommand("prefs", "Inspect or edit the stored progress: list | get KEY | "
-                                                "set KEY TYPE VALUE | delete KEY (TYPE: int, long, float, double, "
-                                                "bool, string)");
+  CLI::App* prefs = app.add_subcommand("prefs",
+                                       "Inspect or edit the stored progress: list | get KEY | "
+                                       "set KEY TYPE VALUE | delete KEY (TYPE: int, long, float, double, "
+                                       "bool, string)");
   bool prefsForce = false;
   prefs->add_option("--data-dir", prefsDataDir, "Folder of saves");
   prefs->add_flag("--force", prefsForce, "set: store the value even when the key holds another type");
@@ -82,8 +85,9 @@ int main(int argc, char** argv) {
 
   std::string backupsDataDir;
   std::vector<std::string> backupsArgs;
-  CLI::App* backups = app.add_subcommand("backups", "The copies of the stored progress: list | restore N (N from 1, "
-                                                    "the newest; the store in use is kept beside them)");
+  CLI::App* backups = app.add_subcommand("backups",
+                                         "The copies of the stored progress: list | restore N (N from 1, "
+                                         "the newest; the store in use is kept beside them)");
   backups->add_option("--data-dir", backupsDataDir, "Folder of saves");
   backups->add_option("args", backupsArgs, "list | restore N")->required();
 
@@ -103,6 +107,14 @@ int main(int argc, char** argv) {
                                            "durability");
   inventory->add_option("--data-dir", inventoryDataDir, "Folder of saves");
 
+  std::string settingsDataDir;
+  std::vector<std::string> settingsArgs;
+  CLI::App* settings = app.add_subcommand("settings",
+                                          "The player's settings with their values and ranges: "
+                                          "list | set NAME VALUE | reset");
+  settings->add_option("--data-dir", settingsDataDir, "Folder of saves");
+  settings->add_option("args", settingsArgs, "list | set NAME VALUE | reset");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -115,6 +127,8 @@ int main(int argc, char** argv) {
   if (*inventory) return drovanel::RunInventoryCommand(inventoryDataDir.empty() ? options.dataDir : inventoryDataDir);
   if (*backups)
     return drovanel::RunBackupsCommand(backupsDataDir.empty() ? options.dataDir : backupsDataDir, backupsArgs);
+  if (*settings)
+    return drovanel::RunSettingsCommand(settingsDataDir.empty() ? options.dataDir : settingsDataDir, settingsArgs);
   if (*prefs) {
     return drovanel::RunPrefsCommand(prefsDataDir.empty() ? options.dataDir : prefsDataDir, prefsArgs, prefsForce);
   }

@@ -5,6 +5,7 @@
 
 #include "platform/input/GamepadState.h"
 #include "platform/input/InputBindings.h"
+#include "platform/input/InputRemaps.h"
 #include "platform/input/InputType.h"
 #include "platform/input/KeyboardMouseState.h"
 #include "platform/input/ScriptedInput.h"
@@ -37,6 +38,11 @@ class InputSystem {
   // theirs. Held buttons are let go without an "up".
   void SetBindings(InputBindings bindings);
   const InputBindings& Bindings() const { return _bindings; }
+  // The bindings as last given to SetBindings, before any remaps.
+  const InputBindings& DefaultBindings() const { return _defaults; }
+  // The default bindings with the player's remaps laid over them, in force at once (what is
+  // held now reads as released). Empty remaps bring the defaults back.
+  void ApplyRemaps(const InputRemaps& remaps);
 
   // A frame begins at `time` (seconds since start, unscaled), `deltaTime` after the last one:
   // reads every source, plays the script, and clears what the sources gathered per frame.
@@ -80,7 +86,7 @@ class InputSystem {
   struct AxisState {
     float raw = 0;
     float value = 0;
-    float keys = 0;  // smoothed key part
+    float keys = 0;                                  // smoothed key part
     float rawBesideMouse = 0, valueBesideMouse = 0;  // every source but the mouse
     float stepRaw = 0, stepValue = 0;                // within a physics step
   };
@@ -99,6 +105,7 @@ class InputSystem {
   bool Held(const InputBindings::Button& button) const;
 
   InputBindings _bindings;
+  InputBindings _defaults;
   std::vector<AxisState> _axes;
   std::vector<ButtonState> _buttons;
   KeyboardMouseState _keyboard;

@@ -86,12 +86,10 @@ Window::Events Window::PollEvents() {
     if (e.type == SDL_WINDOWEVENT) {
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
         events.minimized = true;
-      if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
-        events.restored = true;
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) events.restored = true;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.focusLost = true;
     }
-    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && (e.key.keysym.mod & KMOD_SHIFT))
-      events.quit = true;
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && (e.key.keysym.mod & KMOD_SHIFT)) events.quit = true;
     // F11, or Alt+Enter: fullscreen on the desktop's resolution and back.
     if (e.type == SDL_KEYDOWN && !e.key.repeat &&
         (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
@@ -128,6 +126,26 @@ float Window::FrameSeconds() {
   float seconds = static_cast<float>(now - _impl->lastCounter) / static_cast<float>(SDL_GetPerformanceFrequency());
   _impl->lastCounter = now;
   return seconds;
+}
+
+bool Window::SetFullscreen(bool fullscreen) {
+  if (IsFullscreen() == fullscreen) return true;
+  if (SDL_SetWindowFullscreen(_impl->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Console::Write(Console::Level::Error, std::string("The window can't change to ") +
+                                              (fullscreen ? "full screen" : "a window") + ": " + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool Window::IsFullscreen() const {
+  return (SDL_GetWindowFlags(_impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void Window::SetSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  SDL_SetWindowSize(_impl->window, width, height);
+  SDL_SetWindowPosition(_impl->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 int Window::Width() const {
