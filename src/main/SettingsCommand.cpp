@@ -75,8 +75,11 @@ int RunSettingsCommand(const std::string& dataDir, const std::vector<std::string
       StoreOpenOptions options;
       options.readOnly = true;
       std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(StorePath(folder), options);
-      if (!store || store->Condition() != StoreCondition::Ready) {
-        std::cerr << "The store " << StorePath(folder) << " can't be read; nothing was changed\n";
+      const StoreCondition condition = store ? store->Condition() : StoreCondition::Unavailable;
+      // A store the game holds can still be read.
+      if (condition != StoreCondition::ReadOnly && condition != StoreCondition::Locked) {
+        std::cerr << "The store " << StorePath(folder) << " can't be read: it is " << ConditionName(condition)
+                  << ". Nothing was changed.\n";
         return 1;
       }
       LocalStorage::SetBackend(std::make_unique<PrefsStorage>(std::move(store)));

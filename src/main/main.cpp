@@ -45,8 +45,7 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", options.headless, "Run without a window (also the default when there is no display)");
   app.add_flag("--autoplay", options.autoplay, "A scripted player walks the island and reports once a second");
   app.add_option("--frames", frames, "Stop after N frames, then save and quit")->check(ZeroOrMore<int64_t>());
-  app.add_option("--seconds", seconds,
-                 "Stop after S seconds (counted while the game is paused too), then save and quit")
+  app.add_option("--seconds", seconds, "Stop after S seconds (counted while the game is paused too), then save and quit")
       ->check(ZeroOrMore<double>());
   app.add_flag("--fast", options.fast,
                "Headless: advance a fixed 1/60 s a frame as fast as the machine goes (the default with --frames "
@@ -74,10 +73,9 @@ int main(int argc, char** argv) {
 
   std::string prefsDataDir;
   std::vector<std::string> prefsArgs;
-  CLI::App* prefs = app.add_subcommand("prefs",
-                                       "Inspect or edit the stored progress: list | get KEY | "
-                                       "set KEY TYPE VALUE | delete KEY (TYPE: int, long, float, double, "
-                                       "bool, string)");
+  CLI::App* prefs = app.add_subcommand("prefs", "Inspect or edit the stored progress: list | get KEY | "
+                                                "set KEY TYPE VALUE | delete KEY (TYPE: int, long, float, double, "
+                                                "bool, string)");
   bool prefsForce = false;
   prefs->add_option("--data-dir", prefsDataDir, "Folder of saves");
   prefs->add_flag("--force", prefsForce, "set: store the value even when the key holds another type");
@@ -85,9 +83,8 @@ int main(int argc, char** argv) {
 
   std::string backupsDataDir;
   std::vector<std::string> backupsArgs;
-  CLI::App* backups = app.add_subcommand("backups",
-                                         "The copies of the stored progress: list | restore N (N from 1, "
-                                         "the newest; the store in use is kept beside them)");
+  CLI::App* backups = app.add_subcommand("backups", "The copies of the stored progress: list | restore N (N from 1, "
+                                                    "the newest; the store in use is kept beside them)");
   backups->add_option("--data-dir", backupsDataDir, "Folder of saves");
   backups->add_option("args", backupsArgs, "list | restore N")->required();
 
@@ -109,9 +106,8 @@ int main(int argc, char** argv) {
 
   std::string settingsDataDir;
   std::vector<std::string> settingsArgs;
-  CLI::App* settings = app.add_subcommand("settings",
-                                          "The player's settings with their values and ranges: "
-                                          "list | set NAME VALUE | reset");
+  CLI::App* settings = app.add_subcommand("settings", "The player's settings with their values and ranges: "
+                                                      "list | set NAME VALUE | reset");
   settings->add_option("--data-dir", settingsDataDir, "Folder of saves");
   settings->add_option("args", settingsArgs, "list | set NAME VALUE | reset");
 

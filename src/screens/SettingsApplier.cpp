@@ -1,6 +1,8 @@
 #include "screens/SettingsApplier.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 #include "core/log/ClassLogger.h"
 #include "platform/audio/AudioSystem.h"
@@ -29,6 +31,13 @@ DROVANEL_LOGGER("SettingsApplier");
 constexpr float LOW_SHADOW_DISTANCE = 20;
 constexpr float HIGH_SHADOW_DISTANCE = 40;
 
+// The shortest text that reads back as the same float ("0.3", not 0.30000001192092896).
+std::string Shortest(float value) {
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
+}
+
 void ScaleAndFade(GameObject& object, float size, float opacity) {
   object.GetTransform().SetLocalScale(Vector3(size, size, 1));
   CanvasGroup* group = object.GetComponent<CanvasGroup>();
@@ -55,14 +64,15 @@ void SettingsApplier::ApplyAll() {
   // What the parts of the game now hold, read back from them (the log shows a start's settings).
   World& world = GetWorld();
   const Camera* camera = Camera::Main(world);
+  const GameSettings& settings = GameSettings::Get();
   Logger().InfoF(
       "Settings in force: master volume {0}, effects volume {1}, music volume {2}, shadows {3} ({4} m), view "
       "distance {5} m, language {6}, field of view {7}, look sensitivity {8}, aim assist {9}",
-      AudioSystem::MasterVolume(), AudioSystem::GroupVolume(AudioGroup::Effects),
-      AudioSystem::GroupVolume(AudioGroup::Music), QualitySettings::Shadows() ? "on" : "off",
-      QualitySettings::ShadowDistance(), camera ? camera->FarClipPlane() : 0.f, Localizer::Of(world).CurrentLanguage(),
-      GameSettings::Get().Number(Setting::FieldOfView), GameSettings::Get().Number(Setting::LookSensitivity),
-      GameSettings::Get().Toggle(Setting::AimAssist));
+      Shortest(AudioSystem::MasterVolume()), Shortest(AudioSystem::GroupVolume(AudioGroup::Effects)),
+      Shortest(AudioSystem::GroupVolume(AudioGroup::Music)), QualitySettings::Shadows() ? "on" : "off",
+      Shortest(QualitySettings::ShadowDistance()), Shortest(camera ? camera->FarClipPlane() : 0.f),
+      Localizer::Of(world).CurrentLanguage(), Shortest(settings.Number(Setting::FieldOfView)),
+      Shortest(settings.Number(Setting::LookSensitivity)), settings.Toggle(Setting::AimAssist) ? "true" : "false");
 }
 
 void SettingsApplier::Apply(Setting setting) {

@@ -189,13 +189,11 @@ void SettingsScreen::Update() {
 void SettingsScreen::CaptureKey() {
   // The press that chose the row is not the key.
   if (GetWorld().GetClock().FrameCount() <= _captureFrame) return;
-  const KeyboardMouseState& keyboard = InputSystem::Of(GetWorld()).Keyboard();
-  for (int key = 0; key < KeyboardMouseState::KEY_COUNT; ++key) {
-    if (!keyboard.WentDown(key)) continue;
+  for (int key : InputSystem::Of(GetWorld()).KeysWentDown()) {
     if (KeyboardMouseState::KeyName(key) == "Escape")
       CancelCapture();
     else
-      BindKey(_capturing, key);
+      BindKey(std::string(_capturing), key);  // a copy: binding ends the capture
     return;
   }
 }

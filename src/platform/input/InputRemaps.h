@@ -25,8 +25,8 @@ struct InputSlot {
 // stay as the content binds them.
 class InputRemaps {
  public:
-  // Every slot of `bindings` that keys can drive, in the file's order: each button, and both
-  // directions of each axis bound to keys.
+  // Every slot of `bindings` that keys can drive, in the bindings' order: both directions of
+  // each axis bound to keys, then each button.
   static std::vector<InputSlot> Slots(const InputBindings& bindings);
   // The keys bound to `slotId` (none for an unknown id).
   static std::vector<int> KeysOf(const InputBindings& bindings, std::string_view slotId);

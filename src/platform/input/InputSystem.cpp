@@ -102,8 +102,8 @@ void InputSystem::ReportUnknown(std::string_view kind, std::string_view name) co
   const std::string key = std::string(kind) + ":" + std::string(name);
   if (std::find(_reported.begin(), _reported.end(), key) != _reported.end()) return;
   _reported.push_back(key);
-  Console::Write(Console::Level::Warning, "Input: no " + std::string(kind) + " named \"" + std::string(name) +
-                                              "\" is bound; it reads as at rest");
+  Console::Write(Console::Level::Warning,
+                 "Input: no " + std::string(kind) + " named \"" + std::string(name) + "\" is bound; it reads as at rest");
 }
 
 float InputSystem::Analog(const InputBindings::Axis& axis) const {
@@ -123,8 +123,8 @@ float InputSystem::Analog(const InputBindings::Axis& axis) const {
 }
 
 float InputSystem::MousePart(const InputBindings::Axis& axis, const Vector3& motion) {
-  const float raw = axis.mouse == InputBindings::MouseAxis::X       ? motion.x
-                    : axis.mouse == InputBindings::MouseAxis::Y     ? motion.y
+  const float raw = axis.mouse == InputBindings::MouseAxis::X   ? motion.x
+                    : axis.mouse == InputBindings::MouseAxis::Y ? motion.y
                     : axis.mouse == InputBindings::MouseAxis::Wheel ? motion.z
                                                                     : 0.0f;
   return raw * axis.scale * (axis.invertMouse ? -1.0f : 1.0f);
@@ -173,8 +173,7 @@ void InputSystem::BeginFrame(double time, float deltaTime) {
     return std::any_of(keys.begin(), keys.end(), [&](int k) { return _keyboard.IsDown(k) || _keyboard.WentDown(k); });
   };
   const auto anyPad = [&](const std::vector<int>& buttons) {
-    return std::any_of(buttons.begin(), buttons.end(),
-                       [&](int b) { return _gamepad.IsDown(b) || _gamepad.WentDown(b); });
+    return std::any_of(buttons.begin(), buttons.end(), [&](int b) { return _gamepad.IsDown(b) || _gamepad.WentDown(b); });
   };
   for (size_t i = 0; i < _axes.size(); ++i) {
     const InputBindings::Axis& axis = _bindings.axes[i];
@@ -201,6 +200,9 @@ void InputSystem::BeginFrame(double time, float deltaTime) {
     state.up = !held && state.held;
     state.held = held;
   }
+  _keysWentDown.clear();
+  for (int key = 0; key < KeyboardMouseState::KEY_COUNT; ++key)
+    if (_keyboard.WentDown(key)) _keysWentDown.push_back(key);
   _keyboard.EndFrame();
   _gamepad.EndFrame();
   _touch.EndFrame();

@@ -67,6 +67,9 @@ class InputSystem {
 
   // The sources; the window and the on-screen widgets write them between frames.
   KeyboardMouseState& Keyboard() { return _keyboard; }
+  // The keys and mouse buttons that went down this frame, lowest index first (a key capture reads
+  // them; the raw state is spent by the time components update).
+  const std::vector<int>& KeysWentDown() const { return _keysWentDown; }
   GamepadState& Gamepad() { return _gamepad; }
   TouchControls& Touch() { return _touch; }
   // Plays `script` from the time of the frame in progress on (its steps at 0 act in the next
@@ -86,7 +89,7 @@ class InputSystem {
   struct AxisState {
     float raw = 0;
     float value = 0;
-    float keys = 0;                                  // smoothed key part
+    float keys = 0;  // smoothed key part
     float rawBesideMouse = 0, valueBesideMouse = 0;  // every source but the mouse
     float stepRaw = 0, stepValue = 0;                // within a physics step
   };
@@ -106,6 +109,7 @@ class InputSystem {
 
   InputBindings _bindings;
   InputBindings _defaults;
+  std::vector<int> _keysWentDown;
   std::vector<AxisState> _axes;
   std::vector<ButtonState> _buttons;
   KeyboardMouseState _keyboard;
