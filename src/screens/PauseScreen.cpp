@@ -40,9 +40,13 @@ SettingsScreen* PauseScreen::Settings() {
   return _settings.Get();
 }
 
+// The settings take the pause screen's place; it comes back when they close.
 void PauseScreen::OpenSettings() {
   if (!_isPaused) return;
-  if (SettingsScreen* settings = Settings()) settings->Open();
+  SettingsScreen* settings = Settings();
+  if (!settings) return;
+  settings->Open();
+  if (UIWindow* window = Window(); window && settings->IsOpen()) window->Close();
 }
 
 UIWindow* PauseScreen::Window() {
@@ -94,6 +98,8 @@ bool PauseScreen::CanPause() {
 
 void PauseScreen::Update() {
   ConnectToInventory();
+  if (const SettingsScreen* settings = _settings.Get(); _isPaused && settings && !settings->IsOpen())
+    if (UIWindow* window = Window(); window && !window->IsOpen()) window->Open();
   if (!InputSystem::Of(GetWorld()).GetButtonDown("Pause")) return;
   // The settings screen over this one takes the key (and a key that closed it is spent).
   if (const SettingsScreen* settings = Settings();

@@ -18,8 +18,9 @@ class UIWindow;
 // closed); the key again, or the "Resume" button, carries on. Paused, game time stands still,
 // the screen shows and the cursor is free; on resuming game time runs at the speed it had, the
 // screen hides and, with keyboard and mouse, the cursor is held for looking around again. The
-// "Quit" button asks the game to quit. The "Settings" button opens the settings screen over it;
-// while that is open the pause key belongs to it (it closes it), and resuming closes it too.
+// "Quit" button asks the game to quit. The "Settings" button opens the settings screen in its
+// place; while that is open the pause key belongs to it (it closes it, and the pause screen
+// shows again), and resuming closes it too.
 //
 // Losing the application's focus is a different thing and is not handled here.
 class PauseScreen : public Component {

@@ -187,9 +187,12 @@ void SettingsScreen::Update() {
 }
 
 void SettingsScreen::CaptureKey() {
-  // The press that chose the row is not the key.
-  if (GetWorld().GetClock().FrameCount() <= _captureFrame) return;
+  // The press that chose the row is not the key: nothing in its frame, and no mouse button in the
+  // next (a quick click's button may be reported a frame after the click).
+  const int64_t frame = GetWorld().GetClock().FrameCount();
+  if (frame <= _captureFrame) return;
   for (int key : InputSystem::Of(GetWorld()).KeysWentDown()) {
+    if (frame == _captureFrame + 1 && KeyboardMouseState::KeyName(key).substr(0, 5) == "Mouse") continue;
     if (KeyboardMouseState::KeyName(key) == "Escape")
       CancelCapture();
     else

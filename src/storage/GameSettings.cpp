@@ -62,7 +62,7 @@ std::vector<SettingInfo> MakeInfos() {
   return {
       Number(S::LookSensitivity, "look_sensitivity", "ostrik_player_controls_sens", Sec::Controls, 0.5f, 0, 2, 0.05f),
       Toggle(S::InvertLook, "invert_look", "ostrik_invert_look", Sec::Controls, false),
-      Number(S::FieldOfView, "field_of_view", "ostrik_field_of_view", Sec::Video, 75, 50, 110, 1),
+      Number(S::FieldOfView, "field_of_view", "ostrik_field_of_view", Sec::Video, 60, 50, 110, 1),
       Number(S::MasterVolume, "master_volume", "ostrik_master_volume", Sec::Audio, 1, 0, 1, 0.05f),
       Number(S::EffectsVolume, "effects_volume", "ostrik_effects_volume", Sec::Audio, 1, 0, 1, 0.05f),
       Number(S::MusicVolume, "music_volume", "ostrik_music_volume", Sec::Audio, 1, 0, 1, 0.05f),

@@ -12,7 +12,7 @@ namespace drovanel {
 enum class Setting {
   LookSensitivity,  // "ostrik_player_controls_sens" (the player record's), 0.5 in 0..2
   InvertLook,       // "ostrik_invert_look", false
-  FieldOfView,      // "ostrik_field_of_view", 75 degrees in 50..110
+  FieldOfView,      // "ostrik_field_of_view", 60 degrees in 50..110 (the island camera's)
   MasterVolume,     // "ostrik_master_volume", 1 in 0..1
   EffectsVolume,    // "ostrik_effects_volume", 1 in 0..1
   MusicVolume,      // "ostrik_music_volume", 1 in 0..1

@@ -79,7 +79,7 @@ TEST_F(SettingsRunTest, BadCommandsChangeNothing) {
     EXPECT_TRUE(run.Has(c.says)) << c.args << "\n" << run.output;
   }
   const RunResult listing = Drovanel(Settings(""));
-  EXPECT_TRUE(listing.Has("field_of_view = 75")) << listing.output;
+  EXPECT_TRUE(listing.Has("field_of_view = 60")) << listing.output;
   EXPECT_TRUE(listing.Has("shadows = high")) << listing.output;
 }
 

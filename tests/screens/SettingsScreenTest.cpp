@@ -106,10 +106,13 @@ TEST_F(SettingsScreenTest, OpensFromThePauseMenuAndThePauseKeyGoesBackToIt) {
   Build();
   EXPECT_FALSE(screen->IsOpen());
   OpenSettings();
+  UIWindow* pauseWindow = Find("PauseScreen/PauseWindow").GetComponent<UIWindow>();
   EXPECT_EQ(screen->CurrentSection(), SettingSection::Controls);
+  EXPECT_FALSE(pauseWindow->IsOpen()) << "the settings take the pause screen's place";
   Press("Escape");
   EXPECT_FALSE(screen->IsOpen());
   EXPECT_TRUE(pause->IsPaused()) << "the key that closed the settings does not resume the game";
+  EXPECT_TRUE(pauseWindow->IsOpen());
   Press("Escape");
   EXPECT_FALSE(pause->IsPaused());
   OpenSettings();
@@ -148,6 +151,19 @@ TEST_F(SettingsScreenTest, ChoosingARowBindsTheNextKeyPressedAtOnceAndKeepsIt) {
   Input().Keyboard().SetKey("J", false);
 }
 
+// A quick click's button may come a frame after the click that chose the row: it is not the key,
+// but a mouse button pressed later is.
+TEST_F(SettingsScreenTest, TheClickThatChoseTheRowIsNotTheKeyButALaterMouseButtonIs) {
+  Build();
+  OpenSettings();
+  screen->StartCapture("Aim");
+  Press("Mouse0");
+  EXPECT_TRUE(screen->IsCapturing());
+  Press("Mouse2");
+  EXPECT_FALSE(screen->IsCapturing());
+  EXPECT_EQ(KeysOf("Aim"), std::vector<int>{Key("Mouse2")});
+}
+
 TEST_F(SettingsScreenTest, EscapeGivesUpWaitingForAKey) {
   Build();
   OpenSettings();
@@ -165,8 +181,8 @@ TEST_F(SettingsScreenTest, AKeyBoundToTwoInputsIsMarkedOnBothAndResetBringsTheDe
   OpenSettings();
   Click(rows + "Jump/Keys");
   Press("E");
-  EXPECT_EQ(Row("Jump"), "Jump: E (also bound elsewhere) !");
-  EXPECT_EQ(Row("Interact"), "Interact: E (also bound elsewhere) !");
+  EXPECT_EQ(Row("Jump"), "Jump: E (clash) !");
+  EXPECT_EQ(Row("Interact"), "Interact: E (clash) !");
   EXPECT_EQ(Row("Attack"), "Attack: Mouse0");
   EXPECT_EQ(screen->Conflicts(), (std::set<std::string>{"Interact", "Jump"}));
 

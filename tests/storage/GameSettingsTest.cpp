@@ -63,7 +63,7 @@ TEST_F(GameSettingsTest, EverySettingStartsAtItsDefaultWithinItsRangeUnderItsOwn
     EXPECT_FALSE(LocalStorage::HasKey(info.key)) << info.key;
   }
   EXPECT_EQ(Settings().Number(Setting::LookSensitivity), 0.5f);
-  EXPECT_EQ(Settings().Number(Setting::FieldOfView), 75.f);
+  EXPECT_EQ(Settings().Number(Setting::FieldOfView), 60.f);
   EXPECT_TRUE(Settings().Toggle(Setting::AimAssist));
   EXPECT_EQ(Settings().Text(Setting::Language), "English");
   EXPECT_TRUE(Settings().Problems().empty());
@@ -88,14 +88,14 @@ const StoredCase STORED_CASES[] = {
     {"SoundNumber", "ostrik_field_of_view", [](const std::string& k) { LocalStorage::SetFloat(k, 90); }, "90", false},
     {"NumberAtTheTopOfItsRange", "ostrik_view_distance", [](const std::string& k) { LocalStorage::SetFloat(k, 1000); },
      "1000", false},
-    {"NumberAboveItsRange", "ostrik_field_of_view", [](const std::string& k) { LocalStorage::SetFloat(k, 500); }, "75",
+    {"NumberAboveItsRange", "ostrik_field_of_view", [](const std::string& k) { LocalStorage::SetFloat(k, 500); }, "60",
      true},
     {"NumberBelowItsRange", "ostrik_master_volume", [](const std::string& k) { LocalStorage::SetFloat(k, -0.5f); }, "1",
      true},
     {"NotANumber", "ostrik_music_volume", [](const std::string& k) { LocalStorage::SetFloat(k, NaN); }, "1", true},
     {"InfiniteNumber", "ostrik_touch_size",
      [](const std::string& k) { LocalStorage::SetFloat(k, std::numeric_limits<float>::infinity()); }, "1", true},
-    {"TextForANumber", "ostrik_field_of_view", [](const std::string& k) { LocalStorage::SetString(k, "wide"); }, "75",
+    {"TextForANumber", "ostrik_field_of_view", [](const std::string& k) { LocalStorage::SetString(k, "wide"); }, "60",
      true},
     {"IntForAFloat", "ostrik_view_distance", [](const std::string& k) { LocalStorage::SetInt(k, 300); }, "600", true},
     {"SoundBool", "ostrik_invert_look", [](const std::string& k) { LocalStorage::SetBool(k, true); }, "true", false},
