@@ -154,7 +154,7 @@ void SettingsScreen::Start() {
 
 void SettingsScreen::OnDestroy() {
   GameSettings::Get().RemoveListener(_settingsListener);
-  if (Localizer* localizer = Localizer::Current()) localizer->RemoveLanguageChangedListener(_languageListener);
+  Localizer::Of(GetWorld()).RemoveLanguageChangedListener(_languageListener);
   for (auto& [ref, token] : _clicks)
     if (Button* button = ref.Get()) button->OnClick().RemoveListener(token);
   _clicks.clear();

@@ -274,3 +274,31 @@ TEST_F(SettingsScreenTest, ALanguageWithoutTermsIsReportedOnceAndTheGameStaysInI
 
 }  // namespace
 }  // namespace drovanel
+
+namespace drovanel {
+namespace {
+
+// The screen makes its keys from the settings' names, their choices and the inputs' names: each
+// has an English text, so no row ever shows a bare key.
+TEST(SettingsScreenTerms, EveryKeyTheScreenCanShowHasAnEnglishText) {
+  testing::TestWorld world{DROVANEL_GAME_CONTENT_DIR};
+  Localizer& localizer = Localizer::Of(world.GetWorld());
+  ASSERT_TRUE(localizer.SetLanguage("English"));
+  std::vector<std::string> keys{"settings_title",     "settings_open",    "settings_back",
+                                "settings_reset",     "settings_on",      "settings_off",
+                                "settings_press_key", "settings_unbound", "settings_conflict"};
+  for (const char* section : {"controls", "video", "audio", "language", "touch", "gameplay"})
+    keys.push_back(std::string("settings_section_") + section);
+  for (const SettingInfo& info : GameSettings::Infos()) {
+    if (info.kind == SettingKind::Text) continue;
+    keys.push_back("settings_" + info.name);
+    if (info.id != Setting::Resolution)
+      for (const std::string& choice : info.choices) keys.push_back("settings_" + info.name + "_" + choice);
+  }
+  for (const InputSlot& slot : InputRemaps::Slots(InputSystem::Of(world.GetWorld()).DefaultBindings()))
+    keys.push_back(SettingsScreen::InputTermKey(slot.Id()));
+  for (const std::string& key : keys) EXPECT_NE(localizer.Find(key), nullptr) << key;
+}
+
+}  // namespace
+}  // namespace drovanel
