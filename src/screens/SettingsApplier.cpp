@@ -1,7 +1,6 @@
 #include "screens/SettingsApplier.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "core/log/ClassLogger.h"
@@ -31,12 +30,7 @@ DROVANEL_LOGGER("SettingsApplier");
 constexpr float LOW_SHADOW_DISTANCE = 20;
 constexpr float HIGH_SHADOW_DISTANCE = 40;
 
-// The shortest text that reads back as the same float ("0.3", not 0.30000001192092896).
-std::string Shortest(float value) {
-  char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
-}
+std::string Shortest(float value) { return GameSettings::NumberText(value); }
 
 void ScaleAndFade(GameObject& object, float size, float opacity) {
   object.GetTransform().SetLocalScale(Vector3(size, size, 1));

@@ -79,15 +79,17 @@ std::vector<SettingInfo> MakeInfos() {
   };
 }
 
-std::string Shortest(float value) {
+size_t Index(Setting id) { return static_cast<size_t>(id); }
+
+std::string Shortest(float value) { return GameSettings::NumberText(value); }
+
+}  // namespace
+
+std::string GameSettings::NumberText(float value) {
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
   return ec == std::errc() ? std::string(buf, end) : std::to_string(value);
 }
-
-size_t Index(Setting id) { return static_cast<size_t>(id); }
-
-}  // namespace
 
 const std::vector<SettingInfo>& GameSettings::Infos() {
   static const std::vector<SettingInfo> infos = MakeInfos();

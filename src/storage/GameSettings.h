@@ -62,6 +62,8 @@ class GameSettings {
   static const SettingInfo& Info(Setting id);
   // By name ("field_of_view") or store key; null when neither.
   static const SettingInfo* Find(std::string_view nameOrKey);
+  // The shortest text that reads back as the same float ("0.3", not 0.30000001192092896).
+  static std::string NumberText(float value);
   // Width and height of a resolution choice "1280x720"; (0, 0) when it is not one.
   static std::pair<int32_t, int32_t> ResolutionSize(std::string_view text);
 
