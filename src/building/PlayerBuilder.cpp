@@ -8,6 +8,7 @@
 #include "building/BuildingHolder.h"
 #include "building/BuildingPiece.h"
 #include "core/ContainerNames.h"
+#include "core/GameEvents.h"
 #include "core/IInventoryScreens.h"
 #include "core/IMessageDisplayer.h"
 #include "core/Services.h"
@@ -186,6 +187,7 @@ void PlayerBuilder::OnPlaced() {
     return;
   }
   AppModel::AnController().PlaceObject(name);
+  FireGameEvent(GetWorld(), game_events::BUILDING_PLACED);
   if (furniture)
     if (PlayerEventHandler* player = _connected.Get()) player->SelectedBuildable.Set(nullptr);
 }

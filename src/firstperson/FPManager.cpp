@@ -28,6 +28,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "services/AdController.h"
+#include "storage/GameSettings.h"
 
 namespace drovanel {
 
@@ -87,9 +88,27 @@ void FPManager::Awake() {
     Logger().ErrF("{0}: FPManager found no PlayerEventHandler; nothing can be held", Name());
   CollectObjects();
   _toCraft.assign(static_cast<size_t>(std::max<int32_t>(m_maxCraftOverlap, 0)), nullptr);
+  _settingsListener = GameSettings::Get().AddListener([this](Setting setting) {
+    if (setting == Setting::FieldOfView) OnChanged_FieldOfViewSetting();
+  });
+  OnChanged_FieldOfViewSetting();
 }
 
-void FPManager::OnDestroy() { DisconnectFromPlayer(); }
+void FPManager::OnDestroy() {
+  GameSettings::Get().RemoveListener(_settingsListener);
+  DisconnectFromPlayer();
+}
+
+// The player's field of view is the one the view returns to after aiming; unless a zoom is
+// under way it is the view's at once.
+void FPManager::OnChanged_FieldOfViewSetting() {
+  m_NormalFOV = GameSettings::Get().Number(Setting::FieldOfView);
+  const PlayerEventHandler* player = _connected.Get();
+  if (player && player->Aim.Active()) return;
+  if (m_FOVSetter) StopRoutine(m_FOVSetter);
+  m_FOVSetter = {};
+  if (Camera* camera = m_WorldCamera.Get()) camera->SetFieldOfView(m_NormalFOV);
+}
 
 // The hub's requests, in the order the player's parts rely on. Activity tryers stay with the hub
 // for its whole life: each holds a weak handle and refuses once the manager is gone.

@@ -37,7 +37,8 @@ class SavableItem;
 //   used this close to an object, the player runs, the inventory is open or the weapon was drawn
 //   less than m_DrawTime ago.
 // - Aiming zooms the world camera to m_AimFOV with a firearm (m_FOVSetSpeed degrees per second,
-//   one zoom at a time) and slows the player; stopping zooms back to m_NormalFOV.
+//   one zoom at a time) and slows the player; stopping zooms back to m_NormalFOV, which follows the player's
+//   field-of-view setting.
 // - Interacting, the automatic action's target, the building plan, the quick tool slots, a
 //   broken tool and sleeping: see the handlers below.
 class FPManager : public PlayerBehaviour {
@@ -103,6 +104,7 @@ class FPManager : public PlayerBehaviour {
 
   // The field-of-view routine: one step per frame toward `target`.
   Routine C_SetFOV(float target);
+  void OnChanged_FieldOfViewSetting();
 
  protected:
   void Awake() override;
@@ -134,6 +136,7 @@ class FPManager : public PlayerBehaviour {
 
   Ref<PlayerEventHandler> _connected;
   ListenerId _interactStop = 0, _aimStop = 0, _sleepStop = 0, _closeChanged = 0;
+  uint64_t _settingsListener = 0;
   std::set<std::string> _reportedMissingObjects;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/World.h"
+#include "storage/GameSettings.h"
 #include "storage/RpgData.h"
 
 namespace drovanel {
@@ -177,7 +178,9 @@ void MouseLook::LookAround(PlayerEventHandler& player, const InputSystem& input)
     SmoothLookInput();
   }
 
-  m_LookAngles.x += sensitivity * m_CurrentMouseLook.x * (m_Invert ? 1.f : -1.f);
+  // The player's inversion turns round whatever the scene chose.
+  const bool invert = m_Invert != GameSettings::Get().Toggle(Setting::InvertLook);
+  m_LookAngles.x += sensitivity * m_CurrentMouseLook.x * (invert ? 1.f : -1.f);
   m_LookAngles.y += sensitivity * m_CurrentMouseLook.y;
 
   float pitch = m_LookAngles.x;

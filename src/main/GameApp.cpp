@@ -3,6 +3,7 @@
 #include "main/AdRequest.h"
 #include "main/Autoplay.h"
 #include "main/GameStore.h"
+#include "main/WindowSettings.h"
 #include "main/InputScript.h"
 #include "main/MemoryReporter.h"
 #include "main/WindowLoop.h"
@@ -199,6 +200,9 @@ int RunGame(const GameOptions& options) {
     std::printf("Running headless\n");
   }
   std::fflush(stdout);
+  // The window takes the player's mode and size; a picture keeps the size it was asked at.
+  std::unique_ptr<WindowSettings> windowSettings;
+  if (window && run.screenshot.empty()) windowSettings = std::make_unique<WindowSettings>(*window);
   // Sound reaches a device only in the window; headless runs stay silent (and observable).
   if (window) {
     if (auto backend = SdlAudioBackend::Open()) AudioSystem::SetBackend(std::move(backend));
@@ -247,6 +251,7 @@ int RunGame(const GameOptions& options) {
   }
   if (!LocalStorage::Save()) exitCode = exitCode ? exitCode : 2;
   AudioSystem::SetBackend(nullptr);
+  windowSettings.reset();
   window.reset();
   Console::Close();
   return exitCode;

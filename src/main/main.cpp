@@ -1,5 +1,5 @@
-// The game's executable: the command line, then the game or one of the tools (prefs, backups,
-// give, inventory).
+// The game's executable: the command line, then the game or one of the tools (prefs, settings,
+// backups, give, inventory).
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -12,6 +12,7 @@
 #include "main/GameApp.h"
 #include "main/InventoryCommand.h"
 #include "main/PrefsCommand.h"
+#include "main/SettingsCommand.h"
 
 namespace {
 
@@ -109,6 +110,13 @@ int main(int argc, char** argv) {
                                            "durability");
   inventory->add_option("--data-dir", inventoryDataDir, "Folder of saves");
 
+  std::string settingsDataDir;
+  std::vector<std::string> settingsArgs;
+  CLI::App* settings = app.add_subcommand("settings", "The player's settings with their values and ranges: "
+                                                      "list | set NAME VALUE | reset");
+  settings->add_option("--data-dir", settingsDataDir, "Folder of saves");
+  settings->add_option("args", settingsArgs, "list | set NAME VALUE | reset");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -121,6 +129,8 @@ int main(int argc, char** argv) {
   if (*inventory) return drovanel::RunInventoryCommand(inventoryDataDir.empty() ? options.dataDir : inventoryDataDir);
   if (*backups)
     return drovanel::RunBackupsCommand(backupsDataDir.empty() ? options.dataDir : backupsDataDir, backupsArgs);
+  if (*settings)
+    return drovanel::RunSettingsCommand(settingsDataDir.empty() ? options.dataDir : settingsDataDir, settingsArgs);
   if (*prefs) {
     return drovanel::RunPrefsCommand(prefsDataDir.empty() ? options.dataDir : prefsDataDir, prefsArgs, prefsForce);
   }

@@ -9,6 +9,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIWindow.h"
+#include "screens/SettingsScreen.h"
 
 namespace drovanel {
 
@@ -17,7 +18,9 @@ void PauseScreen::Register(ComponentRegistry& registry) {
   registry.Register<PauseScreen>("PauseScreen")
       .Field("_window", &PauseScreen::_window)
       .Field("_resumeButton", &PauseScreen::_resumeButton)
-      .Field("_quitButton", &PauseScreen::_quitButton);
+      .Field("_quitButton", &PauseScreen::_quitButton)
+      .Field("_settingsButton", &PauseScreen::_settingsButton)
+      .Field("_settings", &PauseScreen::_settings);
 }
 
 void PauseScreen::SetWindow(UIWindow* window) { _window = window; }
@@ -25,6 +28,25 @@ void PauseScreen::SetWindow(UIWindow* window) { _window = window; }
 void PauseScreen::SetButtons(Button* resume, Button* quit) {
   _resumeButton = resume;
   _quitButton = quit;
+}
+
+void PauseScreen::SetSettings(Button* button, SettingsScreen* screen) {
+  _settingsButton = button;
+  _settings = screen;
+}
+
+SettingsScreen* PauseScreen::Settings() {
+  if (!_settings) _settings = GetWorld().FindObjectOfType<SettingsScreen>(true);
+  return _settings.Get();
+}
+
+// The settings take the pause screen's place; it comes back when they close.
+void PauseScreen::OpenSettings() {
+  if (!_isPaused) return;
+  SettingsScreen* settings = Settings();
+  if (!settings) return;
+  settings->Open();
+  if (UIWindow* window = Window(); window && settings->IsOpen()) window->Close();
 }
 
 UIWindow* PauseScreen::Window() {
@@ -35,6 +57,8 @@ UIWindow* PauseScreen::Window() {
 void PauseScreen::Start() {
   if (Button* button = _resumeButton.Get()) _resumeClick = button->OnClick().AddListener([this] { Resume(); });
   if (Button* button = _quitButton.Get()) _quitClick = button->OnClick().AddListener([this] { Quit(); });
+  if (Button* button = _settingsButton.Get())
+    _settingsClick = button->OnClick().AddListener([this] { OpenSettings(); });
   ConnectToInventory();
 }
 
@@ -51,6 +75,7 @@ void PauseScreen::OnDestroy() {
   _inventory.Reset();
   if (Button* button = _resumeButton.Get()) button->OnClick().RemoveListener(_resumeClick);
   if (Button* button = _quitButton.Get()) button->OnClick().RemoveListener(_quitClick);
+  if (Button* button = _settingsButton.Get()) button->OnClick().RemoveListener(_settingsClick);
   // The next scene must not start with time standing still.
   if (_isPaused) GetWorld().GetClock().SetTimeScale(_timeScaleBeforePause);
 }
@@ -73,7 +98,13 @@ bool PauseScreen::CanPause() {
 
 void PauseScreen::Update() {
   ConnectToInventory();
+  if (const SettingsScreen* settings = _settings.Get(); _isPaused && settings && !settings->IsOpen())
+    if (UIWindow* window = Window(); window && !window->IsOpen()) window->Open();
   if (!InputSystem::Of(GetWorld()).GetButtonDown("Pause")) return;
+  // The settings screen over this one takes the key (and a key that closed it is spent).
+  if (const SettingsScreen* settings = Settings();
+      settings && (settings->IsOpen() || settings->ClosedInFrame(GetWorld().GetClock().FrameCount())))
+    return;
   // A button that already paused or resumed in this frame has the last word.
   if (_lastChangeFrame == GetWorld().GetClock().FrameCount()) return;
   if (_isPaused)
@@ -100,6 +131,7 @@ void PauseScreen::Pause() {
 void PauseScreen::Resume() {
   if (!_isPaused) return;
   _isPaused = false;
+  if (SettingsScreen* settings = _settings.Get()) settings->Close();
   Clock& clock = GetWorld().GetClock();
   _lastChangeFrame = clock.FrameCount();
   clock.SetTimeScale(_timeScaleBeforePause);

@@ -9,6 +9,7 @@
 #include "app/AppModel.h"
 #include "platform/localization/Localization.h"
 #include "services/AdController.h"
+#include "storage/GameSettings.h"
 #include "testkit/LogCapture.h"
 
 namespace drovanel::testing {
@@ -158,6 +159,23 @@ TEST(FPManagerTest, AimingAFirearmZoomsAt30DegreesASecondAndStoppingZoomsBack) {
   EXPECT_NEAR(s.worldCamera->FieldOfView(), 60, 0.6f);
   s.Wait(0.55f);
   EXPECT_EQ(s.worldCamera->FieldOfView(), 75);
+}
+
+// The player's field of view is the view's at once, and the one aiming zooms back to.
+TEST(FPManagerTest, TheFieldOfViewSettingAppliesAtOnceAndIsWhereAimingReturns) {
+  FirstPersonScene s;
+  s.Hold("Rifle");
+  GameSettings::Get().SetNumber(Setting::FieldOfView, 90);
+  EXPECT_EQ(s.worldCamera->FieldOfView(), 90);
+  ASSERT_TRUE(s.player->Aim.TryStart());
+  s.Wait(1.6f);
+  EXPECT_EQ(s.worldCamera->FieldOfView(), 45);
+  // Changed while aiming: the zoom holds, and stopping goes back to the new one.
+  GameSettings::Get().SetNumber(Setting::FieldOfView, 60);
+  EXPECT_EQ(s.worldCamera->FieldOfView(), 45);
+  s.player->Aim.ForceStop();
+  s.Wait(0.55f);
+  EXPECT_EQ(s.worldCamera->FieldOfView(), 60);
 }
 
 TEST(FPManagerTest, AimingWithoutAFirearmSlowsButDoesNotZoomAndStoppingReturnsToTheNormalView) {

@@ -27,6 +27,7 @@
 #include "items/SavableItem.h"
 #include "items/TestItems.h"
 #include "platform/graphics/Camera.h"
+#include "storage/GameSettings.h"
 #include "testkit/TestWorld.h"
 
 namespace drovanel::testing {
@@ -125,6 +126,8 @@ class FirstPersonScene {
   // manager is created.
   explicit FirstPersonScene(const std::function<void(FirstPersonScene&, GameObject& fpCamera)>& addObjects = {}) {
     world->BeginBuild();
+    // The player's field of view, which the manager gives the world camera: the camera's own.
+    GameSettings::Get().SetNumber(Setting::FieldOfView, 75);
     GameObject& screens = world.Create("Screens");
     screens.AddComponent<GUIController>();
     pocket = AddContainer(screens, "Pocket");

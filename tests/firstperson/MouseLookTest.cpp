@@ -10,6 +10,7 @@
 #include "firstperson/MouseLook.h"
 #include "items/InventoryController.h"
 #include "platform/input/InputSystem.h"
+#include "storage/GameSettings.h"
 #include "storage/RpgData.h"
 #include "testkit/LogCapture.h"
 
@@ -102,6 +103,18 @@ TEST_P(LookAxes, TurnAtTheSensitivity) {
 
 INSTANTIATE_TEST_SUITE_P(Island, LookAxes, ::testing::ValuesIn(AXIS_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The settings screen's sensitivity and inversion turn the view differently from the next step.
+TEST_F(Looking, TheLookSettingsApplyAtOnce) {
+  SetAxis("Mouse Y", 0.2f);
+  EXPECT_NEAR(SteadyRate().x, -0.2f * DEGREES_PER_UNIT, 1e-3f);
+  GameSettings::Get().SetNumber(Setting::LookSensitivity, 1.5f);
+  GameSettings::Get().SetToggle(Setting::InvertLook, true);
+  EXPECT_NEAR(SteadyRate().x, 0.2f * 5 * 2.5f, 1e-3f);
+  // The scene's own inversion and the player's cancel out.
+  look->m_Invert = true;
+  EXPECT_NEAR(SteadyRate().x, -0.2f * 5 * 2.5f, 1e-3f);
+}
 
 TEST_F(Looking, PitchStopsAtTheLookLimits) {
   SetAxis("Mouse Y", -1);  // down

@@ -51,7 +51,7 @@ float AudioSource::HeardVolume(float volume) const {
     const float distance = glm::length(GetTransform().Position() - listener->GetTransform().Position());
     fade = (1 - _spatialBlend) + _spatialBlend * AudioSystem::Rolloff(_rolloff, distance, _minDistance, _maxDistance);
   }
-  return AudioSystem::MasterVolume() * volume * fade;
+  return AudioSystem::MasterVolume() * AudioSystem::GroupVolume(_group) * volume * fade;
 }
 
 bool AudioSource::CanPlay(const char* what) {
@@ -198,6 +198,7 @@ void AudioSource::Register(ComponentRegistry& registry) {
       .Field("loop", &AudioSource::_loop)
       .Field("playOnAwake", &AudioSource::_playOnAwake)
       .Field("mute", &AudioSource::_mute)
+      .Field("group", &AudioSource::_group)
       .Setter("spatialBlend", &AudioSource::SetSpatialBlend)
       .Setter("minDistance", &AudioSource::SetMinDistance)
       .Setter("maxDistance", &AudioSource::SetMaxDistance)

@@ -35,6 +35,9 @@ class AudioSource : public Component {
   void SetPlayOnAwake(bool play) { _playOnAwake = play; }
   bool Mute() const { return _mute; }
   void SetMute(bool mute) { _mute = mute; }
+  // The volume group it is heard in (effects unless the scene says music).
+  AudioGroup Group() const { return _group; }
+  void SetGroup(AudioGroup group) { _group = group; }
   // 0: heard the same everywhere; 1: fades fully with the distance to the listener.
   float SpatialBlend() const { return _spatialBlend; }
   void SetSpatialBlend(float blend);  // kept within 0..1
@@ -93,6 +96,7 @@ class AudioSource : public Component {
   bool _loop = false;
   bool _playOnAwake = true;
   bool _mute = false;
+  AudioGroup _group = AudioGroup::Effects;
   float _spatialBlend = 0;
   float _minDistance = 1;
   float _maxDistance = 500;

@@ -12,6 +12,7 @@ namespace {
 
 struct State {
   float masterVolume = 1;
+  float groupVolumes[2] = {1, 1};
   std::vector<PlayedSound> played;
   std::vector<AudioListener*> listeners;  // enabled ones, added and removed by themselves
   std::unique_ptr<AudioBackend> backend;
@@ -28,6 +29,17 @@ float AudioSystem::MasterVolume() { return S().masterVolume; }
 
 void AudioSystem::SetMasterVolume(float volume) {
   if (!std::isnan(volume)) S().masterVolume = std::clamp(volume, 0.f, 1.f);
+}
+
+float AudioSystem::GroupVolume(AudioGroup group) {
+  const auto index = static_cast<size_t>(group);
+  return index < std::size(S().groupVolumes) ? S().groupVolumes[index] : 1;
+}
+
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+  const auto index = static_cast<size_t>(group);
+  if (index < std::size(S().groupVolumes) && !std::isnan(volume))
+    S().groupVolumes[index] = std::clamp(volume, 0.f, 1.f);
 }
 
 const std::vector<PlayedSound>& AudioSystem::Played() { return S().played; }
@@ -71,6 +83,7 @@ uint64_t AudioSystem::NewVoice() { return S().nextVoice++; }
 void AudioSystem::ResetForTests() {
   State& s = S();
   s.masterVolume = 1;
+  s.groupVolumes[0] = s.groupVolumes[1] = 1;
   s.played.clear();
   s.listeners.clear();
   s.backend.reset();

@@ -16,6 +16,10 @@ class AudioListener;
 enum class AudioRolloffMode { Logarithmic = 0, Linear = 1 };
 DROVANEL_ENUM_NAMES(AudioRolloffMode, Logarithmic, Linear)
 
+// The volume group a sound belongs to; the player sets each group's volume apart.
+enum class AudioGroup { Effects = 0, Music = 1 };
+DROVANEL_ENUM_NAMES(AudioGroup, Effects, Music)
+
 // One sound that started, as the log of AudioSystem keeps it.
 struct PlayedSound {
   std::string sourceObject;  // name of the object whose audio source played it
@@ -36,6 +40,10 @@ class AudioSystem {
   // Multiplies every sound; 0..1.
   static float MasterVolume();
   static void SetMasterVolume(float volume);
+  // Multiplies every sound of the group (with the master volume); 0..1, each 1 at the start.
+  // Not-a-number is ignored.
+  static float GroupVolume(AudioGroup group);
+  static void SetGroupVolume(AudioGroup group, float volume);
 
   // Sounds started, oldest first. Only the latest MAX_PLAYED are kept.
   static const std::vector<PlayedSound>& Played();
@@ -60,7 +68,7 @@ class AudioSystem {
   static void AddListener(AudioListener& listener);
   static void RemoveListener(AudioListener& listener);
 
-  // Tests: an empty log, master volume 1, no backend.
+  // Tests: an empty log, master and group volumes 1, no backend.
   static void ResetForTests();
 };
 

@@ -66,12 +66,19 @@ InputSystem* InputSystem::Current() {
 }
 
 void InputSystem::SetBindings(InputBindings bindings) {
+  _defaults = bindings;
   _bindings = std::move(bindings);
   _axes.assign(_bindings.axes.size(), {});
   _buttons.assign(_bindings.buttons.size(), {});
   _touch.Declare(_bindings.joysticks, _bindings.touchButtons);
   _type = _bindings.type;
   _reported.clear();
+}
+
+void InputSystem::ApplyRemaps(const InputRemaps& remaps) {
+  InputBindings defaults = std::move(_defaults);
+  SetBindings(remaps.Apply(defaults));
+  _defaults = std::move(defaults);
 }
 
 void InputSystem::RunScript(ScriptedInput script) {
@@ -193,6 +200,9 @@ void InputSystem::BeginFrame(double time, float deltaTime) {
     state.up = !held && state.held;
     state.held = held;
   }
+  _keysWentDown.clear();
+  for (int key = 0; key < KeyboardMouseState::KEY_COUNT; ++key)
+    if (_keyboard.WentDown(key)) _keysWentDown.push_back(key);
   _keyboard.EndFrame();
   _gamepad.EndFrame();
   _touch.EndFrame();

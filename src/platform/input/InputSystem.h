@@ -5,6 +5,7 @@
 
 #include "platform/input/GamepadState.h"
 #include "platform/input/InputBindings.h"
+#include "platform/input/InputRemaps.h"
 #include "platform/input/InputType.h"
 #include "platform/input/KeyboardMouseState.h"
 #include "platform/input/ScriptedInput.h"
@@ -37,6 +38,11 @@ class InputSystem {
   // theirs. Held buttons are let go without an "up".
   void SetBindings(InputBindings bindings);
   const InputBindings& Bindings() const { return _bindings; }
+  // The bindings as last given to SetBindings, before any remaps.
+  const InputBindings& DefaultBindings() const { return _defaults; }
+  // The default bindings with the player's remaps laid over them, in force at once (what is
+  // held now reads as released). Empty remaps bring the defaults back.
+  void ApplyRemaps(const InputRemaps& remaps);
 
   // A frame begins at `time` (seconds since start, unscaled), `deltaTime` after the last one:
   // reads every source, plays the script, and clears what the sources gathered per frame.
@@ -61,6 +67,9 @@ class InputSystem {
 
   // The sources; the window and the on-screen widgets write them between frames.
   KeyboardMouseState& Keyboard() { return _keyboard; }
+  // The keys and mouse buttons that went down this frame, lowest index first (a key capture reads
+  // them; the raw state is spent by the time components update).
+  const std::vector<int>& KeysWentDown() const { return _keysWentDown; }
   GamepadState& Gamepad() { return _gamepad; }
   TouchControls& Touch() { return _touch; }
   // Plays `script` from the time of the frame in progress on (its steps at 0 act in the next
@@ -99,6 +108,8 @@ class InputSystem {
   bool Held(const InputBindings::Button& button) const;
 
   InputBindings _bindings;
+  InputBindings _defaults;
+  std::vector<int> _keysWentDown;
   std::vector<AxisState> _axes;
   std::vector<ButtonState> _buttons;
   KeyboardMouseState _keyboard;

@@ -130,6 +130,26 @@ float Window::FrameSeconds() {
   return seconds;
 }
 
+bool Window::SetFullscreen(bool fullscreen) {
+  if (IsFullscreen() == fullscreen) return true;
+  if (SDL_SetWindowFullscreen(_impl->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Console::Write(Console::Level::Error, std::string("The window can't change to ") +
+                                              (fullscreen ? "full screen" : "a window") + ": " + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool Window::IsFullscreen() const {
+  return (SDL_GetWindowFlags(_impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void Window::SetSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  SDL_SetWindowSize(_impl->window, width, height);
+  SDL_SetWindowPosition(_impl->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 int Window::Width() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(_impl->window, &w, &h);

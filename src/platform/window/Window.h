@@ -40,6 +40,13 @@ class Window {
   // The size of what is drawn, in pixels (larger than the window's size on high-density screens).
   int DrawableWidth() const;
   int DrawableHeight() const;
+  // Full screen at the desktop's size, or back to a window of the size it had. False (logged) when
+  // the display refuses.
+  bool SetFullscreen(bool fullscreen);
+  bool IsFullscreen() const;
+  // The window's size in screen points, kept on the screen; ignored while full screen until the
+  // window comes back. Sizes that are not positive are ignored.
+  void SetSize(int width, int height);
   // 1: wait for the display between frames; 0: draw as fast as possible (benchmarks).
   void SetSwapInterval(int interval);
 
