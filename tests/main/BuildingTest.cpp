@@ -84,11 +84,13 @@ TEST_F(BuildingTest, WhatTheAutoplayBuiltStandsAgainAfterARestart) {
 // A stored document that cannot be read is kept aside, and nothing overwrites it before the game
 // has rebuilt (here: nothing) and saved again.
 TEST_F(BuildingTest, AnUnreadableDocumentIsCopiedAside) {
-  const RunResult seeded = Drovanel(Game("--seconds 6 --seed 1"));
+  // Straight to the island, past the intro.
+  ASSERT_EQ(Drovanel("prefs set ostrik_show_intro bool false --data-dir '" + data.Path() + "'").exitCode, 0);
+  const RunResult seeded = Drovanel(Game("--seconds 8 --seed 1"));
   ASSERT_EQ(seeded.exitCode, 0) << seeded.output;
   ASSERT_EQ(Drovanel("prefs set Ostrik_Survival_Buildable string 'garbage{' --data-dir '" + data.Path() + "'").exitCode,
             0);
-  const RunResult run = Drovanel(Game("--seconds 6 --seed 1"));
+  const RunResult run = Drovanel(Game("--seconds 8 --seed 1"));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("not a saved-buildings document"), std::string::npos) << run.output;
   const RunResult copy = Drovanel("prefs get Ostrik_Survival_Buildable_unreadable --data-dir '" + data.Path() + "'");
