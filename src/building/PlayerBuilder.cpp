@@ -9,6 +9,7 @@
 #include "building/BuildingPiece.h"
 #include "core/ContainerNames.h"
 #include "core/GameEvents.h"
+#include "items/CarriedItems.h"
 #include "core/IInventoryScreens.h"
 #include "core/IMessageDisplayer.h"
 #include "core/Services.h"
@@ -31,19 +32,6 @@ namespace drovanel {
 
 namespace {
 DROVANEL_LOGGER("PlayerBuilder");
-
-int32_t CountCarried(const std::string& itemName) {
-  const auto* inventory = LocateService<IPlayerInventory>(true);
-  if (!inventory) return 0;
-  int32_t count = 0;
-  for (ItemContainer* container : {inventory->PocketContainer(), inventory->BagContainer()}) {
-    if (!container) continue;
-    for (const auto& holder : container->ItemHolders())
-      if (holder && holder->CurrentItem() && holder->CurrentItem()->Name() == itemName)
-        count += holder->CurrentItem()->CurrentInStack();
-  }
-  return count;
-}
 
 // Takes `amount` units from the pocket first, then the bag.
 void RemoveCarried(const std::string& itemName, int32_t amount) {

@@ -6,6 +6,7 @@
 #include "core/IInventoryScreens.h"
 #include "core/Services.h"
 #include "entities/PlayerEventHandler.h"
+#include "items/CarriedItems.h"
 #include "items/ItemContainer.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
@@ -84,18 +85,7 @@ std::shared_ptr<ItemHolder> FindCarried(const std::string& itemName) {
   return nullptr;
 }
 
-int CountCarried(const std::string& itemName) {
-  const auto* inventory = LocateService<IPlayerInventory>(true);
-  if (!inventory) return 0;
-  int count = 0;
-  for (ItemContainer* container : {inventory->PocketContainer(), inventory->BagContainer()}) {
-    if (!container) continue;
-    for (const auto& holder : container->ItemHolders())
-      if (holder && holder->CurrentItem() && holder->CurrentItem()->Name() == itemName)
-        count += holder->CurrentItem()->CurrentInStack();
-  }
-  return count;
-}
+int CountCarried(const std::string& itemName) { return drovanel::CountCarried(itemName); }
 
 bool Equip(PlayerEventHandler& player, const std::string& itemName) {
   auto* character = LocateService<ICharacterEquipment>(true);

@@ -11,6 +11,7 @@
 #include "core/log/Log.h"
 #include "entities/PlayerEventHandler.h"
 #include "hud/HudTexts.h"
+#include "items/CarriedItems.h"
 #include "items/InventoryController.h"
 #include "items/ItemContainer.h"
 #include "items/ItemDatabase.h"
@@ -30,25 +31,6 @@ namespace drovanel {
 
 namespace {
 DROVANEL_LOGGER("BuildingPlanUIController");
-
-// Pocket and bag together, whether or not a backpack is worn.
-std::vector<std::shared_ptr<ItemHolder>> CarriedHolders() {
-  std::vector<std::shared_ptr<ItemHolder>> out;
-  const auto* inventory = LocateService<IPlayerInventory>(true);
-  if (!inventory) return out;
-  for (ItemContainer* container : {inventory->PocketContainer(), inventory->BagContainer()})
-    if (container)
-      for (const auto& holder : container->ItemHolders())
-        if (holder) out.push_back(holder);
-  return out;
-}
-
-int32_t CountCarried(const std::string& name) {
-  int32_t n = 0;
-  for (const auto& holder : CarriedHolders())
-    if (holder->CurrentItem() && holder->CurrentItem()->Name() == name) n += holder->CurrentItem()->CurrentInStack();
-  return n;
-}
 
 std::string NameOf(const std::string& name) { return Localize(name + "NameKey"); }
 }  // namespace
