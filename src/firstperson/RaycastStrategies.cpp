@@ -140,10 +140,14 @@ void SimpleRaycastStrategy::Raycast() {
       m_Config.Overlapped.emplace_back(overlapped);
       overlapped->OnPlayerOverlapStart();
     }
-    const std::optional<RaycastHit> sight = Cast(origin, overlapped->HitPivotPoint() - origin, rayLength, mask);
+    // The line of sight runs along the direction to the pivot, so whatever it meets lies at the
+    // same angle from the view: an object outside the angle is passed over before the cast.
+    const Vector3 toPivot = overlapped->HitPivotPoint() - origin;
+    if (!(Angle(view, toPivot) < m_Config.MaxAngle)) continue;
+    const std::optional<RaycastHit> sight = Cast(origin, toPivot, rayLength, mask);
     if (!sight) continue;
     // The object is credited with whatever the ray met first.
-    if (sight->distance < bestDistance && Angle(view, sight->point - origin) < m_Config.MaxAngle) {
+    if (sight->distance < bestDistance) {
       candidate = overlapped;
       candidateHit = *sight;
       bestDistance = sight->distance;
