@@ -15,10 +15,15 @@ namespace drovanel {
 namespace {
 
 // Whether (x, z) lies inside the outline (even-odd rule), with a small margin for the edges.
+// Inside the outline, or on its edge within a millimetre (a draw folded back onto an edge lands on
+// it up to the float's rounding).
 bool Inside(const std::vector<Vector3>& outline, const Vector3& p) {
   bool inside = false;
   for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
     const Vector3 &a = outline[i], &b = outline[j];
+    const Vector2 ab(b.x - a.x, b.z - a.z), ap(p.x - a.x, p.z - a.z);
+    const float t = glm::clamp(glm::dot(ap, ab) / glm::dot(ab, ab), 0.f, 1.f);
+    if (glm::length(ap - t * ab) < 1e-3f) return true;
     if ((a.z > p.z) != (b.z > p.z) && p.x < (b.x - a.x) * (p.z - a.z) / (b.z - a.z) + a.x) inside = !inside;
   }
   return inside;
