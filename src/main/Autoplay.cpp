@@ -117,7 +117,7 @@ void AutoplayPilot::Update() {
   const float now = GetWorld().GetClock().Time();
   // The autoplay's chapters (the fight at the training target first) come first; the walk starts
   // when they are over.
-  if (!AutoplayStage::AllDone(GetWorld())) return;
+  if (!AutoplayStage::AllDone(GetWorld()) || AutoplayStage::Interrupted(GetWorld())) return;
   if (_appeared < 0) _appeared = now;
   const Transform& body = player->GetTransform();
 

@@ -25,11 +25,23 @@ constexpr float FULL_AXIS = 40.f;
 }  // namespace
 
 bool AutoplayStage::MyTurn() const {
+  bool before = true, mine = false;
   for (const AutoplayStage* stage : Object().GetComponents<AutoplayStage>()) {
-    if (stage == this) return true;
-    if (!stage->Done()) return false;
+    if (stage == this) {
+      mine = before;
+      before = false;
+      continue;
+    }
+    if (stage->Interrupting()) return false;
+    if (before && !stage->Done()) before = false;
   }
-  return true;
+  return mine || Interrupting();
+}
+
+bool AutoplayStage::Interrupted(World& world) {
+  for (const AutoplayStage* stage : world.FindObjectsOfType<AutoplayStage>())
+    if (stage->Interrupting()) return true;
+  return false;
 }
 
 bool AutoplayStage::AllDone(World& world) {

@@ -24,8 +24,14 @@ class AutoplayStage : public Component {
   // One line of what the chapter did.
   virtual std::string Summary() const = 0;
 
-  // Whether every chapter before this one is done (and this one may play).
+  // True while the chapter takes the player's input out of turn (a creature hunting the player is
+  // answered whatever chapter is playing); the others hold still until it lets go.
+  virtual bool Interrupting() const { return false; }
+
+  // Whether every chapter before this one is done and none other is interrupting (this one may play).
   bool MyTurn() const;
+  // Whether some chapter on the autoplay's object is interrupting.
+  static bool Interrupted(World& world);
   // Whether every chapter on the autoplay's object is done.
   static bool AllDone(World& world);
 };
