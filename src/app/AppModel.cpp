@@ -32,10 +32,10 @@
 namespace drovanel {
 namespace {
 
-DROVANEL_LOGGER("AppModel", Color{1, 1, 1, 1});
+DROVANEL_LOGGER_AS(AppModelLog, "AppModel", Color{1, 1, 1, 1});
 
 struct State {
-  ILog& log = Logger();
+  ILog& log = AppModelLog();
   std::unique_ptr<::drovanel::ResourceManager> resourceManager;
   GameStateDto gameState;
   std::unique_ptr<StoreController> store;
@@ -130,8 +130,8 @@ void CheckServer(const State& s, GameStateDto& document, const std::string& prev
   std::string& server = document.OutGameConfig().apiServer;
   if (server == previous) return;
   if (!address::IsWeb(server)) {
-    s.log.ErrF("{0} names the configuration server \"{1}\", which is not an http or https address: keeping {2}",
-               source, logtext::Quote(address::Redacted(server)), address::Redacted(previous));
+    s.log.ErrF("{0} names the configuration server \"{1}\", which is not an http or https address: keeping {2}", source,
+               logtext::Quote(address::Redacted(server)), address::Redacted(previous));
     server = previous;
     return;
   }
@@ -257,8 +257,8 @@ void AppModel::HandleDownloadResponse(const std::string& url, const HttpResponse
   State& s = S();
   if (!response.Ok()) {
     // Nothing is reset: the recorded routine keeps this run from asking again.
-    const std::string error = logtext::Quote(
-        !response.error.empty() ? response.error : "HTTP status " + std::to_string(response.status));
+    const std::string error =
+        logtext::Quote(!response.error.empty() ? response.error : "HTTP status " + std::to_string(response.status));
     if (response.networkError) {
       ReportNoAnswer(s, url, error);
     } else {

@@ -14,7 +14,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("BuildableCatalog");
+DROVANEL_LOGGER_AS(BuildableCatalogLog, "BuildableCatalog");
 }
 
 void BuildableCatalog::Awake() { Database(); }
@@ -39,7 +39,7 @@ std::vector<std::string> BuildableCatalog::CheckPieces() {
         offered |= socket->GetPieceOffset(piece->m_PieceName) != nullptr;
     if (!offered) problems.push_back("No socket takes the piece \"" + dto.m_name + "\": it can never be placed");
   }
-  for (const std::string& problem : problems) Logger().Err(problem);
+  for (const std::string& problem : problems) BuildableCatalogLog().Err(problem);
   return problems;
 }
 
@@ -81,9 +81,10 @@ BuildingPiece* BuildableCatalog::GetPieceTemplate(std::string_view name) {
   }
   if (!piece && std::find(_reported.begin(), _reported.end(), name) == _reported.end()) {
     _reported.emplace_back(name);
-    Logger().ErrF(entry ? "The template \"{1}\" of the buildable \"{0}\" holds no BuildingPiece; it cannot be built"
-                        : "\"{0}\" is not in the buildable database",
-                  std::string(name), entry ? entry->m_buildableObject : std::string());
+    BuildableCatalogLog().ErrF(
+        entry ? "The template \"{1}\" of the buildable \"{0}\" holds no BuildingPiece; it cannot be built"
+              : "\"{0}\" is not in the buildable database",
+        std::string(name), entry ? entry->m_buildableObject : std::string());
   }
   if (piece) piece->SetTemplateName(entry->m_name);
   _templates.emplace_back(std::string(name), Ref<BuildingPiece>(piece));

@@ -9,10 +9,10 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("BuildableDatabase");
+DROVANEL_LOGGER_AS(BuildableDatabaseLog, "BuildableDatabase");
 
 void Report(std::vector<std::string>* errors, std::string message) {
-  Logger().Err(message);
+  BuildableDatabaseLog().Err(message);
   if (errors) errors->push_back(std::move(message));
 }
 }  // namespace
@@ -104,7 +104,7 @@ BuildableDatabase BuildableDatabase::LoadBuiltIn() {
   const std::string path(RESOURCE_PATH);
   const std::optional<std::string> text = Resources::LoadText(path);
   if (!text) {
-    Logger().ErrF("The buildable database \"{0}\" was not found; nothing can be built", path);
+    BuildableDatabaseLog().ErrF("The buildable database \"{0}\" was not found; nothing can be built", path);
     return {};
   }
   return LoadFromText(*text, path,

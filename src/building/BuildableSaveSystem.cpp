@@ -15,7 +15,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("BuildableSaveSystem");
+DROVANEL_LOGGER_AS(BuildableSaveSystemLog, "BuildableSaveSystem");
 
 using json::Json;
 
@@ -41,7 +41,7 @@ class Problems {
       const auto& [count, example] = _kinds.at(kind);
       std::string line = std::string(source) + ": " + kind + " (" + std::to_string(count) +
                          (count == 1 ? " time" : " times") + ", first at " + example + ")";
-      Logger().Err(line);
+      BuildableSaveSystemLog().Err(line);
       if (out) out->push_back(std::move(line));
     }
   }
@@ -134,8 +134,8 @@ std::string BuildableSaveSystem::BuildDocument() const {
           if (restorable->HolderKey() == LIST_KEYS[k]) {
             record = restorable->GetStorageData(common);
             if (!LooksLikeObject(record)) {
-              Logger().ErrF("{0}: the record of \"{1}\" is no JSON object; saved without its contents",
-                            std::string(LIST_KEYS[k]), common.objName);
+              BuildableSaveSystemLog().ErrF("{0}: the record of \"{1}\" is no JSON object; saved without its contents",
+                                            std::string(LIST_KEYS[k]), common.objName);
               record = CommonRecord(common);
             }
             list = k;
@@ -174,7 +174,7 @@ std::optional<std::vector<SavedBuilding>> BuildableSaveSystem::ReadDocument(std:
   if (!buildings || !buildings->is_array()) {
     std::string line = std::string(source) + ": not a saved-buildings document (" +
                        (document ? std::string("no \"dataList\" list") : error) + "); nothing is rebuilt";
-    Logger().Err(line);
+    BuildableSaveSystemLog().Err(line);
     if (problems) problems->push_back(std::move(line));
     return std::nullopt;
   }
@@ -273,7 +273,7 @@ std::optional<std::vector<SavedBuilding>> BuildableSaveSystem::TryRestoreState(i
       LocalStorage::SetString(UNREADABLE_COPY, *text);
       LocalStorage::Save();
     }
-    if (!FileUtils::RemoveFile(_pathToSave, true)) Logger().ErrF("{0}: could not be removed", file);
+    if (!FileUtils::RemoveFile(_pathToSave, true)) BuildableSaveSystemLog().ErrF("{0}: could not be removed", file);
     if (result) return result;
   }
   const std::string stored = LocalStorage::GetString(PATH);
@@ -282,14 +282,14 @@ std::optional<std::vector<SavedBuilding>> BuildableSaveSystem::TryRestoreState(i
     if (!result) {
       // Kept aside: the next save replaces the stored text.
       LocalStorage::SetString(UNREADABLE_COPY, stored);
-      Logger().ErrF("The unreadable buildings were copied to \"{0}\"", std::string(UNREADABLE_COPY));
+      BuildableSaveSystemLog().ErrF("The unreadable buildings were copied to \"{0}\"", std::string(UNREADABLE_COPY));
     }
     return result;
   }
   const std::optional<std::string> initial = Resources::LoadText(INITIAL_BUILDINGS);
   if (!initial) {
-    Logger().ErrF("The initial buildings \"{0}\" are missing; the world starts without buildings",
-                  std::string(INITIAL_BUILDINGS));
+    BuildableSaveSystemLog().ErrF("The initial buildings \"{0}\" are missing; the world starts without buildings",
+                                  std::string(INITIAL_BUILDINGS));
     return std::nullopt;
   }
   return ReadDocument(*initial, INITIAL_BUILDINGS, nowTicks);

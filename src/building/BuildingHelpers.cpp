@@ -19,7 +19,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("BuildingHelpers");
+DROVANEL_LOGGER_AS(BuildingHelpersLog, "BuildingHelpers");
 
 using Trigger = QueryTriggerInteraction;
 
@@ -330,11 +330,12 @@ std::vector<BuildingPiece*> BuildingHelpers::RestoreFromState(const std::vector<
   if (!unknown.empty()) {
     std::string names;
     for (const std::string& name : unknown) names += (names.empty() ? "\"" : ", \"") + name + "\"";
-    Logger().ErrF("Saved pieces that cannot be built here were skipped: {0}", names);
+    BuildingHelpersLog().ErrF("Saved pieces that cannot be built here were skipped: {0}", names);
   }
   if (unmatched)
-    Logger().ErrF("{0} saved records named a piece that keeps no such record; rebuilt without their contents",
-                  static_cast<int>(unmatched));
+    BuildingHelpersLog().ErrF(
+        "{0} saved records named a piece that keeps no such record; rebuilt without their contents",
+        static_cast<int>(unmatched));
   return all;
 }
 

@@ -19,7 +19,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("BuildingPiece");
+DROVANEL_LOGGER_AS(BuildingPieceLog, "BuildingPiece");
 // A collapse takes more health than any piece has, yet stays a finite change that vitals accept.
 constexpr float COLLAPSE_DAMAGE = -1.0e9f;
 }  // namespace
@@ -97,7 +97,7 @@ void BuildingPiece::SetState(PieceState state) {
   const bool placed = state == PieceState::Placed;
   for (Collider* collider : _colliders) {
     if (!collider) {
-      Logger().Err("A collider was found null in the collider list!");
+      BuildingPieceLog().Err("A collider was found null in the collider list!");
       continue;
     }
     collider->SetEnabled(placed);

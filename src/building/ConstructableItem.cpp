@@ -19,7 +19,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("ConstructableItem");
+DROVANEL_LOGGER_AS(ConstructableItemLog, "ConstructableItem");
 }  // namespace
 
 template <>
@@ -88,10 +88,10 @@ void ConstructableItem::Start() {
     ++toPlayer;
     if (IPlayerInventory* player = LocateService<IPlayerInventory>(true)) GiveItemToPlayer(*player, item);
   }
-  if (unknown) Logger().ErrF("{0} saved materials are not in the item database; skipped", unknown);
+  if (unknown) ConstructableItemLog().ErrF("{0} saved materials are not in the item database; skipped", unknown);
   if (misplaced)
-    Logger().WarnF("{0} saved materials named a slot that is not theirs; {1} of them went to the player", misplaced,
-                   toPlayer);
+    ConstructableItemLog().WarnF("{0} saved materials named a slot that is not theirs; {1} of them went to the player",
+                                 misplaced, toPlayer);
   _restoredItems.clear();
   _restoredPositions.clear();
   On_HolderUpdated();
@@ -145,7 +145,7 @@ void ConstructableItem::RestoreData(std::string_view text) {
   const json::Json* items = record && record->is_object() ? json::Find(*record, "items") : nullptr;
   const json::Json* positions = record && record->is_object() ? json::Find(*record, "positions") : nullptr;
   if (!record || !record->is_object()) {
-    Logger().Err("A blueprint record that is no JSON object; the blueprint starts empty");
+    ConstructableItemLog().Err("A blueprint record that is no JSON object; the blueprint starts empty");
     return;
   }
   _restoredComplete = items && items->is_null();
@@ -166,7 +166,7 @@ void ConstructableItem::RestoreData(std::string_view text) {
                                      ? static_cast<int32_t>(at->get<int64_t>())
                                      : -1);
   }
-  if (bad) Logger().ErrF("A blueprint record held {0} unreadable materials; they were skipped", bad);
+  if (bad) ConstructableItemLog().ErrF("A blueprint record held {0} unreadable materials; they were skipped", bad);
 }
 
 DROVANEL_COMPONENT(ConstructableItem);

@@ -31,7 +31,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("PlayerBuilder");
+DROVANEL_LOGGER_AS(PlayerBuilderLog, "PlayerBuilder");
 
 // Takes `amount` units from the pocket first, then the bag.
 void RemoveCarried(const std::string& itemName, int32_t amount) {
@@ -72,7 +72,7 @@ void PlayerBuilder::Start() {
   if (player) Connect(*player);
   BuildableCatalog* catalog = Catalog();
   if (!catalog) {
-    Logger().Err("No buildable catalog in the scene: nothing can be built or rebuilt, and nothing is saved");
+    PlayerBuilderLog().Err("No buildable catalog in the scene: nothing can be built or rebuilt, and nothing is saved");
     return;
   }
   if (std::optional<std::vector<SavedBuilding>> state =
@@ -171,7 +171,7 @@ void PlayerBuilder::OnPlaced() {
   const std::string name = preview->m_PieceName;
   BuildingPiece* piece = _helpers.PlacePiece(*catalog);
   if (!piece) {
-    Logger().ErrF("\"{0}\" could not be placed", name);
+    PlayerBuilderLog().ErrF("\"{0}\" could not be placed", name);
     return;
   }
   AppModel::AnController().PlaceObject(name);
@@ -199,7 +199,7 @@ bool PlayerBuilder::Try_Destroy() {
 
 void PlayerBuilder::Save() {
   if (!_restored) {
-    Logger().Err("Not saved: the saved buildings have not been rebuilt yet");
+    PlayerBuilderLog().Err("Not saved: the saved buildings have not been rebuilt yet");
     return;
   }
   std::vector<BuildingHolder*> holders;

@@ -6,14 +6,14 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("ConfigUtils");
+DROVANEL_LOGGER_AS(ConfigUtilsLog, "ConfigUtils");
 }  // namespace
 
 GameStateDto ConfigUtils::GetPopulatedGameState() {
   ResourceManager resources;
   GameStateDto state;
   std::string error;
-  if (!FillFromBuiltIn(state, resources, &error)) Logger().Err(error);
+  if (!FillFromBuiltIn(state, resources, &error)) ConfigUtilsLog().Err(error);
   return state;
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 constexpr size_t KEY_BYTES = 16;
 
-DROVANEL_LOGGER("FileUtils");
+DROVANEL_LOGGER_AS(FileUtilsLog, "FileUtils");
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -129,16 +129,14 @@ std::optional<std::string> FileUtils::FileToString(const std::string& path) { re
 
 bool FileUtils::WriteText(const std::string& fullPath, std::string_view text) {
   if (files::WriteTextAtomic(fullPath, text)) return true;
-  Logger().ErrF("Cannot write {0}", fullPath);
+  FileUtilsLog().ErrF("Cannot write {0}", fullPath);
   return false;
 }
 
-std::optional<std::string> FileUtils::ResourceText(const std::string& path) {
-  return Resources::LoadText(path);
-}
+std::optional<std::string> FileUtils::ResourceText(const std::string& path) { return Resources::LoadText(path); }
 
 void FileUtils::LogReadFailure(const std::string& path, const std::string& reason) {
-  Logger().ErrF("Cannot read {0}: {1}", path, reason);
+  FileUtilsLog().ErrF("Cannot read {0}: {1}", path, reason);
 }
 
 }  // namespace drovanel

@@ -5,7 +5,7 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("PackConfigDto");
+DROVANEL_LOGGER_AS(PackConfigDtoLog, "PackConfigDto");
 }  // namespace
 
 bool PackConfigDto::IsPack(std::string_view name) const {
@@ -14,7 +14,7 @@ bool PackConfigDto::IsPack(std::string_view name) const {
 
 const PackDto* PackConfigDto::GetPack(std::string_view name) const {
   const PackDto* pack = detail::FindByName(packs, &PackDto::Name, name);
-  if (!pack) Logger().ErrF("No pack with such name: {0}", name);
+  if (!pack) PackConfigDtoLog().ErrF("No pack with such name: {0}", name);
   return pack;
 }
 

@@ -5,7 +5,7 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("ResourceManager");
+DROVANEL_LOGGER_AS(ResourceManagerLog, "ResourceManager");
 }  // namespace
 
 std::optional<std::string> ResourceLoader<std::string>::Load(const std::string& path) {
@@ -14,12 +14,12 @@ std::optional<std::string> ResourceLoader<std::string>::Load(const std::string& 
 
 std::optional<std::string> ResourceManager::LoadTextAsset(const std::string& path) {
   std::optional<std::string> text = Resources::LoadText(path);
-  if (!text) Logger().ErrF("Text asset not found: {0}", path);
+  if (!text) ResourceManagerLog().ErrF("Text asset not found: {0}", path);
   return text;
 }
 
 void ResourceManager::LogLoadFailure(const std::string& path) {
-  Logger().ErrF("Failed to load resousrce {0}", path);
+  ResourceManagerLog().ErrF("Failed to load resousrce {0}", path);
 }
 
 }  // namespace drovanel

@@ -16,7 +16,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("AnimalStatsUpdater");
+DROVANEL_LOGGER_AS(AnimalStatsUpdaterLog, "AnimalStatsUpdater");
 }  // namespace
 
 DROVANEL_COMPONENT(AnimalStatsUpdater);
@@ -42,8 +42,9 @@ void AnimalStatsUpdater::Apply() {
     static std::set<std::string> reported;
     std::lock_guard<std::mutex> guard(lock);
     if (reported.insert(_name).second)
-      Logger().ErrF("{0}: the configuration has no creature \"{1}\" (animalsConfig.animals); it keeps its own numbers",
-                    Name(), _name);
+      AnimalStatsUpdaterLog().ErrF(
+          "{0}: the configuration has no creature \"{1}\" (animalsConfig.animals); it keeps its own numbers", Name(),
+          _name);
     return;
   }
   if (vitals) vitals->Init(*record);

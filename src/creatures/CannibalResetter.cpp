@@ -12,7 +12,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("CannibalResetter");
+DROVANEL_LOGGER_AS(CannibalResetterLog, "CannibalResetter");
 }  // namespace
 
 DROVANEL_COMPONENT(CannibalResetter);
@@ -37,7 +37,7 @@ void CannibalResetter::Update() {
 void CannibalResetter::ResetCannibals() {
   GameObject* container = m_Container.Get();
   if (!container) {
-    Logger().ErrF("{0}: no container for the creatures; nothing is placed", Name());
+    CannibalResetterLog().ErrF("{0}: no container for the creatures; nothing is placed", Name());
     return;
   }
   World& world = GetWorld();
@@ -47,7 +47,7 @@ void CannibalResetter::ResetCannibals() {
     if (!at) continue;
     GameObject* creature = world.Scenes().Instantiate(m_CannibalTemplate, container);
     if (!creature) {
-      Logger().ErrF("{0}: there is no template \"{1}\"", Name(), m_CannibalTemplate);
+      CannibalResetterLog().ErrF("{0}: there is no template \"{1}\"", Name(), m_CannibalTemplate);
       return;
     }
     creature->GetTransform().SetPosition(at->GetTransform().Position());

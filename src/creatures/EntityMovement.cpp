@@ -10,7 +10,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("EntityMovement");
+DROVANEL_LOGGER_AS(EntityMovementLog, "EntityMovement");
 }  // namespace
 
 void EntityMovement::Initialize(AIBrain& brain) { Initialize(brain.GetComponent<NavMeshAgent>(), nullptr, &brain); }
@@ -54,7 +54,7 @@ bool EntityMovement::ReachedDestination(bool isStop) {
     // An agent off the mesh cannot say how far it has to go; told once per creature.
     if (_reportedOffMesh) return false;
     _reportedOffMesh = true;
-    Logger().ErrF("!!!!!!!!!! {0}", m_Brain ? m_Brain->Name() : std::string("?"));
+    EntityMovementLog().ErrF("!!!!!!!!!! {0}", m_Brain ? m_Brain->Name() : std::string("?"));
     return false;
   }
   if (agent->PathPending() || !(agent->RemainingDistance() <= agent->StoppingDistance())) return false;

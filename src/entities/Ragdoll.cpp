@@ -25,7 +25,7 @@ struct FieldConvert<BoneReparent> {
 };
 
 namespace {
-DROVANEL_LOGGER("Ragdoll");
+DROVANEL_LOGGER_AS(RagdollLog, "Ragdoll");
 
 // The layer of that name; letter case decides only between two layers that differ in it alone
 // (the bones' default "Hitbox" is the table's "HitBox").
@@ -79,7 +79,7 @@ void Ragdoll::Apply(bool simulated, const std::string& layerName) {
   if (!_collected) CollectBones();
   const int32_t layer = LayerNamed(layerName);
   if (layer < 0 && !_reportedLayer) {
-    Logger().ErrF("{0}: there is no physics layer \"{1}\"; the bones keep their layers", Name(), layerName);
+    RagdollLog().ErrF("{0}: there is no physics layer \"{1}\"; the bones keep their layers", Name(), layerName);
     _reportedLayer = true;
   }
   for (const Ref<Rigidbody>& ref : m_Bones) {

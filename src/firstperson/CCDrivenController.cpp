@@ -25,7 +25,7 @@ const Vector3 UP(0, 1, 0);
 // The sine of the steepest downward view that still climbs a ladder up (about ten degrees).
 constexpr float LEVEL_ON_LADDER = 0.17f;
 
-DROVANEL_LOGGER("CCDrivenController");
+DROVANEL_LOGGER_AS(CCDrivenControllerLog, "CCDrivenController");
 
 // Degrees between two directions; 0 when either has no length.
 float AngleBetween(const Vector3& a, const Vector3& b) {
@@ -94,7 +94,7 @@ void CCDrivenController::Start() {
   m_Controller = GetComponent<CharacterController>();
   PlayerEventHandler* player = Player();
   if (!m_Controller || !player) {
-    Logger().ErrF(
+    CCDrivenControllerLog().ErrF(
         "{0}: CCDrivenController needs a CharacterController on its object and a PlayerEventHandler; "
         "the player can't move",
         Name());
@@ -169,7 +169,8 @@ void CCDrivenController::Update() {
   if (!std::isfinite(m_CurrentVelocity.x) || !std::isfinite(m_CurrentVelocity.y) ||
       !std::isfinite(m_CurrentVelocity.z)) {
     if (!_reportedBadVelocity)
-      Logger().ErrF("{0}: the movement velocity is not a number (check the tuning fields); it is reset", Name());
+      CCDrivenControllerLog().ErrF("{0}: the movement velocity is not a number (check the tuning fields); it is reset",
+                                   Name());
     _reportedBadVelocity = true;
     m_CurrentVelocity = Vector3(0);
     m_SlideVelocity = Vector3(0);

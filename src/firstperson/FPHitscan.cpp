@@ -36,15 +36,8 @@ namespace {
 constexpr int32_t MAX_RAYS = 64;
 constexpr float DECAL_LIFT = 0.01f;
 
-float Uniform(float lo, float hi) { return lo + (hi - lo) * GameRandom().Unit(); }
-
 // A vector of `t`'s space in world space: turned and scaled, not moved.
 Vector3 VectorToWorld(const Transform& t, const Vector3& v) { return Vector3(t.LocalToWorldMatrix() * Vector4(v, 0)); }
-
-Quaternion Facing(const Vector3& direction) {
-  const Vector3 up = std::abs(direction.y) > 0.999f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
-  return glm::quatLookAtLH(direction, up);
-}
 
 // Every orientation equally likely (Shoemake's method).
 Quaternion UniformRotation() {
@@ -209,7 +202,8 @@ void FPHitscan::DoHitscan(const Camera& camera) {
   const Transform& view = camera.GetTransform();
   const float spread = CurrentSpread();
   // The spread as angles of the camera's space, turned into the world.
-  const Vector3 angles = VectorToWorld(view, {Uniform(-spread, spread), Uniform(-spread, spread), 0});
+  const Vector3 angles =
+      VectorToWorld(view, {GameRandom().Uniform(-spread, spread), GameRandom().Uniform(-spread, spread), 0});
   const Vector3 direction = glm::normalize(Quaternion(glm::radians(angles)) * view.Forward());
   const Vector3 origin = view.Position();
 
@@ -228,7 +222,7 @@ void FPHitscan::DoHitscan(const Camera& camera) {
     SurfaceDatabase* surfaces = SurfaceDatabase::Current();
     if (SurfaceData* surface = surfaces ? surfaces->GetSurfaceData(*hit) : nullptr) {
       const Vector3 mark = hit->point + hit->normal * DECAL_LIFT;
-      const Quaternion facing = Facing(hit->normal);
+      const Quaternion facing = FacingRotation(hit->normal);
       surface->CreateBulletDecal(mark, facing, &hitObject.GetTransform());
       surface->CreateBulletImpactFX(mark, facing);
       surface->PlaySound(ItemSelectionMethod::Randomly, SoundType::BulletImpact, 1, hit->point);
@@ -237,7 +231,7 @@ void FPHitscan::DoHitscan(const Camera& camera) {
   if (!m_Tracer.empty())
     if (GameObject* tracer = GetWorld().Scenes().Instantiate(m_Tracer)) {
       tracer->GetTransform().SetPosition(GetTransform().Position() + VectorToWorld(GetTransform(), m_TracerOffset));
-      tracer->GetTransform().SetRotation(Facing(direction));
+      tracer->GetTransform().SetRotation(FacingRotation(direction));
     }
   if (!m_ShellTemplate.empty() && m_ShellSpawnMethod == ShellSpawnMethod::Auto) SpawnShell();
 }
@@ -256,8 +250,9 @@ void FPHitscan::SpawnShell() {
   shell->GetTransform().SetPosition(root.Position() + VectorToWorld(root, m_ShellSpawnOffset));
   shell->GetTransform().SetRotation(UniformRotation());
   if (auto* body = shell->GetComponent<Rigidbody>()) {
-    body->SetAngularVelocity(
-        {Uniform(-m_ShellSpin, m_ShellSpin), Uniform(-m_ShellSpin, m_ShellSpin), Uniform(-m_ShellSpin, m_ShellSpin)});
+    body->SetAngularVelocity({GameRandom().Uniform(-m_ShellSpin, m_ShellSpin),
+                              GameRandom().Uniform(-m_ShellSpin, m_ShellSpin),
+                              GameRandom().Uniform(-m_ShellSpin, m_ShellSpin)});
     body->SetVelocity(VectorToWorld(GetTransform(), m_ShellSpawnVelocity));
   }
 }

@@ -33,7 +33,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("FPManager");
+DROVANEL_LOGGER_AS(FPManagerLog, "FPManager");
 constexpr const char* BUILDING_PLAN = "BuildingPlan";
 
 bool AnyLadderNear(const PlayerEventHandler& player) {
@@ -85,7 +85,7 @@ void FPManager::Awake() {
   if (PlayerEventHandler* player = Player())
     ConnectToPlayer(*player);
   else
-    Logger().ErrF("{0}: FPManager found no PlayerEventHandler; nothing can be held", Name());
+    FPManagerLog().ErrF("{0}: FPManager found no PlayerEventHandler; nothing can be held", Name());
   CollectObjects();
   _toCraft.assign(static_cast<size_t>(std::max<int32_t>(m_maxCraftOverlap, 0)), nullptr);
   _settingsListener = GameSettings::Get().AddListener([this](Setting setting) {
@@ -189,8 +189,8 @@ bool FPManager::Try_ChangeEquippedItem(const std::shared_ptr<SavableItem>& item,
     next = inventory ? inventory->GetToolByName(DefaultSavableItemName) : nullptr;
     if (!next) {
       if (_reportedMissingObjects.insert(DefaultSavableItemName).second)
-        Logger().ErrF("{0}: the item database has no \"{1}\"; the hands can't be emptied", Name(),
-                      DefaultSavableItemName);
+        FPManagerLog().ErrF("{0}: the item database has no \"{1}\"; the hands can't be emptied", Name(),
+                            DefaultSavableItemName);
       return false;
     }
   }
@@ -198,7 +198,8 @@ bool FPManager::Try_ChangeEquippedItem(const std::shared_ptr<SavableItem>& item,
   // object in hand stays drawn.
   if (!FindObjectFor(next->Name())) {
     if (_reportedMissingObjects.insert(next->Name()).second)
-      Logger().WarnF("{0}: no first-person object is named \"{1}\"; the item can't be held", Name(), next->Name());
+      FPManagerLog().WarnF("{0}: no first-person object is named \"{1}\"; the item can't be held", Name(),
+                           next->Name());
     return false;
   }
 

@@ -24,7 +24,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("FPMelee");
+DROVANEL_LOGGER_AS(FPMeleeLog, "FPMelee");
 
 // The rotation that looks along `direction` (the game's forward is +Z).
 Quaternion FacingAlong(const Vector3& direction) {
@@ -85,8 +85,8 @@ void FPMelee::ConnectToEventHandler() {
 void FPMelee::SetupConfig() {
   const MeleeSetupDto* setup = AppModel::GameState().MeleesConfig().GetItem(m_ObjectName);
   if (!setup) {
-    Logger().ErrF("{0}: the melee configuration has no entry named \"{1}\"; the built-in tuning stays", Name(),
-                  m_ObjectName);
+    FPMeleeLog().ErrF("{0}: the melee configuration has no entry named \"{1}\"; the built-in tuning stays", Name(),
+                      m_ObjectName);
     return;
   }
   ApplyConfig(*setup);
@@ -107,7 +107,7 @@ void FPMelee::ApplyConfig(const MeleeSetupDto& setup) {
   take("damagePerHit", setup.damagePerHit, true, m_DamagePerHit);
   take("impactForce", setup.impactForce, true, m_ImpactForce);
   if (!problems.empty())
-    Logger().ErrF(
+    FPMeleeLog().ErrF(
         "{0}: the melee configuration \"{1}\" has values out of range ({2}); a time must be above 0 and the others "
         "0 or more, so those keep the built-in tuning",
         Name(), setup.name, problems);
@@ -163,7 +163,7 @@ void FPMelee::AbandonBlow() {
   ResetBlow();
   if (_missingEventReported) return;
   _missingEventReported = true;
-  Logger().ErrF(
+  FPMeleeLog().ErrF(
       "{0}: the \"Hit\" animation of \"{1}\" ended without its \"On_Hit\" event, so the blow did not land; add the "
       "event at the moment of impact",
       Name(), m_ObjectName);

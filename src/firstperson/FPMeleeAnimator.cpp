@@ -13,7 +13,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("FPMeleeAnimator");
+DROVANEL_LOGGER_AS(FPMeleeAnimatorLog, "FPMeleeAnimator");
 constexpr const char* BLOW_STATE = "Hit";
 }  // namespace
 
@@ -35,7 +35,7 @@ void FPMeleeAnimator::Awake() { Connect(); }
 
 void FPMeleeAnimator::Start() {
   if (!Connect()) {
-    Logger().Err("The animator is of type Melee, but no Melee script found on this game object!");
+    FPMeleeAnimatorLog().Err("The animator is of type Melee, but no Melee script found on this game object!");
     SetEnabled(false);
   }
 }

@@ -13,7 +13,7 @@
 namespace drovanel {
 namespace {
 
-DROVANEL_LOGGER("FootstepPlayer");
+DROVANEL_LOGGER_AS(FootstepPlayerLog, "FootstepPlayer");
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void FootstepPlayer::Start() {
     _jumpStart = player->Jump.AddStartListener(this, &FootstepPlayer::On_Jump);
     _land = player->Land.AddListener([this](float speed) { On_Land(speed); });
   } else {
-    Logger().Err("No player hub found: no footsteps");
+    FootstepPlayerLog().Err("No player hub found: no footsteps");
   }
   m_LeftFootSource = MakeFootSource("Left Foot Footstep", -0.2f);
   m_RightFootSource = MakeFootSource("Right Foot Footstep", 0.2f);
@@ -96,7 +96,7 @@ void FootstepPlayer::On_Land(float landSpeed) {
 SurfaceData* FootstepPlayer::GetDataFromBelow() {
   SurfaceDatabase* database = SurfaceDatabase::Current();
   if (!database) {
-    Logger().WarnF("No surface database found! can't play any footsteps...");
+    FootstepPlayerLog().WarnF("No surface database found! can't play any footsteps...");
     return nullptr;
   }
   const Ray down{GetTransform().Position() + Vector3(0, GROUND_RAY_RISE, 0), Vector3(0, -1, 0)};

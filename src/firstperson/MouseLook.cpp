@@ -20,7 +20,7 @@ namespace drovanel {
 
 namespace {
 
-DROVANEL_LOGGER("MouseLook", Color{1, 0, 1, 1});
+DROVANEL_LOGGER_AS(MouseLookLog, "MouseLook", Color{1, 0, 1, 1});
 
 // Whether a handle refers to a live component (the target types need not be known here).
 template <class T>
@@ -40,7 +40,7 @@ PlayerEventHandler* MouseLook::Player() {
 
 void MouseLook::Start() {
   if (!m_LookRoot) {
-    Logger().ErrF("{0}: Assign the look root in the inspector!", Object().Name());
+    MouseLookLog().ErrF("{0}: Assign the look root in the inspector!", Object().Name());
     SetEnabled(false);
     return;
   }

@@ -14,12 +14,8 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("ProjectileSpawner", LogLevel::Error);
+DROVANEL_LOGGER_AS(ProjectileSpawnerLog, "ProjectileSpawner", LogLevel::Error);
 
-Quaternion Facing(const Vector3& direction) {
-  const Vector3 up = std::abs(direction.y) > 0.999f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
-  return glm::quatLookAtLH(direction, up);
-}
 }  // namespace
 
 ShaftedProjectile* SpawnProjectile(const ProjectileShot& shot, const Camera& camera, const Transform& weapon,
@@ -39,18 +35,19 @@ ShaftedProjectile* SpawnProjectile(const ProjectileShot& shot, const Camera& cam
   World& world = camera.GetWorld();
   GameObject* built = shot.templateName.empty() ? nullptr : world.Scenes().Instantiate(shot.templateName);
   if (!built) {
-    Logger().ErrF("The projectile template \"{0}\" could not be built; nothing is launched", shot.templateName);
+    ProjectileSpawnerLog().ErrF("The projectile template \"{0}\" could not be built; nothing is launched",
+                                shot.templateName);
     return nullptr;
   }
   auto* projectile = built->GetComponent<ShaftedProjectile>();
   if (!projectile) {
-    Logger().ErrF("The template \"{0}\" carries no ShaftedProjectile on its root; nothing is launched",
-                  shot.templateName);
+    ProjectileSpawnerLog().ErrF("The template \"{0}\" carries no ShaftedProjectile on its root; nothing is launched",
+                                shot.templateName);
     built->Destroy();
     return nullptr;
   }
   built->GetTransform().SetPosition(position);
-  built->GetTransform().SetRotation(Facing(direction));
+  built->GetTransform().SetRotation(FacingRotation(direction));
   projectile->Launch(launcher, shot.maxDamage, shot.maxMasterity, shot.masterityPerLaunch, shot.launchSpeed);
   return projectile;
 }

@@ -16,18 +16,18 @@
 namespace drovanel {
 namespace {
 
-DROVANEL_LOGGER("RaycastManager");
+DROVANEL_LOGGER_AS(RaycastManagerLog, "RaycastManager");
 
 // The current value of a Float property of the item; 0 (reported) when the item has none.
 float FloatProperty(const SavableItem* item, std::string_view name) {
   if (!item) {
-    Logger().WarnF("Aiming without an equipped item: no \"{0}\", the aim reaches nothing", name);
+    RaycastManagerLog().WarnF("Aiming without an equipped item: no \"{0}\", the aim reaches nothing", name);
     return 0;
   }
   const std::shared_ptr<ItemProperty::Value> value = item->FindPropertyValue(name);
   if (!value || value->Type() != ItemProperty::Type::Float) {
-    Logger().WarnF("Aiming with \"{0}\", which has no Float property \"{1}\": the aim reaches nothing", item->Name(),
-                   name);
+    RaycastManagerLog().WarnF("Aiming with \"{0}\", which has no Float property \"{1}\": the aim reaches nothing",
+                              item->Name(), name);
     return 0;
   }
   return value->Float().Current();
@@ -46,7 +46,7 @@ RaycastManager::~RaycastManager() = default;
 void RaycastManager::Start() {
   PlayerEventHandler* player = Player();
   if (!player) {
-    Logger().Err("No player hub found: targeting stays off");
+    RaycastManagerLog().Err("No player hub found: targeting stays off");
     return;
   }
   _subscribedTo = player;
@@ -59,7 +59,7 @@ void RaycastManager::Start() {
   Camera* camera = m_WorldCamera.Get();
   if (!camera) camera = player->Object().GetComponentInChildren<Camera>();
   if (!camera) camera = Camera::Main(GetWorld());
-  if (!camera) Logger().Err("No world camera: targeting finds nothing until one is set");
+  if (!camera) RaycastManagerLog().Err("No world camera: targeting finds nothing until one is set");
   m_Config.Camera = camera;
   m_Config.RayLength = m_RayLength;
   m_Config.OverlapLength = m_OverlapLength;

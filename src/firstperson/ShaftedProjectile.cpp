@@ -43,8 +43,6 @@ constexpr float HIT_BOX_NEIGHBOURHOOD = 1.5f;
 // anything thinner than its own length.
 constexpr float TRAVEL_MARGIN = 1.25f;
 
-float Uniform(float lo, float hi) { return lo + (hi - lo) * GameRandom().Unit(); }
-
 Quaternion Euler(float x, float y, float z) { return Quaternion(glm::radians(Vector3(x, y, z))); }
 
 // Eases `current` toward `target` like a critically damped spring that would get there in about
@@ -220,11 +218,12 @@ Routine ShaftedProjectile::C_DoTwang() {
   const float stopTime = clock.Time() + m_TwangDuration;
   float range = m_TwangRange;
   float smoothing = 0;
-  const Quaternion tilt =
-      Euler(Uniform(-m_RandomRotation.x, m_RandomRotation.x), Uniform(-m_RandomRotation.y, m_RandomRotation.y), 0);
+  const Quaternion tilt = Euler(GameRandom().Uniform(-m_RandomRotation.x, m_RandomRotation.x),
+                                GameRandom().Uniform(-m_RandomRotation.y, m_RandomRotation.y), 0);
   while (clock.Time() < stopTime) {
     if (GameObject* pivot = m_Pivot.Get())
-      pivot->GetTransform().SetLocalRotation(tilt * Euler(Uniform(-range, range), Uniform(-range, range), 0));
+      pivot->GetTransform().SetLocalRotation(
+          tilt * Euler(GameRandom().Uniform(-range, range), GameRandom().Uniform(-range, range), 0));
     range = SmoothDamp(range, 0, smoothing, stopTime - clock.Time(), clock.DeltaTime());
     co_await NextFrame();
   }

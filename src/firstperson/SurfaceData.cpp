@@ -12,7 +12,7 @@
 namespace drovanel {
 namespace {
 
-DROVANEL_LOGGER("SurfaceData");
+DROVANEL_LOGGER_AS(SurfaceDataLog, "SurfaceData");
 
 constexpr const char* MISSING_DECAL =
     "[({0}) SurfaceData] - A decal object was found null, please check the surface database for missing decals.";
@@ -84,7 +84,7 @@ GameObject* SurfaceData::CreateEffect(const std::vector<std::string>& list, cons
   while (bits < threshold) bits = RandomBits(_random);
   const std::string& entry = list[bits % count];
   if (entry.empty()) {
-    Logger().WarnF(missingWarning, m_Name);
+    SurfaceDataLog().WarnF(missingWarning, m_Name);
     return nullptr;
   }
   World* world = World::Current();

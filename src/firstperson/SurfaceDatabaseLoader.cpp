@@ -20,7 +20,7 @@ namespace {
 using json::Json;
 using json::Quoted;
 
-DROVANEL_LOGGER("SurfaceDatabase");
+DROVANEL_LOGGER_AS(SurfaceDatabaseLoaderLog, "SurfaceDatabase");
 
 std::string Kind(const Json& v) { return std::string(json::KindName(v)); }
 // As Kind, telling an empty text apart.
@@ -57,7 +57,7 @@ const std::vector<std::pair<std::string_view, EffectMember>>& EffectKeys() {
 class Parser {
  public:
   explicit Parser(std::string_view file)
-      : _file(file), _doc(_file, [](const std::string& message) { Logger().Err(message); }) {}
+      : _file(file), _doc(_file, [](const std::string& message) { SurfaceDatabaseLoaderLog().Err(message); }) {}
 
   SurfaceDatabaseLoader::Result Run(std::string_view text) {
     const std::optional<Json> document =
@@ -259,7 +259,7 @@ SurfaceDatabaseLoader::Result SurfaceDatabaseLoader::LoadFromText(std::string_vi
     Result result;
     result.Errors.push_back(std::string(fileName) + ": could not be read (" + e.what() +
                             "); the surface database is empty");
-    Logger().Err(result.Errors.back());
+    SurfaceDatabaseLoaderLog().Err(result.Errors.back());
     result.Database = std::make_shared<SurfaceDatabase>();
     return result;
   }
@@ -268,13 +268,14 @@ SurfaceDatabaseLoader::Result SurfaceDatabaseLoader::LoadFromText(std::string_vi
 std::shared_ptr<SurfaceDatabase> SurfaceDatabaseLoader::LoadResource(const std::string& path) {
   const std::optional<std::string> file = Resources::Locate(path);
   if (!file) {
-    Logger().ErrF("The surface database \"{0}\" was not found in the content folder {1}; surfaces make no sounds.",
-                  path, AppInfo::ContentPath());
+    SurfaceDatabaseLoaderLog().ErrF(
+        "The surface database \"{0}\" was not found in the content folder {1}; surfaces make no sounds.", path,
+        AppInfo::ContentPath());
     return nullptr;
   }
   const std::optional<std::string> text = Resources::LoadText(path);
   if (!text) {
-    Logger().ErrF("The surface database {0} could not be read; surfaces make no sounds.", *file);
+    SurfaceDatabaseLoaderLog().ErrF("The surface database {0} could not be read; surfaces make no sounds.", *file);
     return nullptr;
   }
   return LoadFromText(*text, *file).Database;

@@ -19,7 +19,7 @@ namespace {
 // The intro clears the same key when it ends.
 const char* SHOW_INTRO_KEY = IntroOverController::SHOW_INTRO_KEY;
 
-DROVANEL_LOGGER("LoadSceneController", Color{1, 1, 0, 1}, LogLevel::Error);
+DROVANEL_LOGGER_AS(LoadSceneControllerLog, "LoadSceneController", Color{1, 1, 0, 1}, LogLevel::Error);
 }  // namespace
 
 const std::string LoadSceneController::GAME_SCENE = "GameSceneDrovanelIsland";
@@ -44,7 +44,7 @@ void LoadSceneController::Start() {
 Routine LoadSceneController::StartLevelLoad(std::string nextLevel) {
   _async = GetWorld().Scenes().LoadSceneAsync(nextLevel);
   if (!_async) {
-    Logger().ErrF("Scene [{0}] can't be loaded", nextLevel);
+    LoadSceneControllerLog().ErrF("Scene [{0}] can't be loaded", nextLevel);
     co_return;
   }
   _async->SetAllowSceneActivation(false);

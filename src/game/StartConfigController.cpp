@@ -21,7 +21,7 @@
 namespace drovanel {
 namespace {
 
-DROVANEL_LOGGER("StartConfigController");
+DROVANEL_LOGGER_AS(StartConfigControllerLog, "StartConfigController");
 
 const ItemDatabase* Database() {
   if (const InventoryController* inventory = InventoryController::Instance(); inventory && inventory->Database())
@@ -50,14 +50,15 @@ bool StartConfigController::GiveStartItems() {
   CharacterUIController* character = CharacterUIController::I();
   if (!inventory || !character) {
     // Nothing is handed out and the flag stays: the next start tries again.
-    Logger().Err("The starting items wait for the next start: the game scene has no inventory or character screen");
+    StartConfigControllerLog().Err(
+        "The starting items wait for the next start: the game scene has no inventory or character screen");
     return false;
   }
-  Logger().Info("Init first time items");
+  StartConfigControllerLog().Info("Init first time items");
   const std::vector<SimpleItemDto>& items = AppModel::GameState().startConfig.startItems;
   if (items.empty()) {
     // A downloaded document may have no starting items: then there is nothing to hand out.
-    Logger().Err("The configuration lists no \"startItems\"; nothing is handed out");
+    StartConfigControllerLog().Err("The configuration lists no \"startItems\"; nothing is handed out");
     RpgData::SetIsFirstTime(false);
     return false;
   }
@@ -75,13 +76,13 @@ bool StartConfigController::GiveStartItems() {
 const ItemData* StartConfigController::Checked(const ItemDatabase* database, const SimpleItemDto& entry, size_t index) {
   const ItemData* data = database ? database->FindItemByName(entry.itemName) : nullptr;
   if (!data) {
-    Logger().ErrF("The starting item [{0}] \"{1}\" is not in the item database; it is left out", index,
-                  entry.itemName);
+    StartConfigControllerLog().ErrF("The starting item [{0}] \"{1}\" is not in the item database; it is left out",
+                                    index, entry.itemName);
     return nullptr;
   }
   if (entry.itemCount < 1) {
-    Logger().ErrF("The starting item [{0}] \"{1}\" has the count {2}; it is left out", index, entry.itemName,
-                  entry.itemCount);
+    StartConfigControllerLog().ErrF("The starting item [{0}] \"{1}\" has the count {2}; it is left out", index,
+                                    entry.itemName, entry.itemCount);
     return nullptr;
   }
   return data;
@@ -93,7 +94,8 @@ bool StartConfigController::GiveToHand(CharacterUIController& character, const I
   const ItemContainer* hand = inventory ? inventory->FindCollection(ContainerNames::MAIN_TOOL) : nullptr;
   auto item = std::make_shared<SavableItem>(data, count);
   if (hand && !Slot::Allows(*item, hand->RequiredCategories(), hand->RequiredProperties())) {
-    Logger().InfoF("The last starting item \"{0}\" is not a tool; it goes to the inventory", data.Name());
+    StartConfigControllerLog().InfoF("The last starting item \"{0}\" is not a tool; it goes to the inventory",
+                                     data.Name());
     return false;
   }
   character.UpdateMainTool(item, true);
@@ -106,7 +108,8 @@ bool StartConfigController::GiveToHand(CharacterUIController& character, const I
 void StartConfigController::GiveToInventory(InventoryUIController& inventory, const std::string& name, int32_t count) {
   int32_t added = 0;
   inventory.AddItem(name, count, added);
-  if (added < count) Logger().ErrF("Only {0} of {1} x {2} found room in the inventory", added, count, name);
+  if (added < count)
+    StartConfigControllerLog().ErrF("Only {0} of {1} x {2} found room in the inventory", added, count, name);
 }
 
 }  // namespace drovanel

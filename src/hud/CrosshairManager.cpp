@@ -22,7 +22,7 @@ namespace drovanel {
 
 namespace {
 
-DROVANEL_LOGGER("CrosshairManager");
+DROVANEL_LOGGER_AS(CrosshairManagerLog, "CrosshairManager");
 
 // The helpers of the world object in view that the prompt speaks for; all null when the view
 // rests on nothing that can be used.
@@ -85,7 +85,7 @@ void CrosshairManager::SetOpenMessage(GameObject* openMessage) { m_OpenMessage =
 void CrosshairManager::Start() {
   PlayerEventHandler* player = Player();
   if (!player) {
-    Logger().Err("No player in the scene; the crosshair follows nothing");
+    CrosshairManagerLog().Err("No player in the scene; the crosshair follows nothing");
     return;
   }
   _connectedPlayer = player;

@@ -22,7 +22,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("EntityHealthUIController");
+DROVANEL_LOGGER_AS(EntityHealthUIControllerLog, "EntityHealthUIController");
 
 // The share of health left, 0..1; empty for an entity without a maximum.
 float BarFill(const HealthData& health) {
@@ -64,12 +64,14 @@ std::string EntityHealthUIController::FormatChange(float change) {
 void EntityHealthUIController::Awake() { ProvideService<EntityHealthUIController>(*this); }
 
 void EntityHealthUIController::Start() {
-  if (!m_Window) Logger().ErrF("\"{0}\": no window assigned; the target's health is never shown", Object().Name());
+  if (!m_Window)
+    EntityHealthUIControllerLog().ErrF("\"{0}\": no window assigned; the target's health is never shown",
+                                       Object().Name());
   ShowAmount(false);
   if (UIWindow* window = m_Window.Get()) window->Close();
   PlayerEventHandler* player = Player();
   if (!player) {
-    Logger().Err("No player in the scene; the target's health is never shown");
+    EntityHealthUIControllerLog().Err("No player in the scene; the target's health is never shown");
     return;
   }
   _connectedPlayer = player;

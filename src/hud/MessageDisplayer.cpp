@@ -22,7 +22,7 @@ namespace {
 
 constexpr float SMALLEST_POSITIVE = std::numeric_limits<float>::denorm_min();
 
-DROVANEL_LOGGER("MessageDisplayer");
+DROVANEL_LOGGER_AS(MessageDisplayerLog, "MessageDisplayer");
 
 bool IsNoColor(const Color& c) { return c == IMessageDisplayer::NO_COLOR; }
 
@@ -121,15 +121,13 @@ void MessageDisplayer::Start() {
   if (GameObject* messageTemplate = m_MessageTemplate.Get()) messageTemplate->SetActive(false);
 }
 
-void MessageDisplayer::OnDestroy() {
-  GetWorld().Services().Withdraw<MessageDisplayer>(this);
-}
+void MessageDisplayer::OnDestroy() { GetWorld().Services().Withdraw<MessageDisplayer>(this); }
 
 void MessageDisplayer::PushMessage(const std::string& message, Color color, float lineHeight) {
   if (IsNoColor(color)) color = m_BaseMessageColor;
   GameObject* messageTemplate = m_MessageTemplate.Get();
   if (!messageTemplate) {
-    Logger().ErrF("No message template; \"{0}\" is not shown", message);
+    MessageDisplayerLog().ErrF("No message template; \"{0}\" is not shown", message);
     return;
   }
   Transform* parent = messageTemplate->GetTransform().Parent();
@@ -139,7 +137,7 @@ void MessageDisplayer::PushMessage(const std::string& message, Color color, floa
   Label* text = row.GetComponentInChildren<Label>();
   CanvasGroup* group = row.GetComponent<CanvasGroup>();
   if (!text || !group) {
-    Logger().Err("The message template lacks its text label or its transparency group");
+    MessageDisplayerLog().Err("The message template lacks its text label or its transparency group");
     row.Destroy();
     return;
   }
@@ -174,7 +172,7 @@ Animator* MessageDisplayer::NoticeAnimator() {
 void MessageDisplayer::ShowMessage(const std::string& message, Color color, bool forceReplace) {
   Label* label = m_SimpleMessage.Get();
   if (!label) {
-    Logger().ErrF("No notice label; \"{0}\" is not shown", message);
+    MessageDisplayerLog().ErrF("No notice label; \"{0}\" is not shown", message);
     return;
   }
   if (label->GetColor().a > SMALLEST_POSITIVE && !forceReplace) return;

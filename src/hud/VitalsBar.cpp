@@ -14,7 +14,7 @@ namespace drovanel {
 namespace {
 constexpr float STAT_MAX = 100;
 
-DROVANEL_LOGGER("VitalsBar");
+DROVANEL_LOGGER_AS(VitalsBarLog, "VitalsBar");
 
 float Fraction(float value, float max) {
   const float f = value / max;
@@ -45,8 +45,8 @@ void VitalsBar::Update() {
       shown = Fraction(player->Hunger.Get(), STAT_MAX);
     } else if (!m_Reported) {
       m_Reported = true;
-      Logger().ErrF("\"{0}\": unknown vital \"{1}\" (expected Health, Stamina, Thirst or Hunger)", Object().Name(),
-                    m_Vital);
+      VitalsBarLog().ErrF("\"{0}\": unknown vital \"{1}\" (expected Health, Stamina, Thirst or Hunger)",
+                          Object().Name(), m_Vital);
     }
   }
   if (fill->FillAmount() != shown) fill->SetFillAmount(shown);

@@ -18,7 +18,7 @@
 namespace drovanel {
 namespace {
 
-DROVANEL_LOGGER("CraftingQueue");
+DROVANEL_LOGGER_AS(CraftingQueueLog, "CraftingQueue");
 
 }  // namespace
 
@@ -44,12 +44,12 @@ std::vector<QueueElement*> CraftingQueue::Waiting() const {
 
 void CraftingQueue::Start() {
   if (!m_Inventory) {
-    Logger().Err("The inventory is not assigned as a reference in the inspector!");
+    CraftingQueueLog().Err("The inventory is not assigned as a reference in the inspector!");
     return;
   }
   InventoryController* controller = InventoryController::Instance();
   if (!controller) {
-    Logger().Err("There is no inventory service to take crafting orders from");
+    CraftingQueueLog().Err("There is no inventory service to take crafting orders from");
     return;
   }
   _controller = controller;
@@ -83,7 +83,7 @@ bool CraftingQueue::Try_CraftItem(const CraftData& craftData) {
   GameObject* built = GetWorld().Scenes().Instantiate(m_QueueElementTemplate, parent);
   QueueElement* element = built ? built->GetComponentInChildren<QueueElement>(true) : nullptr;
   if (!element) {
-    Logger().ErrF("The queue element template {0} has no QueueElement", m_QueueElementTemplate);
+    CraftingQueueLog().ErrF("The queue element template {0} has no QueueElement", m_QueueElementTemplate);
     if (built) built->Destroy();
     return false;
   }

@@ -10,7 +10,7 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("GUIController");
+DROVANEL_LOGGER_AS(GUIControllerLog, "GUIController");
 }  // namespace
 
 DROVANEL_COMPONENT(GUIController);
@@ -25,7 +25,8 @@ void GUIController::Awake() { CollectContainers(); }
 
 void GUIController::CollectContainers() {
   m_Containers.clear();
-  for (ItemContainer* container : Object().GetComponentsInChildren<ItemContainer>(true)) m_Containers.emplace_back(container);
+  for (ItemContainer* container : Object().GetComponentsInChildren<ItemContainer>(true))
+    m_Containers.emplace_back(container);
   m_Collected = true;
 }
 
@@ -37,7 +38,7 @@ const std::vector<Ref<ItemContainer>>& GUIController::Containers() {
 ItemContainer* GUIController::GetContainer(std::string_view name) {
   for (const Ref<ItemContainer>& ref : Containers())
     if (ItemContainer* container = ref.Get(); container && container->Name() == name) return container;
-  Logger().WarnF("No container with the name {0} found!", name);
+  GUIControllerLog().WarnF("No container with the name {0} found!", name);
   return nullptr;
 }
 

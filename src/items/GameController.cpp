@@ -16,7 +16,7 @@
 namespace drovanel {
 namespace {
 
-ILog& Logger() {
+ILog& GameControllerLog() {
   static ILog& log = LogManager::GetLogger("GameController");
   return log;
 }
@@ -65,7 +65,7 @@ void GameController::Commit(const std::string& reason) {
   LocalStorage::SaveInBackground();
   _schedule.Committed(clock.TimeAsDouble(), clock.RealtimeAsDouble());
   ++_commits;
-  Logger().InfoF("Saved ({0})", reason);
+  GameControllerLog().InfoF("Saved ({0})", reason);
 }
 
 void GameController::ShowSaveNotices() {

@@ -23,7 +23,7 @@
 namespace drovanel {
 namespace {
 
-DROVANEL_LOGGER("InventoryController");
+DROVANEL_LOGGER_AS(InventoryControllerLog, "InventoryController");
 
 // Seconds of game time that must pass between two changes of the inventory state.
 constexpr float STATE_CHANGE_INTERVAL = 0.5f;
@@ -38,17 +38,16 @@ void InventoryController::Register(ComponentRegistry& registry) {
       .Field("m_Player", &InventoryController::m_Player);
 }
 
-InventoryController* InventoryController::Instance() {
-  return LocateService<InventoryController>(true);
-}
+InventoryController* InventoryController::Instance() { return LocateService<InventoryController>(true); }
 
 void InventoryController::SetPlayer(PlayerEventHandler* player) { m_Player = player; }
 
 void InventoryController::Awake() {
   ProvideService<InventoryController>(*this);
-  if (!m_ItemDatabase && !m_ItemDatabasePath.empty()) m_ItemDatabase = ItemDatabaseLoader::LoadResource(m_ItemDatabasePath);
+  if (!m_ItemDatabase && !m_ItemDatabasePath.empty())
+    m_ItemDatabase = ItemDatabaseLoader::LoadResource(m_ItemDatabasePath);
   if (!m_ItemDatabase) {
-    Logger().Err("No ItemDatabase specified, the inventory will be disabled!");
+    InventoryControllerLog().Err("No ItemDatabase specified, the inventory will be disabled!");
     SetEnabled(false);
     return;
   }
@@ -109,7 +108,7 @@ bool InventoryController::AddFoundItem(Find find, int32_t amount, std::string_vi
   if (!Enabled()) return false;
   ItemContainer* container = FindCollection(collection);
   if (!container) {
-    Logger().WarnF("No collection with the name '{0}' was found! No item added.", collection);
+    InventoryControllerLog().WarnF("No collection with the name '{0}' was found! No item added.", collection);
     return false;
   }
   const ItemData* itemData = find(*m_ItemDatabase);
@@ -195,9 +194,7 @@ std::shared_ptr<SavableItem> InventoryController::GetToolByName(std::string_view
   return itemData ? std::make_shared<SavableItem>(*itemData, 1) : nullptr;
 }
 
-ICharacterEquipment* InventoryController::Character() const {
-  return LocateService<ICharacterEquipment>(true);
-}
+ICharacterEquipment* InventoryController::Character() const { return LocateService<ICharacterEquipment>(true); }
 
 void InventoryController::AppendHolders(const std::shared_ptr<ItemHolder>& holder, std::string_view name,
                                         std::vector<std::shared_ptr<ItemHolder>>& out) const {
@@ -258,7 +255,7 @@ void InventoryController::On_HealthChanged(const HealthEventData& data) {
 }
 
 void InventoryController::On_Death() {
-  Logger().Info("Player is dead");
+  InventoryControllerLog().Info("Player is dead");
   if (!IsClosed()) SetState.Try(InventoryState::Closed);
   for (const std::string& name : m_EquipmentList) RemoveItemsFromCollection(name);
 }

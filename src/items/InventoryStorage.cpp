@@ -27,7 +27,7 @@
 namespace drovanel {
 namespace {
 
-DROVANEL_LOGGER("InventoryStorage", Color{1, 0, 1, 1}, LogLevel::Error);
+DROVANEL_LOGGER_AS(InventoryStorageLog, "InventoryStorage", Color{1, 0, 1, 1}, LogLevel::Error);
 
 // Problems listed in the one error of a text; the rest are counted.
 constexpr size_t LISTED_PROBLEMS = 8;
@@ -117,8 +117,8 @@ struct InPlaceReader {
 void Report(std::string_view key, const InventoryStorage::LoadReport& report) {
   if (report.Problems.empty()) return;
   if (!report.Readable) {
-    Logger().ErrF("The saved inventory \"{0}\" can't be read ({1}); nothing of it was restored", key,
-                  report.Problems.front());
+    InventoryStorageLog().ErrF("The saved inventory \"{0}\" can't be read ({1}); nothing of it was restored", key,
+                               report.Problems.front());
     return;
   }
   std::string list;
@@ -126,8 +126,8 @@ void Report(std::string_view key, const InventoryStorage::LoadReport& report) {
     list += (i ? "; " : "") + report.Problems[i];
   if (report.Problems.size() > LISTED_PROBLEMS)
     list += "; and " + std::to_string(report.Problems.size() - LISTED_PROBLEMS) + " more";
-  Logger().ErrF("The saved inventory \"{0}\" is not sound: {1} record(s) restored, {2} skipped ({3})", key,
-                report.Restored, report.Skipped, list);
+  InventoryStorageLog().ErrF("The saved inventory \"{0}\" is not sound: {1} record(s) restored, {2} skipped ({3})", key,
+                             report.Restored, report.Skipped, list);
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ InventoryStorage* InventoryStorage::I() { return FindService<InventoryStorage>()
 
 void InventoryStorage::Awake() {
   if (InventoryStorage* existing = FindService<InventoryStorage>(); existing && existing != this) {
-    Logger().Err("A second inventory storage was created; it removes itself");
+    InventoryStorageLog().Err("A second inventory storage was created; it removes itself");
     Destroy();
     return;
   }
@@ -202,7 +202,7 @@ void InventoryStorage::Save() {
     LocalStorage::SetString(TOOLS_KEY, ToText(GetItemDtos(character->ToolsHolders())));
   }
   if (!pocket || !bag || !character)
-    Logger().Err("The inventory screens are missing from the scene; what they keep was not saved");
+    InventoryStorageLog().Err("The inventory screens are missing from the scene; what they keep was not saved");
 }
 
 void InventoryStorage::Load() {

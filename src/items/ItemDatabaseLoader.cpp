@@ -20,27 +20,25 @@
 namespace drovanel {
 namespace {
 
+using ItemProperty::Type;
 using json::Json;
 using json::Quoted;
 using json::SameIgnoringCase;
-using ItemProperty::Type;
 
-DROVANEL_LOGGER("ItemDatabase");
+DROVANEL_LOGGER_AS(ItemDatabaseLoaderLog, "ItemDatabase");
 
 // Property names the game reads, with the kind it reads them as. Presence-only properties
 // ("Can Consume", "Is Placeable" ...) may be of any kind and are not listed.
 const std::map<std::string, Type, std::less<>>& KnownKinds() {
   static const std::map<std::string, Type, std::less<>> kinds = {
-      {"Durability", Type::Float},       {"Unlock Level", Type::Int},         {"Learn Points", Type::Int},
+      {"Durability", Type::Float},        {"Unlock Level", Type::Int},        {"Learn Points", Type::Int},
       {"Thirst Change", Type::RandomInt}, {"Hunger Change", Type::RandomInt}, {"Health Change", Type::RandomInt},
-      {"Consume Sound", Type::Sound},    {"ConsumeResult", Type::String},     {"Defense", Type::Int},
-      {"MaxDistance", Type::Float},      {"MaxAngle", Type::Float},           {"Magazine", Type::IntRange},
-      {"Burn Time", Type::Float},        {"Fuel Time", Type::Float},
+      {"Consume Sound", Type::Sound},     {"ConsumeResult", Type::String},    {"Defense", Type::Int},
+      {"MaxDistance", Type::Float},       {"MaxAngle", Type::Float},          {"Magazine", Type::IntRange},
+      {"Burn Time", Type::Float},         {"Fuel Time", Type::Float},
   };
   return kinds;
 }
-
-
 
 // The keys each kind of property may carry besides "name" and "type".
 std::vector<std::string_view> ValueKeys(Type type) {
@@ -67,8 +65,8 @@ std::vector<std::string_view> ValueKeys(Type type) {
 // A recipe as read, before its item names can be checked.
 struct PendingItem {
   ItemData::Authored data;
-  std::string label;     // how messages name the item
-  std::string category;  // for the default icon
+  std::string label;                      // how messages name the item
+  std::string category;                   // for the default icon
   std::vector<std::string> propertyKeys;  // where each property value was authored
   bool recipeAuthored = false;
   bool madableAuthored = false;
@@ -77,7 +75,7 @@ struct PendingItem {
 class Parser {
  public:
   explicit Parser(std::string_view file)
-      : _file(file), _doc(_file, [](const std::string& message) { Logger().Err(message); }) {}
+      : _file(file), _doc(_file, [](const std::string& message) { ItemDatabaseLoaderLog().Err(message); }) {}
 
   ItemDatabaseLoader::Result Run(std::string_view text) {
     const std::optional<Json> document =
@@ -116,7 +114,8 @@ class Parser {
     Error(_file + ": item " + Quoted(item) + ", key " + Quoted(key) + ": " + std::string(problem));
   }
 
-  ItemDatabaseLoader::Result Finish(std::vector<ItemCategory> categories, std::vector<ItemProperty::Definition> catalogue) {
+  ItemDatabaseLoader::Result Finish(std::vector<ItemCategory> categories,
+                                    std::vector<ItemProperty::Definition> catalogue) {
     ItemDatabaseLoader::Result result;
     result.Database = std::make_shared<const ItemDatabase>(std::move(categories), std::move(catalogue));
     result.Errors = _doc.TakeErrors();
@@ -142,8 +141,8 @@ class Parser {
 
   // Reads `key` of an item's object with `convert` (a json::As* function); reports a wrong type.
   template <class T, class Convert>
-  bool ReadItemKey(const Json& object, std::string_view key, const std::string& item, const std::string& path,
-                   T& out, Convert convert) {
+  bool ReadItemKey(const Json& object, std::string_view key, const std::string& item, const std::string& path, T& out,
+                   Convert convert) {
     const Json* v = json::Find(object, key);
     if (!v) return false;
     try {
@@ -169,8 +168,9 @@ class Parser {
         Error(_file + ": key " + Quoted(at) + ": expected {\"name\": text, \"type\": kind}");
         continue;
       }
-      CheckKeys(entry, {"name", "type"},
-                [&](const std::string& key) { return _file + ": key " + Quoted(json::Join(at, key)) + ": unknown key"; });
+      CheckKeys(entry, {"name", "type"}, [&](const std::string& key) {
+        return _file + ": key " + Quoted(json::Join(at, key)) + ": unknown key";
+      });
       const std::optional<Type> kind = ItemProperty::ParseType(type->get<std::string>());
       if (!kind) {
         Error(_file + ": key " + Quoted(json::Join(at, "type")) + ": unknown property kind " +
@@ -181,7 +181,8 @@ class Parser {
       const auto known = KnownKinds().find(propertyName);
       if (known != KnownKinds().end() && known->second != *kind) {
         Error(_file + ": key " + Quoted(json::Join(at, "type")) + ": " + Quoted(propertyName) + " is read as " +
-              std::string(ItemProperty::TypeName(known->second)) + ", not " + std::string(ItemProperty::TypeName(*kind)));
+              std::string(ItemProperty::TypeName(known->second)) + ", not " +
+              std::string(ItemProperty::TypeName(*kind)));
         continue;
       }
       _catalogue[propertyName] = *kind;
@@ -223,7 +224,8 @@ class Parser {
   std::optional<PendingItem> ReadItem(const Json& object, const std::string& category, size_t index) {
     const std::string fallbackLabel = "#" + std::to_string(index) + " of category " + category;
     if (!object.is_object()) {
-      Error(_file + ": item " + Quoted(fallbackLabel) + ": expected object, got " + std::string(json::KindName(object)));
+      Error(_file + ": item " + Quoted(fallbackLabel) + ": expected object, got " +
+            std::string(json::KindName(object)));
       return std::nullopt;
     }
     const Json* nameJson = json::Find(object, "name");
@@ -250,7 +252,8 @@ class Parser {
 
     ItemData::Authored& a = item.data;
     ReadItemKey(object, "displayName", label, "displayName", a.DisplayName, json::AsString);
-    if (!ReadItemKey(object, "icon", label, "icon", a.Icon, json::AsString)) a.Icon = "icons/" + category + "/" + a.Name;
+    if (!ReadItemKey(object, "icon", label, "icon", a.Icon, json::AsString))
+      a.Icon = "icons/" + category + "/" + a.Name;
     if (!ReadItemKey(object, "toolIcon", label, "toolIcon", a.ToolIcon, json::AsString)) a.ToolIcon = a.Icon;
     ReadItemKey(object, "worldObject", label, "worldObject", a.WorldObject, json::AsString);
     if (const Json* list = json::Find(object, "descriptions")) {
@@ -315,7 +318,8 @@ class Parser {
         }
       }
     }
-    if (a.MadableRecipe && !a.MadableRecipe->Workstation().empty()) _workstations.insert(a.MadableRecipe->Workstation());
+    if (a.MadableRecipe && !a.MadableRecipe->Workstation().empty())
+      _workstations.insert(a.MadableRecipe->Workstation());
     for (const auto& recipe : a.MadableRecipes)
       if (recipe && !recipe->Workstation().empty()) _workstations.insert(recipe->Workstation());
     return item;
@@ -332,7 +336,8 @@ class Parser {
     }
   }
 
-  std::shared_ptr<ItemProperty::Value> ReadProperty(const Json& object, const std::string& item, const std::string& at) {
+  std::shared_ptr<ItemProperty::Value> ReadProperty(const Json& object, const std::string& item,
+                                                    const std::string& at) {
     if (!object.is_object()) {
       ItemError(item, at, "expected object, got " + std::string(json::KindName(object)) + "; the property is left out");
       return nullptr;
@@ -351,9 +356,10 @@ class Parser {
       return nullptr;
     }
     if (!typeJson->is_string() || !(type = ItemProperty::ParseType(typeJson->get<std::string>()))) {
-      ItemError(item, json::Join(named, "type"), "expected one of None, Bool, Int, IntRange, RandomInt, Float, "
-                                                  "FloatRange, RandomFloat, String, Sound, got " + typeJson->dump() +
-                                                  "; the property is left out");
+      ItemError(item, json::Join(named, "type"),
+                "expected one of None, Bool, Int, IntRange, RandomInt, Float, "
+                "FloatRange, RandomFloat, String, Sound, got " +
+                    typeJson->dump() + "; the property is left out");
       return nullptr;
     }
     std::vector<std::string_view> allowed = ValueKeys(*type);
@@ -454,7 +460,8 @@ class Parser {
     if (!object.is_object()) return fail(at, "expected object, got " + std::string(json::KindName(object)));
     for (auto it = object.begin(); it != object.end(); ++it) {
       bool known = false;
-      for (std::string_view key : {"duration", "workstation", "requiredItems"}) known = known || SameIgnoringCase(it.key(), key);
+      for (std::string_view key : {"duration", "workstation", "requiredItems"})
+        known = known || SameIgnoringCase(it.key(), key);
       if (!known) return fail(json::Join(at, it.key()), "unknown key");
     }
     int32_t duration = 1;
@@ -521,7 +528,8 @@ class Parser {
         }
         // A recipe that was authored but left out has been reported already.
         if (a.IsCraftable && !a.Recipe) {
-          if (!item.recipeAuthored) ItemError(item.label, "recipe", "a craftable item needs a recipe; the item is not craftable");
+          if (!item.recipeAuthored)
+            ItemError(item.label, "recipe", "a craftable item needs a recipe; the item is not craftable");
           a.IsCraftable = false;
         }
         const bool anyMadable =
@@ -529,7 +537,8 @@ class Parser {
                                            [](const std::optional<Recipe>& r) { return r.has_value(); });
         if (a.IsMadable && !anyMadable) {
           if (!item.madableAuthored) {
-            ItemError(item.label, "madableRecipe", "a madable item needs a workstation recipe; the item is not madable");
+            ItemError(item.label, "madableRecipe",
+                      "a madable item needs a workstation recipe; the item is not madable");
           }
           a.IsMadable = false;
         }
@@ -557,7 +566,8 @@ class Parser {
       if (const std::optional<Type> expected = ExpectedKind(value.Name()); expected && *expected != value.Type()) {
         problem = "expected a " + std::string(ItemProperty::TypeName(*expected)) + " property, got " +
                   std::string(ItemProperty::TypeName(value.Type()));
-      } else if (value.Type() == Type::String && (value.Name() == "ConsumeResult" || _workstations.count(value.Name())) &&
+      } else if (value.Type() == Type::String &&
+                 (value.Name() == "ConsumeResult" || _workstations.count(value.Name())) &&
                  !_names.count(value.String())) {
         problem = "unknown item " + Quoted(value.String());
       }
@@ -587,8 +597,9 @@ class Parser {
           ++end;
         }
         if (digits && index >= properties) {
-          ItemError(item.label, json::Join("descriptions", d),
-                    "refers to property {" + std::to_string(index) + "} but the item has " + std::to_string(properties));
+          ItemError(
+              item.label, json::Join("descriptions", d),
+              "refers to property {" + std::to_string(index) + "} but the item has " + std::to_string(properties));
           break;
         }
       }
@@ -620,8 +631,9 @@ ItemDatabaseLoader::Result ItemDatabaseLoader::LoadFromText(std::string_view tex
   } catch (const std::exception& e) {
     // Nothing above should throw; if it does, the game still runs, without items.
     Result result;
-    result.Errors.push_back(std::string(fileName) + ": could not be read (" + e.what() + "); the item database is empty");
-    Logger().Err(result.Errors.back());
+    result.Errors.push_back(std::string(fileName) + ": could not be read (" + e.what() +
+                            "); the item database is empty");
+    ItemDatabaseLoaderLog().Err(result.Errors.back());
     result.Database = std::make_shared<const ItemDatabase>();
     return result;
   }
@@ -630,15 +642,16 @@ ItemDatabaseLoader::Result ItemDatabaseLoader::LoadFromText(std::string_view tex
 std::shared_ptr<const ItemDatabase> ItemDatabaseLoader::LoadResource(const std::string& path) {
   const std::optional<std::string> file = Resources::Locate(path);
   if (!file) {
-    Logger().ErrF("The item database \"{0}\" was not found in the content folder {1}; the game has no items.", path,
-                  AppInfo::ContentPath());
+    ItemDatabaseLoaderLog().ErrF(
+        "The item database \"{0}\" was not found in the content folder {1}; the game has no items.", path,
+        AppInfo::ContentPath());
     return std::make_shared<const ItemDatabase>();
   }
   auto& cache = Cache();
   if (const auto it = cache.find(*file); it != cache.end()) return it->second;
   const std::optional<std::string> text = Resources::LoadText(path);
   if (!text) {
-    Logger().ErrF("The item database {0} could not be read; the game has no items.", *file);
+    ItemDatabaseLoaderLog().ErrF("The item database {0} could not be read; the game has no items.", *file);
     return std::make_shared<const ItemDatabase>();
   }
   std::shared_ptr<const ItemDatabase> database = LoadFromText(*text, *file).Database;

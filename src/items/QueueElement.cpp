@@ -21,7 +21,7 @@
 namespace drovanel {
 namespace {
 
-DROVANEL_LOGGER("QueueElement");
+DROVANEL_LOGGER_AS(QueueElementLog, "QueueElement");
 
 }  // namespace
 
@@ -38,7 +38,7 @@ bool QueueElement::Initialize(const CraftData& craftData, ItemContainer* invento
   if (m_Initialized) return false;
   const Recipe* recipe = craftData.Result ? craftData.Result->Recipe() : nullptr;
   if (!recipe || !inventory) {
-    Logger().Err("A crafting order needs an item with a recipe and a container");
+    QueueElementLog().Err("A crafting order needs an item with a recipe and a container");
     return false;
   }
   for (const RequiredItem& input : recipe->RequiredItems())
@@ -94,7 +94,7 @@ Routine QueueElement::C_Countdown() {
     while (remaining <= 0) {
       ItemContainer* inventory = m_Inventory.Get();
       if (!inventory || !inventory->TryAddItem(*m_Result, 1))
-        Logger().WarnF("No room for a crafted {0}; it is lost", m_Result->Name());
+        QueueElementLog().WarnF("No room for a crafted {0}; it is lost", m_Result->Name());
       --m_AmountToCraftRemained;
       Show(0, 0);
       if (m_AmountToCraftRemained <= 0) {
@@ -117,7 +117,7 @@ void QueueElement::CancelCrafting() {
       int32_t added = 0;
       inventory->TryAddItem(input.Name(), refund, added);
       if (added < refund)
-        Logger().WarnF("No room to give back {0} of {1}; they are lost", refund - added, input.Name());
+        QueueElementLog().WarnF("No room to give back {0} of {1}; they are lost", refund - added, input.Name());
     }
   }
   m_AmountToCraftRemained = 0;

@@ -10,7 +10,7 @@
 namespace drovanel {
 namespace {
 
-DROVANEL_LOGGER("SavableItem");
+DROVANEL_LOGGER_AS(SavableItemLog, "SavableItem");
 
 constexpr std::string_view NOT_INITIALIZED =
     "This SavableItem is not initialized, probably it was loaded and not initialized! (call OnLoad() after loading / "
@@ -68,7 +68,7 @@ void SavableItem::SubscribeToValues() {
 
 bool SavableItem::CheckInitialized(std::string_view prefix) const {
   if (m_Initialized) return true;
-  Logger().Err(std::string(prefix) + std::string(NOT_INITIALIZED));
+  SavableItemLog().Err(std::string(prefix) + std::string(NOT_INITIALIZED));
   return false;
 }
 
@@ -96,7 +96,7 @@ std::string SavableItem::GetDescription(int32_t index) const {
   for (const auto& value : m_CurrentPropertyValues) args.emplace_back(value->ToString());
   std::optional<std::string> text = Console::TryFormat(m_ItemData->Descriptions()[static_cast<size_t>(index)], args);
   if (!text) {
-    Logger().ErrF(
+    SavableItemLog().ErrF(
         "You tried to access a property through the item description, but the property doesn't exist. The item name "
         "is: {0}",
         Name());
@@ -107,12 +107,13 @@ std::string SavableItem::GetDescription(int32_t index) const {
 
 void SavableItem::OnLoad(const ItemDatabase* itemDatabase) {
   if (!itemDatabase) {
-    Logger().Err("This item couldn't be initialized and will not function properly. The item database provided is null!");
+    SavableItemLog().Err(
+        "This item couldn't be initialized and will not function properly. The item database provided is null!");
     return;
   }
   const drovanel::ItemData* data = itemDatabase->FindItemById(Id());
   if (!data) {
-    Logger().ErrF(
+    SavableItemLog().ErrF(
         "This item couldn't be initialized and will not function properly. No item with the name {0} was found in the "
         "database!",
         Name());

@@ -19,7 +19,7 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("ShopController");
+DROVANEL_LOGGER_AS(ShopControllerLog, "ShopController");
 
 std::string_view CategoryName(ShopCategory category) {
   switch (category) {
@@ -79,7 +79,7 @@ void ShopController::Init() {
   if (!LocalStorage::GetBool(IS_INBOX_INITED, false)) {
     const std::optional<std::string> text = AppModel::ResourceManager().LoadTextAsset(INITIAL_INBOX);
     InboxReading reading = ReadInboxText(text.value_or(""), 0, known);
-    for (const std::string& problem : reading.problems) Logger().ErrF("{0}: {1}", INITIAL_INBOX, problem);
+    for (const std::string& problem : reading.problems) ShopControllerLog().ErrF("{0}: {1}", INITIAL_INBOX, problem);
     Load(&reading.items, true);
     // The counter must stay above every id handed out, repeated ones renumbered included.
     if (reading.nextFreeId > LocalStorage::GetInt(INBOX_ITEM_ORDER, 0))
@@ -91,12 +91,12 @@ void ShopController::Init() {
   }
   const std::string text = LocalStorage::GetString(INBOX_INVENTORY, "");
   InboxReading reading = ReadInboxText(text, LocalStorage::GetInt(INBOX_ITEM_ORDER, 0), known);
-  for (const std::string& problem : reading.problems) Logger().ErrF("The stored inbox: {0}", problem);
+  for (const std::string& problem : reading.problems) ShopControllerLog().ErrF("The stored inbox: {0}", problem);
   if (reading.unreadable) {
     // Kept aside, so the next save of the inbox does not overwrite what the player had.
     LocalStorage::SetString(INBOX_UNREADABLE, text);
-    Logger().ErrF("The stored inbox can't be read; it is kept under \"{0}\" and the inbox starts empty",
-                  INBOX_UNREADABLE);
+    ShopControllerLog().ErrF("The stored inbox can't be read; it is kept under \"{0}\" and the inbox starts empty",
+                             INBOX_UNREADABLE);
   }
   Load(&reading.items, false);
   if (reading.nextFreeId > LocalStorage::GetInt(INBOX_ITEM_ORDER, 0))
@@ -126,7 +126,7 @@ void ShopController::Save() {
     text = WriteInboxText(_inboxItems);
   } catch (const std::exception& e) {
     // A name that is not UTF-8 can't be written; what was stored before stays.
-    Logger().ErrF("The inbox can't be written ({0}); the stored one stays", e.what());
+    ShopControllerLog().ErrF("The inbox can't be written ({0}); the stored one stays", e.what());
     return;
   }
   LocalStorage::SetString(INBOX_INVENTORY, text);
@@ -136,14 +136,15 @@ void ShopController::Commit(std::string_view reason) { Saves::SaveNow(reason); }
 
 int32_t ShopController::NextId() {
   const int32_t id = std::max(0, LocalStorage::GetInt(INBOX_ITEM_ORDER, 0));
-  if (id == std::numeric_limits<int32_t>::max()) Logger().Err("The inbox ids are used up; the last one is given again");
+  if (id == std::numeric_limits<int32_t>::max())
+    ShopControllerLog().Err("The inbox ids are used up; the last one is given again");
   LocalStorage::SetInt(INBOX_ITEM_ORDER, id == std::numeric_limits<int32_t>::max() ? id : id + 1);
   return id;
 }
 
 bool ShopController::AddToInbox(const std::string& itemName, int32_t count, const std::string& gameSku) {
   if (itemName.empty() || count <= 0 || count > MAX_INBOX_ITEM_COUNT) {
-    Logger().ErrF("Nothing added to the inbox: \"{0}\" x {1} is not an entry", itemName, count);
+    ShopControllerLog().ErrF("Nothing added to the inbox: \"{0}\" x {1} is not an entry", itemName, count);
     return false;
   }
   const InboxItemDto entry(NextId(), itemName, count, gameSku);
@@ -191,7 +192,7 @@ bool ShopController::Take(const InboxItemDto& dto) {
     IPackOpener* window = FindService<IPackOpener>();
     const PackDto* pack = Packs().GetPack(candidate.ItemName);
     if (!window || !pack) {
-      Logger().ErrF("No pack window to open {0}", candidate.ToString());
+      ShopControllerLog().ErrF("No pack window to open {0}", candidate.ToString());
       return false;
     }
     return window->OpenPackWindow(*pack, candidate.Id, candidate.GameSku, candidate.ItemCount);
@@ -201,7 +202,7 @@ bool ShopController::Take(const InboxItemDto& dto) {
   if (inventory) {
     inventory->AddItem(candidate.ItemName, candidate.ItemCount, added);
   } else {
-    Logger().ErrF("No inventory to take {0} into", candidate.ToString());
+    ShopControllerLog().ErrF("No inventory to take {0} into", candidate.ToString());
   }
   InboxItemDto& entry = _inboxItems[*index];
   if (added >= entry.ItemCount) {
@@ -222,7 +223,7 @@ bool ShopController::Take(const InboxItemDto& dto) {
 bool ShopController::OpenPack(int32_t entryId, const std::vector<SimpleItemDto>& rewards) {
   const std::optional<size_t> index = IndexOf(entryId);
   if (!index || !Packs().IsPack(_inboxItems[*index].ItemName)) {
-    Logger().ErrF("No pack in the inbox with id {0} to open", entryId);
+    ShopControllerLog().ErrF("No pack in the inbox with id {0} to open", entryId);
     return false;
   }
   InboxItemDto entry = _inboxItems[*index];
@@ -236,7 +237,8 @@ bool ShopController::OpenPack(int32_t entryId, const std::vector<SimpleItemDto>&
   std::vector<InboxItemDto> added;
   for (const SimpleItemDto& reward : rewards) {
     if (reward.itemName.empty() || reward.itemCount <= 0) {
-      Logger().ErrF("A pack reward \"{0}\" x {1} is not an item; left out", reward.itemName, reward.itemCount);
+      ShopControllerLog().ErrF("A pack reward \"{0}\" x {1} is not an item; left out", reward.itemName,
+                               reward.itemCount);
       continue;
     }
     added.emplace_back(NextId(), reward.itemName, std::min(reward.itemCount, MAX_INBOX_ITEM_COUNT), "");
@@ -245,7 +247,7 @@ bool ShopController::OpenPack(int32_t entryId, const std::vector<SimpleItemDto>&
   }
   Save();
   Commit("pack opened");
-  Logger().InfoF("Opened {0}: {1} reward(s)", entry.ItemName, static_cast<int32_t>(added.size()));
+  ShopControllerLog().InfoF("Opened {0}: {1} reward(s)", entry.ItemName, static_cast<int32_t>(added.size()));
   OnTakeFromInbox.Send(entry);
   for (const InboxItemDto& reward : added) OnAddedToInbox.Send(reward);
   return true;

@@ -29,7 +29,7 @@
 namespace drovanel {
 namespace {
 
-DROVANEL_LOGGER("Slot", Color{1, 0, 1, 1}, LogLevel::Error);
+DROVANEL_LOGGER_AS(SlotLog, "Slot", Color{1, 0, 1, 1}, LogLevel::Error);
 
 }  // namespace
 
@@ -137,7 +137,7 @@ void Slot::Consume() {
   IPlayerInventory* inventory = FindService<IPlayerInventory>();
   int32_t added = 0;
   if (inventory) inventory->AddItem(result->String(), 1, added);
-  if (added < 1) Logger().ErrF("No room for the {0} left over from {1}", result->String(), item->Name());
+  if (added < 1) SlotLog().ErrF("No room for the {0} left over from {1}", result->String(), item->Name());
 }
 
 void Slot::Higlight(bool state) {

@@ -24,11 +24,11 @@ namespace drovanel {
 
 namespace {
 // What a foundation, three walls, a doorway, a roof and a campfire take.
-struct Material {
+struct BuildMaterial {
   const char* name;
   int amount;
 };
-constexpr Material MATERIALS[] = {{"Stone", 6}, {"Log", 17}, {"Rope", 1}, {"PlantFiber", 4}, {"Campfire", 1}};
+constexpr BuildMaterial MATERIALS[] = {{"Stone", 6}, {"Log", 17}, {"Rope", 1}, {"PlantFiber", 4}, {"Campfire", 1}};
 // Seconds a step may take before the chapter gives it up.
 constexpr float STEP_TIMEOUT = 12;
 // Between two presses of a button, so every press is seen as its own.
@@ -90,7 +90,7 @@ void AutoplayBuilder::Fail(const std::string& why, float now) {
 
 void AutoplayBuilder::GiveMaterials(PlayerEventHandler& /*player*/) {
   auto* inventory = LocateService<IPlayerInventory>(true);
-  for (const Material& m : MATERIALS) {
+  for (const BuildMaterial& m : MATERIALS) {
     const int lacking = m.amount - autoplay::CountCarried(m.name);
     if (lacking <= 0 || !inventory) continue;
     int32_t added = 0;

@@ -39,11 +39,11 @@ using autoplay::FlatDistance;
 
 namespace {
 // Seconds after the chapter's turn comes before it starts (the fight's last tool is put away).
-constexpr float START_DELAY = 1.f;
+constexpr float GATHER_START_DELAY = 1.f;
 // Longest a step may take before it is given up.
 constexpr float STEP_LIMIT = 60.f;
 // How long Interact is held on a palm or a rock.
-constexpr float MINING_SECONDS = 8.f;
+constexpr float GATHER_MINING_SECONDS = 8.f;
 // Within this many metres (flat) the walk aims at the target itself instead of along the path.
 constexpr float CLOSE = 2.5f;
 // Seconds for the crafting screen's progress bar (one second) and a little more.
@@ -132,7 +132,7 @@ void AutoplayGatherer::Update() {
   const float now = world.GetClock().Time();
   if (_appeared < 0) _appeared = now;
   if (_step == Step::Waiting) {
-    if (now - _appeared < START_DELAY) return;
+    if (now - _appeared < GATHER_START_DELAY) return;
     Next(now);
   }
   if (_step != Step::Craft && _step != Step::Done && now - _stepStart > STEP_LIMIT) {
@@ -276,7 +276,7 @@ void AutoplayGatherer::Mine(PlayerEventHandler& player, float now) {
   // Holding Interact puts the best tool for it in hand; every landed swing may add its loot.
   autoplay::Send(GetWorld(), 0, AimAt(player, TargetPoint()), {.interact = !mineable->IsMinedOut()});
   mined = std::max(0, autoplay::CountCarried(item) - _countBefore);
-  if (mineable->IsMinedOut() || now - _workStart >= MINING_SECONDS) {
+  if (mineable->IsMinedOut() || now - _workStart >= GATHER_MINING_SECONDS) {
     std::printf("autoplay: mined %d %s from %s%s\n", mined, item, target->Name().c_str(),
                 mineable->IsMinedOut() ? " (felled)" : "");
     // Loot is rolled per swing: when one palm gave too few logs for a tool, the next palm too.

@@ -17,10 +17,10 @@ using autoplay::AimAt;
 
 namespace {
 // How close it walks to the bag before using it, and how well it must look at it.
-constexpr float REACH = 1.5f;
+constexpr float BAG_REACH = 1.5f;
 // Beyond this the walk follows the navigation mesh.
-constexpr float FAR = 4.f;
-constexpr float AIMED = 4.f;
+constexpr float BAG_FAR = 4.f;
+constexpr float BAG_AIMED = 4.f;
 // Interact is pressed for a few frames and let go for a few, as a tap would.
 constexpr int TAP_FRAMES = 4;
 
@@ -115,13 +115,14 @@ void AutoplaySleeper::Update() {
       if (now - _walkStart > WALK_LIMIT) return Finish("could not reach and use the bag in time");
       const float distance = autoplay::FlatDistance(player->GetTransform().Position(), _bagPosition);
       // Far off, by the navigation mesh round trees and rocks; near, straight up to it.
-      if (distance > FAR) {
+      if (distance > BAG_FAR) {
         _walker.Steer(world, *player, _bagPosition, now);
         return;
       }
       const autoplay::Aim aim = AimAt(*player, NearTop(*bag, player->GetTransform().Position()));
-      const float move = distance > REACH && std::abs(aim.yawError) < 20.f ? 1.f : 0.f;
-      const bool aimed = distance <= REACH + 0.3f && std::abs(aim.yawError) < AIMED && std::abs(aim.pitchError) < AIMED;
+      const float move = distance > BAG_REACH && std::abs(aim.yawError) < 20.f ? 1.f : 0.f;
+      const bool aimed =
+          distance <= BAG_REACH + 0.3f && std::abs(aim.yawError) < BAG_AIMED && std::abs(aim.pitchError) < BAG_AIMED;
       const bool press = aimed && (world.GetClock().FrameCount() / TAP_FRAMES) % 2 == 0;
       autoplay::Send(world, move, aim, {.interact = press});
       return;

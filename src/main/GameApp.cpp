@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CoreUtils.h"
 #include "core/RandomBits.h"
 #include "game/DataFolder.h"
 #include "core/SaveRequests.h"
@@ -65,15 +66,9 @@ bool LimitReached(const GameOptions& o, const World& world) {
   return false;
 }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 // "mobile" in any letter case; anything else (the command line allows only "standalone") is standalone.
 InputType InputTypeNamed(const std::string& name) {
-  return Lower(name) == "mobile" ? InputType::Mobile : InputType::Standalone;
+  return CoreUtils::AsciiLower(name) == "mobile" ? InputType::Mobile : InputType::Standalone;
 }
 
 // With a limit (or --fast) every headless frame is a fixed step taken as fast as the machine
@@ -113,7 +108,7 @@ std::string DescribeOptions(const GameOptions& o) {
   if (o.seconds) add("--seconds " + Console::Format("{0}", std::array<LogArg, 1>{*o.seconds}));
   if (!o.contentDir.empty()) add("--content-dir " + quoted(o.contentDir));
   if (!o.configServer.empty()) add("--config-server " + quoted(address::Redacted(o.configServer)));
-  if (Lower(o.logLevel) != "info") add("--log-level " + o.logLevel);
+  if (CoreUtils::AsciiLower(o.logLevel) != "info") add("--log-level " + o.logLevel);
   if (!o.inputType.empty()) add("--input-type " + o.inputType);
   if (!o.inputScript.empty()) add("--input-script " + quoted(o.inputScript));
   if (!o.showAd.empty()) add("--show-ad " + o.showAd);
@@ -152,7 +147,7 @@ int RunGame(const GameOptions& options) {
   }
   Console::Open(dataDir + "/drovanel.log");
   // Every run in the log begins with what it was, whatever level it logs at (unless nothing).
-  if (Lower(options.logLevel) != "off") {
+  if (CoreUtils::AsciiLower(options.logLevel) != "off") {
     Console::Write(Console::Level::Info, "Drovanel " + AppInfo::Version() + ", seed " + std::to_string(options.seed) +
                                              ", data folder " + AppInfo::PersistentDataPath() +
                                              ", options: " + DescribeOptions(options));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/RecordJson.h"
+#include "core/CoreUtils.h"
 #include "core/IInventoryScreens.h"
 #include "game/DataFolder.h"
 #include "game/GameComponents.h"
@@ -46,13 +47,6 @@ namespace {
 constexpr const char* INVENTORY_SCREEN_TEMPLATE = "InventoryScreen";
 constexpr size_t MOST_SUGGESTIONS = 3;
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
 size_t EditDistance(const std::string& a, const std::string& b) {
   std::vector<size_t> row(b.size() + 1);
   for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
@@ -71,11 +65,11 @@ size_t EditDistance(const std::string& a, const std::string& b) {
 // Item names close to `wanted`, closest first: the same letters in another case, names that
 // contain it (or are contained in it), and names a few typing slips away.
 std::vector<std::string> CloseNames(const ItemDatabase& database, const std::string& wanted) {
-  const std::string lowered = Lower(wanted);
+  const std::string lowered = CoreUtils::AsciiLower(wanted);
   std::vector<std::pair<size_t, std::string>> scored;
   for (const ItemCategory& category : database.Categories())
     for (const ItemData& item : category.Items()) {
-      const std::string name = Lower(item.Name());
+      const std::string name = CoreUtils::AsciiLower(item.Name());
       size_t score = EditDistance(lowered, name);
       const bool contains =
           !lowered.empty() && (name.find(lowered) != std::string::npos || lowered.find(name) != std::string::npos);

@@ -18,7 +18,7 @@ namespace drovanel {
 
 namespace {
 
-constexpr const char* STORE_FILE = "prefs.db";
+constexpr const char* PREFS_STORE_FILE = "prefs.db";
 
 template <class T>
 std::string Shortest(T value) {
@@ -49,7 +49,7 @@ bool ParseWhole(const std::string& text, T& out) {
   return ec == std::errc() && ptr == end && !text.empty();
 }
 
-int Usage() {
+int PrefsUsage() {
   std::cerr << "usage: drovanel prefs [--data-dir DIR] list | get KEY | set KEY TYPE VALUE | delete KEY\n"
                "       TYPE is one of int, long, float, double, bool, string\n";
   return 2;
@@ -111,7 +111,7 @@ int Set(PrefsStorage& prefs, const std::string& key, const std::string& type, co
   } else if (type == "string") {
     prefs.SetString(key, text);
   } else {
-    return Usage();
+    return PrefsUsage();
   }
   return 0;
 }
@@ -136,14 +136,15 @@ int Unusable(const KeyValueStore& store) {
 }  // namespace
 
 int RunPrefsCommand(const std::string& dataDir, const std::vector<std::string>& args, bool force) {
-  if (args.empty()) return Usage();
+  if (args.empty()) return PrefsUsage();
   const std::string folder = dataDir.empty() ? AppInfo::ChosenPersistentDataPath() : dataDir;
-  const std::string path = folder + "/" + STORE_FILE;
+  const std::string path = folder + "/" + PREFS_STORE_FILE;
   const std::string& verb = args[0];
   const bool inspect = verb == "list" || verb == "get";
   // Looking at a store that isn't there must not leave an empty one (or its folder) behind.
   if (verb != "set" && !files::Exists(path)) {
-    std::cerr << "There is no store in " << folder << " (no " << STORE_FILE << "): nothing has been saved there\n";
+    std::cerr << "There is no store in " << folder << " (no " << PREFS_STORE_FILE
+              << "): nothing has been saved there\n";
     return 1;
   }
   // Only an edit needs a folder it can write in; a read-only store can still be looked at.
@@ -181,7 +182,7 @@ int RunPrefsCommand(const std::string& dataDir, const std::vector<std::string>& 
     }
     prefs.DeleteKey(args[1]);
   } else {
-    return Usage();
+    return PrefsUsage();
   }
   if (code == 0 && !prefs.Save()) {
     std::cerr << "The change could not be written to " << path << "\n";

@@ -19,7 +19,7 @@ namespace drovanel {
 
 namespace {
 
-int Usage() {
+int SettingsUsage() {
   std::cerr << "usage: drovanel settings [--data-dir DIR] [list] | set NAME VALUE | reset\n";
   return 2;
 }
@@ -43,8 +43,8 @@ std::string Range(const SettingInfo& info) {
 }
 
 // However the command ends, the store is closed (its writer finished) while the lock is held.
-struct StoreCloser {
-  ~StoreCloser() { LocalStorage::SetBackend(nullptr); }
+struct SettingsStoreCloser {
+  ~SettingsStoreCloser() { LocalStorage::SetBackend(nullptr); }
 };
 
 }  // namespace
@@ -60,14 +60,14 @@ std::string SettingsListing() {
 int RunSettingsCommand(const std::string& dataDir, const std::vector<std::string>& args) {
   const std::string verb = args.empty() ? "list" : args[0];
   const bool list = verb == "list" && args.size() <= 1;
-  if (!list && !(verb == "set" && args.size() == 3) && !(verb == "reset" && args.size() == 1)) return Usage();
+  if (!list && !(verb == "set" && args.size() == 3) && !(verb == "reset" && args.size() == 1)) return SettingsUsage();
   const SettingInfo* info = verb == "set" ? GameSettings::Find(args[1]) : nullptr;
   if (verb == "set" && !info) {
     std::cerr << "There is no setting \"" << args[1] << "\" (drovanel settings lists them)\n";
     return 2;
   }
   const std::string folder = dataDir.empty() ? AppInfo::ChosenPersistentDataPath() : dataDir;
-  StoreCloser closeStore;
+  SettingsStoreCloser closeStore;
   std::unique_ptr<InstanceLock> lock;
   if (list) {
     // Looking changes nothing in the folder: no store yet shows the defaults.

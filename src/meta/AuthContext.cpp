@@ -22,7 +22,7 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("AuthContext");
+DROVANEL_LOGGER_AS(AuthContextLog, "AuthContext");
 
 constexpr size_t SECRET_BYTES = 32;
 
@@ -86,12 +86,12 @@ AuthSettings ReadAuthSettings(std::string_view text) {
   std::string error;
   const std::optional<json::Json> document = json::Parse(text, &error);
   if (!document || !document->is_object()) {
-    Logger().ErrF("{0}: expected an object ({1}); the built-in sign-in settings are used", file,
-                  error.empty() ? std::string("not an object") : error);
+    AuthContextLog().ErrF("{0}: expected an object ({1}); the built-in sign-in settings are used", file,
+                          error.empty() ? std::string("not an object") : error);
     return settings;
   }
   auto problem = [&](std::string_view key, std::string_view expected) {
-    Logger().ErrF("{0}: {1}: expected {2}; the default is kept", file, key, expected);
+    AuthContextLog().ErrF("{0}: {1}: expected {2}; the default is kept", file, key, expected);
   };
   if (const json::Json* domain = json::Find(*document, "emailDomain")) {
     const std::string value = domain->is_string() ? domain->get<std::string>() : std::string();
@@ -151,7 +151,7 @@ AuthContext::AuthContext(Component& site) : ViewContext(site) {
     LocalStorage::SetString(AUTH_ID_KEY, GetMD5Hash(AppInfo::DeviceUniqueIdentifier()));
   } else if (!IsLowerHex(stored, 32)) {
     // Kept as it is: the id never changes once written, and the account is named by it.
-    Logger().ErrF("The stored {0} is not 32 hexadecimal digits; it is used as it is", AUTH_ID_KEY);
+    AuthContextLog().ErrF("The stored {0} is not 32 hexadecimal digits; it is used as it is", AUTH_ID_KEY);
   }
   if (LocalStorage::GetBool(AUTH_VERIFIED_KEY, false)) {
     _completed = true;
@@ -188,7 +188,8 @@ std::string AuthContext::Email() const { return LocalStorage::GetString(AUTH_ID_
 std::string AuthContext::Password() {
   std::string secret = LocalStorage::GetString(AUTH_SECRET_KEY, "");
   if (!IsLowerHex(secret, 2 * SECRET_BYTES)) {
-    if (!secret.empty()) Logger().ErrF("The stored {0} is damaged; this device gets a new one", AUTH_SECRET_KEY);
+    if (!secret.empty())
+      AuthContextLog().ErrF("The stored {0} is damaged; this device gets a new one", AUTH_SECRET_KEY);
     const crypto::Bytes bytes = crypto::RandomBytes(SECRET_BYTES);
     if (bytes.size() != SECRET_BYTES) throw std::runtime_error("the system's random source gave no secret");
     secret = Hex(bytes);
@@ -223,13 +224,14 @@ void AuthContext::SignIn() {
     _expecting = false;
   } catch (const std::exception& e) {
     Unexpect();
-    Logger().Err(e.what());
+    AuthContextLog().Err(e.what());
   }
 }
 
 void AuthContext::OnDependencies(DependencyStatus status) {
   if (status != DependencyStatus::Available) {
-    Logger().ErrF("Could not resolve all Firebase dependencies: {0}", std::string(DependencyStatusName(status)));
+    AuthContextLog().ErrF("Could not resolve all Firebase dependencies: {0}",
+                          std::string(DependencyStatusName(status)));
     return;
   }
   try {
@@ -243,7 +245,7 @@ void AuthContext::OnDependencies(DependencyStatus status) {
     _expecting = false;
   } catch (const std::exception& e) {
     Unexpect();
-    Logger().Err(e.what());
+    AuthContextLog().Err(e.what());
   }
 }
 
@@ -263,7 +265,7 @@ void AuthContext::OnSignIn(const AuthTaskResult& result) {
     _expecting = false;
   } catch (const std::exception& e) {
     Unexpect();
-    Logger().Err(e.what());
+    AuthContextLog().Err(e.what());
   }
 }
 
@@ -272,14 +274,14 @@ void AuthContext::OnCreate(const AuthTaskResult& result) {
     Complete();
     return;
   }
-  Logger().Err("Failed to auth");
+  AuthContextLog().Err("Failed to auth");
   _showError.Set(true);
 }
 
 void AuthContext::Complete() {
   if (_completed) return;
   _completed = true;
-  Logger().Info("Auth ok");
+  AuthContextLog().Info("Auth ok");
   LocalStorage::SetBool(AUTH_VERIFIED_KEY, true);
   Saves::RequestSave("device signed in");
   if (World* world = GetWorld()) world->Scenes().LoadSceneAsync(LOAD_SCENE);

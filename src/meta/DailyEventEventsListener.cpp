@@ -12,7 +12,7 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("DailyEventEventsListener");
+DROVANEL_LOGGER_AS(DailyEventEventsListenerLog, "DailyEventEventsListener");
 }  // namespace
 
 DROVANEL_COMPONENT(DailyEventEventsListener);
@@ -37,7 +37,8 @@ void DailyEventEventsListener::OnGiveReward(const std::string& itemName, int32_t
   ShopController* shop = ShopController::I();
   if (!shop) shop = LocateService<ShopController>();
   if (!shop) {
-    Logger().ErrF("There is no shop to put {0} x{1} into the inbox; the reward is lost", itemName, itemCount);
+    DailyEventEventsListenerLog().ErrF("There is no shop to put {0} x{1} into the inbox; the reward is lost", itemName,
+                                       itemCount);
     return;
   }
   if (!shop->AddToInbox(itemName, itemCount, "")) return;

@@ -17,7 +17,7 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("DailyRewardContext");
+DROVANEL_LOGGER_AS(DailyRewardContextLog, "DailyRewardContext");
 
 constexpr double SECONDS_PER_DAY = 24 * 3600.0;
 
@@ -87,7 +87,7 @@ void DailyRewardContext::CheckAvailability() {
   if (lastClaim > 0) {
     const int64_t now = clock.NowTicks();
     if (lastClaim > now) {
-      Logger().ErrF(
+      DailyRewardContextLog().ErrF(
           "The stored \"{0}\" lies after the latest time the game has seen; it is set to now and the "
           "next reward comes a day later",
           LAST_CLAIM_TIME_KEY);
@@ -100,8 +100,9 @@ void DailyRewardContext::CheckAvailability() {
   if (wholeDays <= 0) return;
 
   if (lastIndex < -1 || lastIndex >= days) {
-    Logger().ErrF("The stored \"{0}\" is {1}, outside the calendar's {2} days; the streak starts again at day 1",
-                  LAST_INDEX_KEY, lastIndex, days);
+    DailyRewardContextLog().ErrF(
+        "The stored \"{0}\" is {1}, outside the calendar's {2} days; the streak starts again at day 1", LAST_INDEX_KEY,
+        lastIndex, days);
     lastIndex = -1;
     LocalStorage::SetInt(LAST_INDEX_KEY, -1);
   } else if (lastIndex >= days - 1 || wholeDays > 1) {

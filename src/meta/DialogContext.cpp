@@ -11,8 +11,8 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("DialogContext");
-DialogContext* g_instance = nullptr;
+DROVANEL_LOGGER_AS(DialogContextLog, "DialogContext");
+DialogContext* g_dialogContext = nullptr;
 }  // namespace
 
 DROVANEL_VIEW_CONTEXT(DialogContext);
@@ -24,18 +24,18 @@ DialogContext::DialogContext(Component& site) : ViewContext(site) {
   Expose("NameKey", _nameKey);
   Command("OnClickCmd", [this] { OnClickCmd(); });
   Command("SkipCommand", [this] { SkipCommand(); });
-  g_instance = this;
+  g_dialogContext = this;
 }
 
 DialogContext::~DialogContext() {
-  if (g_instance == this) g_instance = nullptr;
+  if (g_dialogContext == this) g_dialogContext = nullptr;
 }
 
-DialogContext* DialogContext::I() { return g_instance; }
+DialogContext* DialogContext::I() { return g_dialogContext; }
 
 void DialogContext::ShowDialog(std::vector<Phrase> phrases, float autoAdvanceSeconds) {
   if (phrases.empty()) {
-    Logger().Err("A dialog without phrases was asked for; nothing is shown");
+    DialogContextLog().Err("A dialog without phrases was asked for; nothing is shown");
     return;
   }
   AppModel::AnController().StartSkipableIntro();
@@ -101,8 +101,9 @@ void DialogContext::CheckTerms() {
   for (size_t i = 0; i < _phrases.size(); ++i)
     for (const std::string* key : {&_phrases[i].NameKey, &_phrases[i].TextKey}) {
       if (key->empty() || localizer->Find(*key) || !_reportedKeys.insert(*key).second) continue;
-      Logger().ErrF("Phrase {0} of the dialog names the term \"{1}\", which has no text; the key is shown instead",
-                    static_cast<int32_t>(i), *key);
+      DialogContextLog().ErrF(
+          "Phrase {0} of the dialog names the term \"{1}\", which has no text; the key is shown instead",
+          static_cast<int32_t>(i), *key);
     }
 }
 

@@ -10,7 +10,7 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("EventManager");
+DROVANEL_LOGGER_AS(EventManagerLog, "EventManager");
 const World* g_reportedMissingFor = nullptr;
 }  // namespace
 
@@ -32,7 +32,7 @@ EventManager* EventManager::Of(World& world) {
   if (EventManager* manager = world.FindObjectOfType<EventManager>()) return manager;
   if (g_reportedMissingFor != &world) {
     g_reportedMissingFor = &world;
-    Logger().Err("There needs to be one active EventManager in the scene; the tutorial's events go nowhere");
+    EventManagerLog().Err("There needs to be one active EventManager in the scene; the tutorial's events go nowhere");
   }
   return nullptr;
 }

@@ -4,7 +4,7 @@
 
 namespace drovanel {
 namespace {
-FadeContext* g_instance = nullptr;
+FadeContext* g_fadeContext = nullptr;
 }  // namespace
 
 DROVANEL_VIEW_CONTEXT(FadeContext);
@@ -15,14 +15,14 @@ FadeContext::FadeContext(Component& site) : ViewContext(site) {
   Command("FadeIn", [this] { FadeIn(); });
   Command("FadeOut", [this] { FadeOut(); });
   Command("OnAnimOver", [this] { OnAnimOver(); });
-  g_instance = this;
+  g_fadeContext = this;
 }
 
 FadeContext::~FadeContext() {
-  if (g_instance == this) g_instance = nullptr;
+  if (g_fadeContext == this) g_fadeContext = nullptr;
 }
 
-FadeContext* FadeContext::I() { return g_instance; }
+FadeContext* FadeContext::I() { return g_fadeContext; }
 
 void FadeContext::FadeIn() {
   _isEnabled.Set(true);

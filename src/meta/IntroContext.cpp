@@ -17,7 +17,7 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("IntroContext");
+DROVANEL_LOGGER_AS(IntroContextLog, "IntroContext");
 }  // namespace
 
 DROVANEL_VIEW_CONTEXT(IntroContext);
@@ -61,7 +61,7 @@ void IntroContext::PlayType() {
     player->PlayType();
   } else if (!_reportedSilent) {
     _reportedSilent = true;
-    Logger().Err("The intro screen has no TypoPlayer; the read-out is typed without sound");
+    IntroContextLog().Err("The intro screen has no TypoPlayer; the read-out is typed without sound");
   }
 }
 
@@ -74,9 +74,9 @@ void IntroContext::OpenDialog() {
     box->ShowDialog(dialog->Phrases, dialog->AutoAdvanceSeconds());
     return;
   }
-  Logger().Err(!dialog ? "The intro scene has no IntroDialog; the intro ends here"
-               : !box  ? "The intro scene has no dialog box (DialogContext); the intro ends here"
-                       : "The intro's IntroDialog has no phrases; the intro ends here");
+  IntroContextLog().Err(!dialog ? "The intro scene has no IntroDialog; the intro ends here"
+                        : !box  ? "The intro scene has no dialog box (DialogContext); the intro ends here"
+                                : "The intro's IntroDialog has no phrases; the intro ends here");
   if (IntroOverController* over = world->FindObjectOfType<IntroOverController>()) {
     over->OverAction();
   } else {

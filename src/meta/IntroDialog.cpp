@@ -10,7 +10,7 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("IntroDialog");
+DROVANEL_LOGGER_AS(IntroDialogLog, "IntroDialog");
 
 // Runs `call` on every receiver of `target`; a target gone or without a receiver that knows the
 // name is reported once per action.
@@ -24,7 +24,7 @@ std::function<void()> ActionCall(Ref<GameObject> target, std::string call) {
           handled = receiver->OnDialogAction(call) || handled;
     if (!handled && !*reported) {
       *reported = true;
-      Logger().ErrF("The dialog action \"{0}\" reached no object that knows it", call);
+      IntroDialogLog().ErrF("The dialog action \"{0}\" reached no object that knows it", call);
     }
   };
 }

@@ -15,7 +15,7 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("LanguageSetUpController");
+DROVANEL_LOGGER_AS(LanguageSetUpControllerLog, "LanguageSetUpController");
 }  // namespace
 
 DROVANEL_COMPONENT(LanguageSetUpController);
@@ -60,8 +60,9 @@ void LanguageSetUpController::Start() {
   const std::string stored = LocalStorage::GetString(LANGUAGE_KEY, "");
   if (stored.empty() || stored == localizer.CurrentLanguage()) return;
   if (!localizer.HasLanguage(stored)) {
-    Logger().ErrF("The stored \"{0}\" names \"{1}\", a language without terms; the texts stay in {2}", LANGUAGE_KEY,
-                  stored, localizer.CurrentLanguage());
+    LanguageSetUpControllerLog().ErrF(
+        "The stored \"{0}\" names \"{1}\", a language without terms; the texts stay in {2}", LANGUAGE_KEY, stored,
+        localizer.CurrentLanguage());
     return;
   }
   localizer.SetLanguage(stored);

@@ -6,8 +6,8 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("NotificationContext");
-NotificationContext* g_instance = nullptr;
+DROVANEL_LOGGER_AS(NotificationContextLog, "NotificationContext");
+NotificationContext* g_notificationContext = nullptr;
 }  // namespace
 
 DROVANEL_VIEW_CONTEXT(NotificationContext);
@@ -22,21 +22,21 @@ NotificationContext::NotificationContext(Component& site) : ViewContext(site) {
   Expose("ActionKey", _actionKey);
   Command("ButtonActionCmd", [this] { ButtonActionCmd(); });
   Command("OnHideAnimOver", [this] { OnHideAnimOver(); });
-  g_instance = this;
+  g_notificationContext = this;
   if (World* world = GetWorld()) world->Services().Provide<INotificationBanner>(this);
 }
 
 NotificationContext::~NotificationContext() {
-  if (g_instance == this) g_instance = nullptr;
+  if (g_notificationContext == this) g_notificationContext = nullptr;
   if (World* world = GetWorld(); world && world->Services().Find<INotificationBanner>() == this)
     world->Services().Withdraw<INotificationBanner>();
 }
 
-NotificationContext* NotificationContext::I() { return g_instance; }
+NotificationContext* NotificationContext::I() { return g_notificationContext; }
 
 void NotificationContext::ShowNotification(const std::string& textKey, const std::string& icon,
                                            const std::string& actionKey, std::function<void()> action) {
-  if (textKey.empty()) Logger().WarnF("A notification without a text key was posted");
+  if (textKey.empty()) NotificationContextLog().WarnF("A notification without a text key was posted");
   _notifications.push_back({textKey, Sprite{icon}, actionKey, std::move(action)});
   ShowNext();
 }

@@ -13,7 +13,7 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("RandomGiftContext");
+DROVANEL_LOGGER_AS(RandomGiftContextLog, "RandomGiftContext");
 }  // namespace
 
 DROVANEL_VIEW_CONTEXT(RandomGiftContext);
@@ -46,14 +46,14 @@ RandomGiftContext::RandomGiftContext(Component& site) : ViewContext(site) {
   _data = LoadRandomGiftData("RandomGiftContext");
   _intervalInMinutes = _data.IntervalInMinutes;
   if (_intervalInMinutes == 0) {
-    Logger().ErrF("Please set gift interval");
+    RandomGiftContextLog().ErrF("Please set gift interval");
     return;
   }
   const float interval = static_cast<float>(_intervalInMinutes) * 60.f;
   _timeLeft = LocalStorage::GetFloat(TIME_LEFT_KEY, 0);
   if (!std::isfinite(_timeLeft) || _timeLeft < 0 || _timeLeft > interval) {
-    Logger().ErrF("The stored \"{0}\" is {1}, outside 0..{2} s; a full interval starts", TIME_LEFT_KEY, _timeLeft,
-                  interval);
+    RandomGiftContextLog().ErrF("The stored \"{0}\" is {1}, outside 0..{2} s; a full interval starts", TIME_LEFT_KEY,
+                                _timeLeft, interval);
     _timeLeft = 0;
   }
   if (_timeLeft == 0) _timeLeft = interval;

@@ -13,7 +13,7 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("TutorialManager");
+DROVANEL_LOGGER_AS(TutorialManagerLog, "TutorialManager");
 
 bool ReadMember(const FieldValue& v, const char* name, const FieldContext& ctx, auto& out) {
   const FieldValue* member = v.Member(name);
@@ -64,25 +64,26 @@ bool TutorialManager::CheckBlocks() {
   for (size_t i = 0; i < m_Blocks.size(); ++i) {
     TutorialBlock& block = m_Blocks[i];
     if (!block.m_Window) {
-      Logger().ErrF("Tutorial block #{0} has no window; it is passed over", static_cast<int32_t>(i));
+      TutorialManagerLog().ErrF("Tutorial block #{0} has no window; it is passed over", static_cast<int32_t>(i));
       continue;
     }
     std::erase_if(block.m_Events, [&](const TutorialEvent& task) {
       if (task.m_EventWindow) return false;
-      Logger().ErrF("A task of tutorial block #{0} ({1}) has no window; it is passed over", static_cast<int32_t>(i),
-                    task.m_EventKey);
+      TutorialManagerLog().ErrF("A task of tutorial block #{0} ({1}) has no window; it is passed over",
+                                static_cast<int32_t>(i), task.m_EventKey);
       return true;
     });
     const bool middle = i > 0 && i + 1 < m_Blocks.size();
     if (middle && block.m_Events.empty()) {
-      Logger().ErrF("Tutorial block #{0} ({1}) has no tasks; it counts as done", static_cast<int32_t>(i), block.m_Key);
+      TutorialManagerLog().ErrF("Tutorial block #{0} ({1}) has no tasks; it counts as done", static_cast<int32_t>(i),
+                                block.m_Key);
       continue;
     }
     usable.push_back(std::move(block));
   }
   m_Blocks = std::move(usable);
   if (m_Blocks.size() < 2) {
-    Logger().Err("The tutorial needs its question and at least one block; it does not start");
+    TutorialManagerLog().Err("The tutorial needs its question and at least one block; it does not start");
     return false;
   }
   return true;

@@ -23,7 +23,7 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("TutorialWindow");
+DROVANEL_LOGGER_AS(TutorialWindowsLog, "TutorialWindow");
 
 std::set<std::string>& ReportedKeys() {
   static std::set<std::string> keys;
@@ -39,7 +39,7 @@ std::string TutorialText(const std::string& key, const std::string& reporter) {
   Localizer* localizer = Localizer::Current();
   if (const std::string* text = localizer ? localizer->Find(key) : nullptr) return localizer->Localize(key);
   if (localizer && ReportedKeys().insert(key).second)
-    Logger().ErrF("{0}: the term \"{1}\" has no text; the key is shown instead", reporter, key);
+    TutorialWindowsLog().ErrF("{0}: the term \"{1}\" has no text; the key is shown instead", reporter, key);
   return key;
 }
 
@@ -60,7 +60,7 @@ void TutorialWindow::Open(const TutorialBlock& block, int32_t id, std::function<
     GameObject* marked = world.Find(name);
     if (!marked) {
       if (ReportedKeys().insert("object:" + name).second)
-        Logger().ErrF("Tutorial block #{0} marks \"{1}\", which is not in the scene", id, name);
+        TutorialWindowsLog().ErrF("Tutorial block #{0} marks \"{1}\", which is not in the scene", id, name);
       continue;
     }
     marked->SetActive(true);
@@ -221,7 +221,7 @@ void GameEventTutorialWindow::Open(const TutorialEvent& tutorialEvent, int32_t b
   m_Count = tutorialEvent.m_Count;
   _done = 0;
   if (m_GameEvent.empty()) {
-    Logger().ErrF("The task \"{0}\" waits for no game event; it counts as done", tutorialEvent.m_EventKey);
+    TutorialWindowsLog().ErrF("The task \"{0}\" waits for no game event; it counts as done", tutorialEvent.m_EventKey);
     Complete();
     return;
   }

@@ -11,7 +11,7 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("TypoPlayer");
+DROVANEL_LOGGER_AS(TypoPlayerLog, "TypoPlayer");
 }  // namespace
 
 DROVANEL_COMPONENT(TypoPlayer);
@@ -36,7 +36,7 @@ void TypoPlayer::OnDestroy() {
 
 void TypoPlayer::PlayType() {
   if (_clips.empty() || _channels.empty()) {
-    if (!_reported) Logger().ErrF("\"{0}\" has no clips or no channels; the typing is silent", Name());
+    if (!_reported) TypoPlayerLog().ErrF("\"{0}\" has no clips or no channels; the typing is silent", Name());
     _reported = true;
     return;
   }

@@ -28,7 +28,7 @@ namespace drovanel {
 
 namespace {
 
-constexpr float FULL_VITAL = 100;
+constexpr float DEFAULT_MAX_VITAL = 100;
 
 // Runs a step whose listeners belong to other components: a failure there is reported and does
 // not stop the steps after it.
@@ -103,8 +103,8 @@ void PlayerStats::Awake() {
   }
   float maxHealth = AppModel::GameState().PlayerConfig().maxHealth;
   if (!std::isfinite(maxHealth) || maxHealth <= 0) {
-    Logger().ErrF("playerConfig.maxHealth = {0} is not a positive number; {1} is used", maxHealth, FULL_VITAL);
-    maxHealth = FULL_VITAL;
+    Logger().ErrF("playerConfig.maxHealth = {0} is not a positive number; {1} is used", maxHealth, DEFAULT_MAX_VITAL);
+    maxHealth = DEFAULT_MAX_VITAL;
   }
   player->Health.SetMaxHealth(maxHealth);
 }
@@ -126,9 +126,9 @@ Routine PlayerStats::C_InitStats() {
 
   player->Health.SetCurrent(
       SanitizedVital(Logger(), RpgData::Health(), player->Health.MaxHealth(), player->Health.MaxHealth()));
-  player->Thirst.Set(SanitizedVital(Logger(), RpgData::Thirst(), FULL_VITAL, FULL_VITAL));
-  player->Stamina.Set(SanitizedVital(Logger(), RpgData::Stamina(), FULL_VITAL, FULL_VITAL));
-  player->Hunger.Set(SanitizedVital(Logger(), RpgData::Hunger(), FULL_VITAL, FULL_VITAL));
+  player->Thirst.Set(SanitizedVital(Logger(), RpgData::Thirst(), DEFAULT_MAX_VITAL, DEFAULT_MAX_VITAL));
+  player->Stamina.Set(SanitizedVital(Logger(), RpgData::Stamina(), DEFAULT_MAX_VITAL, DEFAULT_MAX_VITAL));
+  player->Hunger.Set(SanitizedVital(Logger(), RpgData::Hunger(), DEFAULT_MAX_VITAL, DEFAULT_MAX_VITAL));
 
   m_RecordWriters = {
       player->Health.AddChangeListener([player](float) { RpgData::Health().Set(player->Health.Current()); }),
@@ -320,9 +320,9 @@ void PlayerStats::LevelUp(int32_t newLevel) {
 void PlayerStats::On_LevelUp() {
   PlayerEventHandler* player = Player();
   if (!player) return;
-  player->Hunger.Set(FULL_VITAL);
-  player->Thirst.Set(FULL_VITAL);
-  player->Stamina.Set(FULL_VITAL);
+  player->Hunger.Set(DEFAULT_MAX_VITAL);
+  player->Thirst.Set(DEFAULT_MAX_VITAL);
+  player->Stamina.Set(DEFAULT_MAX_VITAL);
   player->Health.SetCurrent(player->Health.MaxHealth());
   const int32_t points = player->LearningPointsCurrentLevel();
   RpgData::LearnPoints().Set(RpgData::LearnPoints().Get() + points);

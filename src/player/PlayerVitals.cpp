@@ -17,7 +17,7 @@ namespace drovanel {
 
 namespace {
 
-DROVANEL_LOGGER("PlayerVitals");
+DROVANEL_LOGGER_AS(PlayerVitalsLog, "PlayerVitals");
 
 // The player settings of the built-in document: what a configuration lacking a record falls
 // back to.
@@ -33,10 +33,10 @@ std::optional<Dto> RecordOrDefault(const std::optional<Dto>& inForce, const std:
                                    const char* key) {
   if (inForce) return inForce;
   if (builtIn) {
-    Logger().WarnF("playerConfig.{0} is missing from the configuration; the built-in values are used", key);
+    PlayerVitalsLog().WarnF("playerConfig.{0} is missing from the configuration; the built-in values are used", key);
     return builtIn;
   }
-  Logger().WarnF("playerConfig.{0} is missing from the configuration; the scene's values are kept", key);
+  PlayerVitalsLog().WarnF("playerConfig.{0} is missing from the configuration; the scene's values are kept", key);
   return std::nullopt;
 }
 
@@ -44,8 +44,8 @@ template <class Target, class Dto>
 void InitFrom(Target& target, const std::optional<Dto>& inForce, const std::optional<Dto>& builtIn, const char* key) {
   const std::optional<Dto> dto = RecordOrDefault(inForce, builtIn, key);
   if (dto && !target.Init(*dto))
-    Logger().WarnF("playerConfig.{0} holds a value that is not a number of 0 or more; that setting keeps its default",
-                   key);
+    PlayerVitalsLog().WarnF(
+        "playerConfig.{0} holds a value that is not a number of 0 or more; that setting keeps its default", key);
 }
 
 }  // namespace
@@ -88,8 +88,8 @@ void PlayerVitals::ApplyConfiguration() {
   if (std::isfinite(config.staminaDepletionSpeed) && config.staminaDepletionSpeed >= 0)
     m_StaminaDepletionRate = config.staminaDepletionSpeed;
   else
-    Logger().WarnF("playerConfig.staminaDepletionSpeed is not a number of 0 or more; {0} is used",
-                   m_StaminaDepletionRate);
+    PlayerVitalsLog().WarnF("playerConfig.staminaDepletionSpeed is not a number of 0 or more; {0} is used",
+                            m_StaminaDepletionRate);
   InitFrom(m_HealthRegeneration, config.healthRegeneration, builtIn.healthRegeneration, "healthRegeneration");
   InitFrom(m_StaminaRegeneration, config.staminaRegeneration, builtIn.staminaRegeneration, "staminaRegeneration");
   InitFrom(m_ThirstDepletion, config.thirstDepletion, builtIn.thirstDepletion, "thirstDepletion");
@@ -103,7 +103,7 @@ void PlayerVitals::Start() {
   ApplyConfiguration();
   PlayerEventHandler* player = Player();
   if (!player) {
-    Logger().ErrF("{0}: PlayerVitals needs a PlayerEventHandler on its object or a parent", Name());
+    PlayerVitalsLog().ErrF("{0}: PlayerVitals needs a PlayerEventHandler on its object or a parent", Name());
     return;
   }
   player->Jump.AddStartListener(this, &PlayerVitals::On_JumpStarted);

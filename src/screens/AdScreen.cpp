@@ -19,7 +19,7 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("AdScreen");
+DROVANEL_LOGGER_AS(AdScreenLog, "AdScreen");
 
 // The term's text; the English words while the terms have none (Localize answers the key).
 std::string Term(std::string_view key, std::string_view english) {
@@ -79,8 +79,8 @@ bool AdScreen::ShowAd(const Ad& ad, Callbacks callbacks) {
   showing.cursorAfter = InputSystem::Of(GetWorld()).CursorLockState();
   _showing = std::move(showing);
   clock.SetTimeScale(0);
-  Logger().InfoF("{0} ad for {1}: {2} s", ad.kind == Kind::Rewarded ? "Rewarded" : "Interstitial", ad.tag,
-                 _showing->secondsLeft);
+  AdScreenLog().InfoF("{0} ad for {1}: {2} s", ad.kind == Kind::Rewarded ? "Rewarded" : "Interstitial", ad.tag,
+                      _showing->secondsLeft);
   if (UIWindow* window = m_Window.Get()) window->Open();
   FreeCursor();
   ShowTexts();
@@ -153,7 +153,8 @@ void AdScreen::Finish(Outcome outcome) {
   InputSystem& input = InputSystem::Of(GetWorld());
   input.SetCursorLockState(showing.cursorAfter);
   input.SetCursorVisible(showing.cursorAfter == CursorLockMode::None);
-  Logger().InfoF("Ad for {0} closed ({1})", showing.ad.tag, outcome == Outcome::Watched ? "watched" : "closed early");
+  AdScreenLog().InfoF("Ad for {0} closed ({1})", showing.ad.tag,
+                      outcome == Outcome::Watched ? "watched" : "closed early");
   if (showing.callbacks.onClosed) showing.callbacks.onClosed(outcome);
 }
 

@@ -30,7 +30,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("BuildingPlanUIController");
+DROVANEL_LOGGER_AS(BuildingPlanUIControllerLog, "BuildingPlanUIController");
 
 std::string NameOf(const std::string& name) { return Localize(name + "NameKey"); }
 }  // namespace
@@ -121,7 +121,7 @@ BuildingPlanUIController* BuildingPlanUIController::I() { return FindService<Bui
 
 void BuildingPlanUIController::Awake() {
   if (BuildingPlanUIController* other = I(); other && other != this) {
-    Logger().Err("A second building plan screen was destroyed");
+    BuildingPlanUIControllerLog().Err("A second building plan screen was destroyed");
     GetWorld().Destroy(*this);
     return;
   }
@@ -148,7 +148,7 @@ void BuildingPlanUIController::Start() {
       if (label != m_List.Get() && label != m_DemolishTarget.Get()) label->SetText(HudText(label->Text()));
   PlayerEventHandler* player = GetWorld().FindObjectOfType<PlayerEventHandler>();
   if (!player) {
-    Logger().Err("No player in the scene; the building plan never opens");
+    BuildingPlanUIControllerLog().Err("No player in the scene; the building plan never opens");
     return;
   }
   _player = Ref<PlayerEventHandler>(player);

@@ -18,7 +18,7 @@
 namespace drovanel {
 namespace {
 
-DROVANEL_LOGGER("CharacterUIController");
+DROVANEL_LOGGER_AS(CharacterUIControllerLog, "CharacterUIController");
 
 constexpr std::string_view CLOTH[] = {ContainerNames::HEAD, ContainerNames::TORSO, ContainerNames::LEGS,
                                       ContainerNames::FEET};
@@ -42,7 +42,7 @@ CharacterUIController::CharacterUIController()
 
 void CharacterUIController::Awake() {
   if (CharacterUIController* existing = FindService<CharacterUIController>(); existing && existing != this) {
-    Logger().Err("A second character screen was created; it removes itself");
+    CharacterUIControllerLog().Err("A second character screen was created; it removes itself");
     Destroy();
     return;
   }
@@ -119,7 +119,7 @@ ItemContainer* CharacterUIController::FindQuietly(std::string_view name) const {
 
 ItemContainer* CharacterUIController::GetContainerByName(std::string_view name) const {
   ItemContainer* container = FindQuietly(name);
-  if (!container) Logger().ErrF("Can't find container <b>{0}</b>", name);
+  if (!container) CharacterUIControllerLog().ErrF("Can't find container <b>{0}</b>", name);
   return container;
 }
 

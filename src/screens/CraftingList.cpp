@@ -21,7 +21,7 @@
 namespace drovanel {
 namespace {
 
-DROVANEL_LOGGER("CraftingList");
+DROVANEL_LOGGER_AS(CraftingListLog, "CraftingList");
 
 }  // namespace
 
@@ -67,7 +67,7 @@ void CraftingList::Generate() {
     for (const ItemData& item : category.Items()) {
       if (!item.IsCraftable()) continue;
       if (std::string problem = HandRecipeProblem(item); !problem.empty()) {
-        Logger().ErrF("The recipe of {0} is left out: {1}", item.Name(), problem);
+        CraftingListLog().ErrF("The recipe of {0} is left out: {1}", item.Name(), problem);
         continue;
       }
       if (!group) {
@@ -78,7 +78,7 @@ void CraftingList::Generate() {
       GameObject* built = GetWorld().Scenes().Instantiate(m_RecipeSlotTemplate, group);
       BlueprintSlot* slot = built ? built->GetComponentInChildren<BlueprintSlot>(true) : nullptr;
       if (!slot) {
-        Logger().ErrF("The recipe slot template {0} has no BlueprintSlot", m_RecipeSlotTemplate);
+        CraftingListLog().ErrF("The recipe slot template {0} has no BlueprintSlot", m_RecipeSlotTemplate);
         if (built) built->Destroy();
         return;
       }

@@ -14,7 +14,7 @@
 namespace drovanel {
 namespace {
 
-DROVANEL_LOGGER("CraftingMenu");
+DROVANEL_LOGGER_AS(CraftingMenuLog, "CraftingMenu");
 
 }  // namespace
 
@@ -53,7 +53,7 @@ void CraftingMenu::Awake() {
       if (CraftingCategory* selected = c.Get()) Select(*selected);
     });
   }
-  if (m_Categories.empty()) Logger().WarnF("No categories were found as children, this menu is useless!");
+  if (m_Categories.empty()) CraftingMenuLog().WarnF("No categories were found as children, this menu is useless!");
 }
 
 void CraftingMenu::Start() {

@@ -39,7 +39,7 @@
 namespace drovanel {
 namespace {
 
-DROVANEL_LOGGER("CraftingUIController");
+DROVANEL_LOGGER_AS(CraftingUIControllerLog, "CraftingUIController");
 
 int32_t IntProperty(const ItemData& item, std::string_view name, int32_t fallback) {
   const ItemProperty::Value* value = item.FindPropertyValue(name);
@@ -81,7 +81,7 @@ CraftingDialog* CraftingUIController::Dialog() const { return _dialog.Get(); }
 
 void CraftingUIController::Awake() {
   if (CraftingUIController* existing = FindService<CraftingUIController>(); existing && existing != this) {
-    Logger().Err("A second crafting screen was created; it removes itself");
+    CraftingUIControllerLog().Err("A second crafting screen was created; it removes itself");
     Destroy();
     return;
   }
@@ -124,12 +124,12 @@ void CraftingUIController::Build() {
   const InventoryController* controller = InventoryController::Instance();
   _database = controller ? controller->Database() : nullptr;
   if (!_database) {
-    Logger().Err("There is no item database: the crafting screen stays empty");
+    CraftingUIControllerLog().Err("There is no item database: the crafting screen stays empty");
     return;
   }
   for (const ItemData* item : _database->GetAllCraftableItemsByLevel()) {
     if (std::string problem = HandRecipeProblem(*item); !problem.empty()) {
-      Logger().ErrF("The blueprint of {0} is left out: {1}", item->Name(), problem);
+      CraftingUIControllerLog().ErrF("The blueprint of {0} is left out: {1}", item->Name(), problem);
       continue;
     }
     _craftableItems.push_back(item);
@@ -145,7 +145,7 @@ void CraftingUIController::Build() {
     GameObject* built = GetWorld().Scenes().Instantiate(_blueprintSlotTemplate, list ? list : &Object());
     BlueprintSlot* slot = built ? built->GetComponentInChildren<BlueprintSlot>(true) : nullptr;
     if (!slot) {
-      Logger().ErrF("The blueprint template {0} has no BlueprintSlot", _blueprintSlotTemplate);
+      CraftingUIControllerLog().ErrF("The blueprint template {0} has no BlueprintSlot", _blueprintSlotTemplate);
       if (built) built->Destroy();
       break;
     }
@@ -167,7 +167,9 @@ void CraftingUIController::ReportStaleBlueprints() const {
   for (const std::string& name : RpgData::LearnedBlueprintNames()) {
     const bool known = std::any_of(_craftableItems.begin(), _craftableItems.end(),
                                    [&](const ItemData* item) { return item->Name() == name; });
-    if (!known) Logger().WarnF("The learned blueprint {0} names no craftable item; it is kept and ignored", name);
+    if (!known)
+      CraftingUIControllerLog().WarnF("The learned blueprint {0} names no craftable item; it is kept and ignored",
+                                      name);
   }
 }
 
@@ -271,17 +273,17 @@ void CraftingUIController::ShowDetails(const ItemData& item) {
   details->ClearRows();
   const std::vector<RequiredItem>& inputs = item.Recipe()->RequiredItems();
   if (inputs.size() > CraftingDetailsUIController::MAX_ROWS)
-    Logger().ErrF("Max slots number 6. item : {0} has {1}", item.Name(), inputs.size());
+    CraftingUIControllerLog().ErrF("Max slots number 6. item : {0} has {1}", item.Name(), inputs.size());
   const InventoryUIController* inventory = InventoryUIController::I();
   for (size_t i = 0; i < inputs.size() && i < CraftingDetailsUIController::MAX_ROWS; ++i) {
     RequiredItemSlot* row = details->Row(i);
     if (!row) {
-      Logger().ErrF("Null i {0}, count {1}", i, details->RowCount());
+      CraftingUIControllerLog().ErrF("Null i {0}, count {1}", i, details->RowCount());
       continue;
     }
     const ItemData* input = _database ? _database->FindItemByName(inputs[i].Name()) : nullptr;
     if (!input) {
-      Logger().ErrF("itemdata is null {0}", inputs[i].Name());
+      CraftingUIControllerLog().ErrF("itemdata is null {0}", inputs[i].Name());
       continue;
     }
     row->Set(*input, inputs[i].Amount(), inventory ? inventory->GetItemCount(input->Name()) : 0);
@@ -354,7 +356,7 @@ void CraftingUIController::HandleCraftItem(const ItemData& item) {
   // A second has passed since the press: the player may have dropped, used or moved the inputs
   // meanwhile, or filled the last free place. Nothing is taken unless the whole craft still works.
   if (!inventory->IsEnoughResourcesToCraft(item)) {
-    Logger().InfoF("The inputs of {0} are gone since the craft began; nothing is taken", item.Name());
+    CraftingUIControllerLog().InfoF("The inputs of {0} are gone since the craft began; nothing is taken", item.Name());
     if (details) details->Notify(CraftingText("NotEnoughResourcesToCraftKey"));
     UpdateDetailedView();
     return;
@@ -434,8 +436,8 @@ void CraftingUIController::ConfirmReset() {
   if (RpgData::Coins().Get() <= spent) {
     if (IShopScreen* shop = GetWorld().FindObjectOfType<IShopScreen>(true); shop && shop->OpenShop(ShopCategory::Money))
       return;
-    Logger().InfoF("The shop should open on page {0}, but there is no shop screen",
-                   static_cast<int32_t>(ShopCategory::Money));
+    CraftingUIControllerLog().InfoF("The shop should open on page {0}, but there is no shop screen",
+                                    static_cast<int32_t>(ShopCategory::Money));
     return;
   }
   for (const ItemData* item : _craftableItems) RpgData::UnlearnBlueprint(item->Name());

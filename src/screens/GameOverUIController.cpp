@@ -19,7 +19,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("GameOverUIController");
+DROVANEL_LOGGER_AS(GameOverUIControllerLog, "GameOverUIController");
 
 // The respawn price in force; a negative price counts as free.
 int32_t RespawnPrice() { return std::max(0, AppModel::GameState().InGameConfig().magicRespawnPrice); }
@@ -76,7 +76,7 @@ void GameOverUIController::Start() {
     m_HereClick = button->OnClick().AddListener([this] { OnRespawnAction(false); });
   PlayerEventHandler* player = GetWorld().FindObjectOfType<PlayerEventHandler>();
   if (!player) {
-    Logger().Err("No player in the scene; the game-over screen never opens");
+    GameOverUIControllerLog().Err("No player in the scene; the game-over screen never opens");
     return;
   }
   m_ConnectedPlayer = player;
@@ -84,7 +84,8 @@ void GameOverUIController::Start() {
   m_RespawnListener = player->Respawn.AddListener(this, &GameOverUIController::On_Respawn);
   // A balance left negative by an older build would never allow a paid respawn.
   if (RpgData::Coins().Get() < 0) {
-    Logger().ErrF("Stored {0} = {1} is negative; 0 is used", RpgData::Coins().Key(), RpgData::Coins().Get());
+    GameOverUIControllerLog().ErrF("Stored {0} = {1} is negative; 0 is used", RpgData::Coins().Key(),
+                                   RpgData::Coins().Get());
     RpgData::Coins().Set(0);
   }
 }
@@ -130,7 +131,7 @@ void GameOverUIController::OnRespawnAction(bool isStartLocation) {
   if (m_IsRespawning) return;
   PlayerDeathHandler* handler = DeathHandler();
   if (!handler) {
-    Logger().Err("No PlayerDeathHandler on the player; nothing to respawn");
+    GameOverUIControllerLog().Err("No PlayerDeathHandler on the player; nothing to respawn");
     return;
   }
   m_IsRespawning = true;
@@ -148,7 +149,7 @@ bool GameOverUIController::TakeRespawnPrice() {
   const int32_t balance = std::max(0, coins.Get());
   const int32_t price = RespawnPrice();
   if (balance < price) {
-    Logger().InfoF("A respawn here costs {0} coins; the player has {1}", price, balance);
+    GameOverUIControllerLog().InfoF("A respawn here costs {0} coins; the player has {1}", price, balance);
     return false;
   }
   coins.Set(balance - price);
@@ -158,7 +159,8 @@ bool GameOverUIController::TakeRespawnPrice() {
 void GameOverUIController::RequestShop(ShopCategory category) {
   _shopRequests.push_back(category);
   if (IShopScreen* shop = GetWorld().FindObjectOfType<IShopScreen>(true); shop && shop->OpenShop(category)) return;
-  Logger().InfoF("The shop should open on page {0}, but there is no shop screen", static_cast<int32_t>(category));
+  GameOverUIControllerLog().InfoF("The shop should open on page {0}, but there is no shop screen",
+                                  static_cast<int32_t>(category));
 }
 
 void GameOverUIController::On_Respawn(bool /*isStartLocation*/) {

@@ -11,7 +11,7 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("InboxItemUIController");
+DROVANEL_LOGGER_AS(InboxItemUIControllerLog, "InboxItemUIController");
 }  // namespace
 
 DROVANEL_COMPONENT(InboxItemUIController);
@@ -62,7 +62,7 @@ void InboxItemUIController::OnAddedToInbox(const InboxItemDto& dto) {
   GameObject* row = GetWorld().Scenes().Instantiate(_inboxItemTemplate, &RowsParent());
   InboxItemView* view = row ? row->GetComponent<InboxItemView>() : nullptr;
   if (!view) {
-    Logger().ErrF("The row template \"{0}\" has no InboxItemView", _inboxItemTemplate);
+    InboxItemUIControllerLog().ErrF("The row template \"{0}\" has no InboxItemView", _inboxItemTemplate);
     if (row) GetWorld().Destroy(*row);
     return;
   }
@@ -84,7 +84,7 @@ void InboxItemUIController::OnTakeFromInbox(const InboxItemDto& dto) {
     ShowEmptyLabel();
     return;
   }
-  Logger().ErrF("Try to get item with unknown id {0}", dto.Id);
+  InboxItemUIControllerLog().ErrF("Try to get item with unknown id {0}", dto.Id);
 }
 
 }  // namespace drovanel

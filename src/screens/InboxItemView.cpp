@@ -18,7 +18,7 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("InboxItemView");
+DROVANEL_LOGGER_AS(InboxItemViewLog, "InboxItemView");
 }  // namespace
 
 DROVANEL_COMPONENT(InboxItemView);
@@ -43,7 +43,7 @@ void InboxItemView::OnDestroy() {
 
 void InboxItemView::Init(const InboxItemDto* dto) {
   if (!dto) {
-    Logger().Err("ItemData can't be null");
+    InboxItemViewLog().Err("ItemData can't be null");
     return;
   }
   _currentItem = *dto;
@@ -70,7 +70,7 @@ void InboxItemView::OnTakeAction() {
   ShopController* shop = ShopController::I();
   if (!_currentItem || !shop) return;
   if (shop->Take(*_currentItem)) return;
-  Logger().Info("OnTakeAction added false");
+  InboxItemViewLog().Info("OnTakeAction added false");
   if (GameObject* mark = _inventoryFull.Get()) mark->SetActive(true);
   if (Animator* animator = _animator.Get()) animator->SetTrigger("Show");
 }

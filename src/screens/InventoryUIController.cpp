@@ -24,7 +24,7 @@
 namespace drovanel {
 namespace {
 
-DROVANEL_LOGGER("InventoryUIController");
+DROVANEL_LOGGER_AS(InventoryUIControllerLog, "InventoryUIController");
 
 ItemContainer* FirstNamed(const std::vector<Ref<ItemContainer>>& containers, std::string_view name) {
   for (const Ref<ItemContainer>& ref : containers)
@@ -55,7 +55,7 @@ Slot* InventoryUIController::SelectedSlot() const { return _selectedSlot.Get(); 
 
 void InventoryUIController::Awake() {
   if (InventoryUIController* existing = FindService<InventoryUIController>(); existing && existing != this) {
-    Logger().Err("A second inventory screen was created; it removes itself");
+    InventoryUIControllerLog().Err("A second inventory screen was created; it removes itself");
     Destroy();
     return;
   }
@@ -67,8 +67,8 @@ void InventoryUIController::Awake() {
     _containers.emplace_back(container);
   ItemContainer* pocket = FirstNamed(_containers, ContainerNames::POCKET);
   ItemContainer* bag = FirstNamed(_containers, ContainerNames::BAG);
-  if (!pocket) Logger().Err("The inventory screen has no container named Pocket");
-  if (!bag) Logger().Err("The inventory screen has no container named Bag");
+  if (!pocket) InventoryUIControllerLog().Err("The inventory screen has no container named Pocket");
+  if (!bag) InventoryUIControllerLog().Err("The inventory screen has no container named Bag");
   _pocket = pocket;
   _bag = bag;
   _inventory = PlayerInventory(pocket, bag);

@@ -22,7 +22,7 @@
 namespace drovanel {
 namespace {
 
-DROVANEL_LOGGER("ItemDragHandler");
+DROVANEL_LOGGER_AS(ItemDragHandlerLog, "ItemDragHandler");
 
 bool InContainer(const Slot& slot, std::string_view name) {
   const ItemContainer* parent = slot.Parent();
@@ -46,7 +46,7 @@ Slot* ItemDragHandler::Source() const { return m_Source.Get(); }
 
 void ItemDragHandler::Awake() {
   if (ItemDragHandler* existing = FindService<ItemDragHandler>(); existing && existing != this) {
-    Logger().Err("A second drag handler was created; it removes itself");
+    ItemDragHandlerLog().Err("A second drag handler was created; it removes itself");
     Destroy();
     return;
   }
@@ -183,7 +183,7 @@ void ItemDragHandler::Drop(Slot& target, Slot* source) {
   }
   if (!target.HasItem()) {
     if (!target.ItemHolder()) {
-      Logger().Err("You tried to drop an item over a Slot which is not linked with any holder.");
+      ItemDragHandlerLog().Err("You tried to drop an item over a Slot which is not linked with any holder.");
       PutBack(source);
     } else if (item.Name() == "Backpack" && !InContainer(target, ContainerNames::BAG_TOOL)) {
       if (MayTakeBackpackOffInto(target))
@@ -237,7 +237,8 @@ int32_t ItemDragHandler::Place(int32_t count, ItemContainer* container) {
         remaining = rest.CurrentInStack();
     }
   if (remaining > 0)
-    Logger().ErrF("No room anywhere for {0} x {1} let go of in a drag; they are lost", remaining, item.Name());
+    ItemDragHandlerLog().ErrF("No room anywhere for {0} x {1} let go of in a drag; they are lost", remaining,
+                              item.Name());
   return remaining;
 }
 

@@ -23,7 +23,7 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("PackOpenerUIController");
+DROVANEL_LOGGER_AS(PackOpenerUIControllerLog, "PackOpenerUIController");
 
 constexpr float NEXT_PACK_DELAY = 2.f;
 
@@ -124,7 +124,8 @@ bool PackOpenerUIController::OpenPackWindow(const PackDto& pack, int32_t entryId
   if (!CanYield(pack, CommonSlots().size())) {
     // Opening it would use the pack up for nothing: it stays in the inbox.
     if (_refused.insert(pack.Name).second)
-      Logger().ErrF("The pack {0} can yield nothing (no items, or chances of 0); it is not opened", pack.Name);
+      PackOpenerUIControllerLog().ErrF("The pack {0} can yield nothing (no items, or chances of 0); it is not opened",
+                                       pack.Name);
     return false;
   }
   if (UIWindow* window = Window()) window->Open();
@@ -223,7 +224,7 @@ Routine PackOpenerUIController::C_ShowSlotsInOrder() {
   // The pack is used up and its rewards are in the inbox, on the disk, before anything is shown.
   ShopController* shop = ShopController::I();
   if (!shop || !shop->OpenPack(_entryId, rewards)) {
-    Logger().ErrF("The pack {0} could not be opened: it is no longer in the inbox", pack.Name);
+    PackOpenerUIControllerLog().ErrF("The pack {0} could not be opened: it is no longer in the inbox", pack.Name);
     _itemCount = 0;
     UpdateView();
     co_return;
@@ -257,8 +258,8 @@ Routine PackOpenerUIController::TryShowItem(PackSlot* slot, std::optional<Simple
 
 void PackOpenerUIController::OnPurchaseMore() {
   // Buying comes with the shop's store; until then the button says what it would buy.
-  Logger().InfoF("More of {0} ({1}) can't be bought yet: the store is not there", _packDto ? _packDto->Name : "",
-                 _gameSku);
+  PackOpenerUIControllerLog().InfoF("More of {0} ({1}) can't be bought yet: the store is not there",
+                                    _packDto ? _packDto->Name : "", _gameSku);
   if (RewardItemsController* rewards = _rewardController.Get()) rewards->Close();
 }
 

@@ -24,7 +24,7 @@ namespace drovanel {
 
 namespace {
 
-DROVANEL_LOGGER("SettingsApplier");
+DROVANEL_LOGGER_AS(SettingsApplierLog, "SettingsApplier");
 
 // How far the sun's shadows reach at each quality.
 constexpr float LOW_SHADOW_DISTANCE = 20;
@@ -59,7 +59,7 @@ void SettingsApplier::ApplyAll() {
   World& world = GetWorld();
   const Camera* camera = Camera::Main(world);
   const GameSettings& settings = GameSettings::Get();
-  Logger().InfoF(
+  SettingsApplierLog().InfoF(
       "Settings in force: master volume {0}, effects volume {1}, music volume {2}, shadows {3} ({4} m), view "
       "distance {5} m, language {6}, field of view {7}, look sensitivity {8}, aim assist {9}",
       Shortest(AudioSystem::MasterVolume()), Shortest(AudioSystem::GroupVolume(AudioGroup::Effects)),
@@ -97,8 +97,8 @@ void SettingsApplier::Apply(Setting setting) {
         localizer.SetLanguage(language);
       } else if (_reportedLanguage != language) {
         _reportedLanguage = language;
-        Logger().ErrF("The chosen language \"{0}\" has no terms; the game stays in {1}", language,
-                      localizer.CurrentLanguage());
+        SettingsApplierLog().ErrF("The chosen language \"{0}\" has no terms; the game stays in {1}", language,
+                                  localizer.CurrentLanguage());
       }
       break;
     }

@@ -10,9 +10,9 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("AdController");
+DROVANEL_LOGGER_AS(AdControllerLog, "AdController");
 
-constexpr std::string_view FULL_NAME_PREFIX = "Ostrik.Ads.";
+constexpr std::string_view AD_PROVIDER_PREFIX = "Ostrik.Ads.";
 
 constexpr std::array<AdTags, 9> ALL_TAGS = {
     AdTags::FreeCoins,   AdTags::DailyReward,  AdTags::RandomGift,    AdTags::SettingsOpen, AdTags::PlayerDie,
@@ -40,18 +40,20 @@ bool IsKnownTag(std::string_view name) {
 
 // What is wrong with the record, each problem once.
 void ReportConfigProblems(const AdConfigDto& config) {
-  if (config.enabledAdsTags.empty()) Logger().Err("adConfig.enabledAdsTags is empty: no occasion shows ads");
+  if (config.enabledAdsTags.empty()) AdControllerLog().Err("adConfig.enabledAdsTags is empty: no occasion shows ads");
   std::map<std::string, int, std::less<>> seen;
   for (const TagDto& entry : config.enabledAdsTags) {
     if (!IsKnownTag(entry.name)) {
-      Logger().ErrF("adConfig.enabledAdsTags names the unknown occasion \"{0}\"; it is ignored", entry.name);
+      AdControllerLog().ErrF("adConfig.enabledAdsTags names the unknown occasion \"{0}\"; it is ignored", entry.name);
     } else if (++seen[entry.name] == 2) {
-      Logger().ErrF("adConfig.enabledAdsTags lists \"{0}\" more than once; the first entry counts", entry.name);
+      AdControllerLog().ErrF("adConfig.enabledAdsTags lists \"{0}\" more than once; the first entry counts",
+                             entry.name);
     }
     if (entry.time <= 0)
-      Logger().ErrF("adConfig.enabledAdsTags: \"{0}\" has time {1}, so it never shows an ad", entry.name, entry.time);
+      AdControllerLog().ErrF("adConfig.enabledAdsTags: \"{0}\" has time {1}, so it never shows an ad", entry.name,
+                             entry.time);
   }
-  if (!config.providersManager) Logger().Err("adConfig has no providersManager: no ad provider is named");
+  if (!config.providersManager) AdControllerLog().Err("adConfig has no providersManager: no ad provider is named");
 }
 
 }  // namespace
@@ -79,14 +81,14 @@ AdController::~AdController() = default;
 
 void AdController::CreateProvider() {
   _providerName = _adConfig.providersManager ? _adConfig.providersManager->currentProviderAndroid : std::string();
-  const std::string fullName = std::string(FULL_NAME_PREFIX) + _providerName;
+  const std::string fullName = std::string(AD_PROVIDER_PREFIX) + _providerName;
   std::unique_ptr<IAdProvider> provider = _registry.Create(_providerName, AdProviderContext{_adConfig});
   if (!provider) {
-    Logger().ErrF("Provider type not found: {0}", fullName);
+    AdControllerLog().ErrF("Provider type not found: {0}", fullName);
     if (!_hasProvider) {
       // Only when none is in use: a provider that works stays.
       _adProvider = std::make_unique<NoAdsProvider>();
-      Logger().Err("No ads in this run: interstitials are skipped and rewarded requests fail");
+      AdControllerLog().Err("No ads in this run: interstitials are skipped and rewarded requests fail");
     }
     return;
   }
@@ -103,7 +105,7 @@ void AdController::UpdateAdProvider() {
 void AdController::ReportNoProvider() {
   if (_noProviderReported) return;
   _noProviderReported = true;
-  Logger().Err("No ad provider");
+  AdControllerLog().Err("No ad provider");
 }
 
 const TagDto* AdController::EnabledEntry(std::string_view name) const {
@@ -118,21 +120,21 @@ bool AdController::CanBeShown(AdTags tag) {
   const std::string_view name = AdTagName(tag);
   const TagDto* entry = EnabledEntry(name);
   if (!entry) {
-    Logger().InfoF("Tag is not enabled: {0}", name);
+    AdControllerLog().InfoF("Tag is not enabled: {0}", name);
     return false;
   }
   int32_t& counter = _count[std::string(name)];
   const int32_t c = counter;
   counter = c + 1;
   const int32_t t = entry->time;
-  Logger().InfoF("tagTimes {0} now {1}", t, c + 1);
+  AdControllerLog().InfoF("tagTimes {0} now {1}", t, c + 1);
   // A time of 0 or less never shows (reported with the record).
   return t > 0 && c % t == 0;
 }
 
 void AdController::ShowInterstitial(AdTags tag) {
   _interstitialRequests.push_back(tag);
-  Logger().DebugF("ShowInterstitial {0}", AdTagName(tag));
+  AdControllerLog().DebugF("ShowInterstitial {0}", AdTagName(tag));
   if (!_hasProvider) {
     ReportNoProvider();
     return;
@@ -157,7 +159,7 @@ void AdController::ShowRewardedVideo(AdTags tag, Success onSuccess, Failure onFa
   }
   if (!onSuccess) {
     // A reward nobody can receive: refused rather than shown for nothing.
-    Logger().ErrF("ShowRewardedVideo {0}: OnSuccess is missing", name);
+    AdControllerLog().ErrF("ShowRewardedVideo {0}: OnSuccess is missing", name);
     if (onFailed) onFailed("_NoSuccessCallback");
     return;
   }

@@ -8,9 +8,9 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("AnalyticsController");
+DROVANEL_LOGGER_AS(AnalyticsControllerLog, "AnalyticsController");
 
-constexpr std::string_view FULL_NAME_PREFIX = "Ostrik.Analytics.";
+constexpr std::string_view ANALYTICS_PROVIDER_PREFIX = "Ostrik.Analytics.";
 
 // Stands in when the configured provider does not exist: every report is dropped.
 class NoAnalyticsProvider final : public IAnalyticsProvider {
@@ -55,7 +55,7 @@ AnalyticsController::AnalyticsController(AnalyticsConfigDto config, std::string 
       _runId(std::move(runId)),
       _registry(std::move(registry)) {
   if (!_config.providersManager)
-    Logger().Err("analyticsConfig has no providersManager: no analytics provider is named");
+    AnalyticsControllerLog().Err("analyticsConfig has no providersManager: no analytics provider is named");
   CreateProvider();
 }
 
@@ -66,10 +66,11 @@ void AnalyticsController::CreateProvider() {
   std::unique_ptr<IAnalyticsProvider> provider =
       _registry.Create(_providerName, AnalyticsProviderContext{_config, _dataFolder, _runId});
   if (!provider) {
-    Logger().ErrF("Provider type not found: {0}", std::string(FULL_NAME_PREFIX) + _providerName);
+    AnalyticsControllerLog().ErrF("Provider type not found: {0}",
+                                  std::string(ANALYTICS_PROVIDER_PREFIX) + _providerName);
     if (!_anProvider) {
       _anProvider = std::make_unique<NoAnalyticsProvider>();
-      Logger().Err("No analytics in this run: events are dropped");
+      AnalyticsControllerLog().Err("No analytics in this run: events are dropped");
     }
     return;
   }

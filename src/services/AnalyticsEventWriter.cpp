@@ -31,7 +31,7 @@ namespace {
 
 using json::Json;
 using json::OrderedJson;
-DROVANEL_LOGGER("AnalyticsEventWriter");
+DROVANEL_LOGGER_AS(AnalyticsEventWriterLog, "AnalyticsEventWriter");
 
 namespace fs = std::filesystem;
 using SteadyClock = std::chrono::steady_clock;
@@ -53,12 +53,12 @@ class Trouble {
   void Report(const std::string& message) {
     if (_active) return;
     _active = true;
-    Logger().Err(message);
+    AnalyticsEventWriterLog().Err(message);
   }
   void Clear(const std::string& message) {
     if (!_active) return;
     _active = false;
-    Logger().Info(message);
+    AnalyticsEventWriterLog().Info(message);
   }
 
  private:
@@ -175,10 +175,11 @@ struct AnalyticsEventWriter::Impl {
       outbox.push_back(std::move(line));
     }
     if (bad > 0) {
-      Logger().ErrF("{0}: {1} damaged lines dropped", PathOf(OUTBOX_FILE), bad);
+      AnalyticsEventWriterLog().ErrF("{0}: {1} damaged lines dropped", PathOf(OUTBOX_FILE), bad);
       outboxDirty = true;
     }
-    if (!outbox.empty()) Logger().InfoF("{0} analytics events from an earlier run wait to be sent", outbox.size());
+    if (!outbox.empty())
+      AnalyticsEventWriterLog().InfoF("{0} analytics events from an earlier run wait to be sent", outbox.size());
     TrimOutbox();
   }
 
@@ -335,8 +336,8 @@ struct AnalyticsEventWriter::Impl {
         response.networkError || response.status >= 500 || response.status == 408 || response.status == 429;
     if (response.Ok() || !retry) {
       if (!response.Ok()) {
-        Logger().ErrF("Analytics endpoint {0} rejected {1} events ({2}); they are dropped", endpointForLog, count,
-                      response.error);
+        AnalyticsEventWriterLog().ErrF("Analytics endpoint {0} rejected {1} events ({2}); they are dropped",
+                                       endpointForLog, count, response.error);
         Count(&Stats::dropped, count);
       } else {
         Count(&Stats::sent, count);
@@ -370,7 +371,7 @@ struct AnalyticsEventWriter::Impl {
     outboxAppend.clear();
     outboxDirty = false;
     files::Remove(PathOf(OUTBOX_FILE));
-    Logger().Info("Consent withdrawn: the analytics events kept on this device were deleted");
+    AnalyticsEventWriterLog().Info("Consent withdrawn: the analytics events kept on this device were deleted");
   }
 
   void Count(int64_t Stats::*field, size_t n) {
@@ -383,7 +384,7 @@ AnalyticsEventWriter::AnalyticsEventWriter(Settings settings) : _impl(std::make_
   _impl->settings = std::move(settings);
   std::string& endpoint = _impl->settings.local.endpoint;
   if (!endpoint.empty() && !address::IsWeb(endpoint)) {
-    Logger().ErrF(
+    AnalyticsEventWriterLog().ErrF(
         "analyticsConfig.localProvider.endpoint is not an http or https address: events are only kept "
         "on this device");
     endpoint.clear();

@@ -13,7 +13,7 @@ namespace {
 
 using json::Json;
 using json::OrderedJson;
-DROVANEL_LOGGER("DevModeController");
+DROVANEL_LOGGER_AS(DevModeControllerLog, "DevModeController");
 
 constexpr std::string_view SETTINGS_RESOURCE = "Config/DevModeSettings";
 
@@ -35,21 +35,21 @@ DevModeSettings Parse(const std::string& text) {
   DevModeSettings settings;
   Json document = Json::parse(text, nullptr, false);
   if (document.is_discarded() || !document.is_object()) {
-    Logger().ErrF("{0}: not a JSON object; no developer feature is on", SETTINGS_RESOURCE);
+    DevModeControllerLog().ErrF("{0}: not a JSON object; no developer feature is on", SETTINGS_RESOURCE);
     return settings;
   }
   const auto list = document.find("EnabledFeatures");
   if (list == document.end()) return settings;
   if (!list->is_array()) {
-    Logger().ErrF("{0}: \"EnabledFeatures\" must be a list of feature names; no developer feature is on",
-                  SETTINGS_RESOURCE);
+    DevModeControllerLog().ErrF("{0}: \"EnabledFeatures\" must be a list of feature names; no developer feature is on",
+                                SETTINGS_RESOURCE);
     return settings;
   }
   for (const Json& entry : *list) {
     if (const std::optional<DevModeFeature> feature = FeatureFrom(entry)) {
       settings.EnabledFeatures.push_back(*feature);
     } else {
-      Logger().ErrF("{0}: unknown developer feature {1}, skipped", SETTINGS_RESOURCE, entry.dump());
+      DevModeControllerLog().ErrF("{0}: unknown developer feature {1}, skipped", SETTINGS_RESOURCE, entry.dump());
     }
   }
   return settings;
@@ -80,7 +80,7 @@ const DevModeSettings& DevModeController::Settings() {
   if (!_settings) {
     const std::optional<std::string> text = Resources::LoadText(std::string(SETTINGS_RESOURCE));
     if (!text) {
-      Logger().Err("Settings not found");
+      DevModeControllerLog().Err("Settings not found");
       _settings = DevModeSettings{};
     } else {
       _settings = Parse(*text);

@@ -4,15 +4,17 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("DummyAdsProvider");
+DROVANEL_LOGGER_AS(DummyAdsProviderLog, "DummyAdsProvider");
 }  // namespace
 
-void DummyAdsProvider::Init() { Logger().Info("Init"); }
+void DummyAdsProvider::Init() { DummyAdsProviderLog().Info("Init"); }
 
-void DummyAdsProvider::ShowInterstitial(const std::string& tag) { Logger().InfoF("ShowInterstitial {0}", tag); }
+void DummyAdsProvider::ShowInterstitial(const std::string& tag) {
+  DummyAdsProviderLog().InfoF("ShowInterstitial {0}", tag);
+}
 
 void DummyAdsProvider::ShowRewardedVideo(const std::string& tag, Success /*onSuccess*/, Failure /*onFail*/) {
-  Logger().InfoF("ShowRewardedVideo tag: {0}", tag);
+  DummyAdsProviderLog().InfoF("ShowRewardedVideo tag: {0}", tag);
 }
 
 }  // namespace drovanel

@@ -4,11 +4,11 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("DummyAnalyticsProvider");
+DROVANEL_LOGGER_AS(DummyAnalyticsProviderLog, "DummyAnalyticsProvider");
 }  // namespace
 
 void DummyAnalyticsProvider::Init() {
-  Logger().Info("Init");
+  DummyAnalyticsProviderLog().Info("Init");
   const AnalyticsProviderDto* entry = nullptr;
   if (_config.providersManager)
     for (const AnalyticsProviderDto& provider : _config.providersManager->anProvidersAndroid)
@@ -17,30 +17,32 @@ void DummyAnalyticsProvider::Init() {
         break;
       }
   if (!entry) {
-    Logger().InfoF("analyticsConfig lists no {0} entry", NAME);
+    DummyAnalyticsProviderLog().InfoF("analyticsConfig lists no {0} entry", NAME);
     return;
   }
   // The key and value are credentials of a real service: only whether they are set is told.
-  Logger().InfoF("Key: {0}, name: {1}, value: {2}", entry->key.empty() ? "(none)" : "(set)", entry->name,
-                 entry->value.empty() ? "(none)" : "(set)");
+  DummyAnalyticsProviderLog().InfoF("Key: {0}, name: {1}, value: {2}", entry->key.empty() ? "(none)" : "(set)",
+                                    entry->name, entry->value.empty() ? "(none)" : "(set)");
 }
 
-void DummyAnalyticsProvider::TrackEvent(const std::string& /*eventName*/) { Logger().Info("TrackEvent"); }
+void DummyAnalyticsProvider::TrackEvent(const std::string& /*eventName*/) {
+  DummyAnalyticsProviderLog().Info("TrackEvent");
+}
 
 void DummyAnalyticsProvider::TrackEvent(const std::string& /*eventName*/, const AnalyticsParams& /*vals*/) {
-  Logger().Info("TrackEvent");
+  DummyAnalyticsProviderLog().Info("TrackEvent");
 }
 
-void DummyAnalyticsProvider::TrackUserLevel(int32_t /*level*/) { Logger().Info("TrackUserLevel"); }
+void DummyAnalyticsProvider::TrackUserLevel(int32_t /*level*/) { DummyAnalyticsProviderLog().Info("TrackUserLevel"); }
 
 void DummyAnalyticsProvider::TrackTutorialEvent(int32_t /*stepId*/, const std::string& /*name*/) {
-  Logger().Info("TrackTutorialEvent");
+  DummyAnalyticsProviderLog().Info("TrackTutorialEvent");
 }
 
 void DummyAnalyticsProvider::TrackRealPurchase(const std::string& /*transactionId*/, double /*inAppPrice*/,
                                                const std::string& /*inAppName*/,
                                                const std::string& /*inAppCurrencyISOCode*/) {
-  Logger().Info("TrackRealPurchase");
+  DummyAnalyticsProviderLog().Info("TrackRealPurchase");
 }
 
 }  // namespace drovanel

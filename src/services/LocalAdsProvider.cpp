@@ -15,7 +15,7 @@
 
 namespace drovanel {
 namespace {
-DROVANEL_LOGGER("LocalAdsProvider");
+DROVANEL_LOGGER_AS(LocalAdsProviderLog, "LocalAdsProvider");
 
 constexpr std::string_view IDENTIFIER_NAME = "LocalAdsProviderId";
 
@@ -26,8 +26,8 @@ std::string_view KindName(AdKind kind) { return kind == AdKind::Rewarded ? "Rewa
 // A setting in seconds that must be positive and finite; anything else is reported and replaced.
 float CheckSeconds(const char* key, float value, float fallback) {
   if (std::isfinite(value) && value > 0) return value;
-  Logger().ErrF("adConfig.localProvider.{0} = {1} is not a positive number of seconds; {2} is used", key, value,
-                fallback);
+  LocalAdsProviderLog().ErrF("adConfig.localProvider.{0} = {1} is not a positive number of seconds; {2} is used", key,
+                             value, fallback);
   return fallback;
 }
 
@@ -42,8 +42,8 @@ LocalAdsDto CheckedSettings(const AdConfigDto& config) {
   s.retrySeconds = CheckSeconds("retrySeconds", s.retrySeconds, defaults.retrySeconds);
   s.maxRetrySeconds = CheckSeconds("maxRetrySeconds", s.maxRetrySeconds, defaults.maxRetrySeconds);
   if (s.maxFailedLoads < 1) {
-    Logger().ErrF("adConfig.localProvider.maxFailedLoads = {0} must be at least 1; {1} is used", s.maxFailedLoads,
-                  defaults.maxFailedLoads);
+    LocalAdsProviderLog().ErrF("adConfig.localProvider.maxFailedLoads = {0} must be at least 1; {1} is used",
+                               s.maxFailedLoads, defaults.maxFailedLoads);
     s.maxFailedLoads = defaults.maxFailedLoads;
   }
   return s;
@@ -100,7 +100,8 @@ void ReadIdentifiers(const AdConfigDto& config, Shared& shared) {
         break;
       }
   if (!entry) {
-    Logger().InfoF("adConfig lists no {0} entry; the ad units have no identifiers", LocalAdsProvider::NAME);
+    LocalAdsProviderLog().InfoF("adConfig lists no {0} entry; the ad units have no identifiers",
+                                LocalAdsProvider::NAME);
     return;
   }
   for (const AdIdentifierDto& id : entry->identifiers) {
@@ -108,7 +109,7 @@ void ReadIdentifiers(const AdConfigDto& config, Shared& shared) {
       shared.rewardedUnitId = id.rewardedUnitId;
       shared.interstitialUnitId = id.interstitialUnitId;
     } else {
-      Logger().Err("WRONG ID NAME: " + id.name);
+      LocalAdsProviderLog().Err("WRONG ID NAME: " + id.name);
     }
   }
 }
@@ -123,22 +124,23 @@ void OnLoadAnswered(const std::shared_ptr<Shared>& shared, AdKind kind, int32_t 
     slot.state = Shared::State::Loaded;
     slot.failuresInRow = 0;
     lock.unlock();
-    Logger().InfoF("{0} Loaded", KindName(kind));
+    LocalAdsProviderLog().InfoF("{0} Loaded", KindName(kind));
     return;
   }
   ++slot.failuresInRow;
   const int32_t failures = slot.failuresInRow;
-  Logger().InfoF("{0} Load Failed", KindName(kind));
+  LocalAdsProviderLog().InfoF("{0} Load Failed", KindName(kind));
   if (failures >= shared->settings.maxFailedLoads) {
     // Trying on would only drain the battery; the next occasion starts again.
     slot.state = Shared::State::Idle;
     lock.unlock();
-    Logger().ErrF("{0}: {1} loads failed in a row; loading waits for the next occasion", KindName(kind), failures);
+    LocalAdsProviderLog().ErrF("{0}: {1} loads failed in a row; loading waits for the next occasion", KindName(kind),
+                               failures);
     return;
   }
   const double delay = RetryDelaySeconds(failures, shared->settings.retrySeconds, shared->settings.maxRetrySeconds);
   lock.unlock();
-  Logger().InfoF("{0}: next load in {1} s", KindName(kind), delay);
+  LocalAdsProviderLog().InfoF("{0}: next load in {1} s", KindName(kind), delay);
   shared->Post(delay, [shared, kind] { Load(shared, kind); });
 }
 
@@ -149,7 +151,7 @@ void Load(const std::shared_ptr<Shared>& shared, AdKind kind) {
   const int32_t number = ++slot.loadsStarted;
   const double delay = shared->settings.loadSeconds;
   lock.unlock();
-  Logger().InfoF("{0} Start Load", KindName(kind));
+  LocalAdsProviderLog().InfoF("{0} Start Load", KindName(kind));
   shared->Post(delay, [shared, kind, number] { OnLoadAnswered(shared, kind, number); });
 }
 
@@ -159,7 +161,7 @@ void OnRewardEarned(const std::shared_ptr<Shared>& shared) {
   shared->rewardEarned = true;
   Success onSuccess = shared->onSuccess;
   lock.unlock();
-  Logger().Info("Rewarded video Reward added");
+  LocalAdsProviderLog().Info("Rewarded video Reward added");
   if (onSuccess) RoutineLauncher::EnqueueToMainThread(std::move(onSuccess));
 }
 
@@ -171,7 +173,7 @@ void OnRewardedClosed(const std::shared_ptr<Shared>& shared) {
   shared->onFail = nullptr;
   lock.unlock();
   if (onFail) RoutineLauncher::EnqueueToMainThread([onFail] { onFail("_Close"); });
-  Logger().Info("Rewarded video Closed");
+  LocalAdsProviderLog().Info("Rewarded video Closed");
   Load(shared, AdKind::Rewarded);
 }
 
@@ -200,10 +202,10 @@ LocalAdsProvider::~LocalAdsProvider() {
 }
 
 void LocalAdsProvider::Init() {
-  Logger().Info("Initializing Ads Started");
+  LocalAdsProviderLog().Info("Initializing Ads Started");
   const std::shared_ptr<Shared> shared = _shared;
   shared->Post(0, [shared] {
-    Logger().Info("Initializing Ads Finished");
+    LocalAdsProviderLog().Info("Initializing Ads Finished");
     // As a network's client does: the first loads are asked for from the frame loop.
     RoutineLauncher::EnqueueToMainThread([shared] {
       Load(shared, AdKind::Rewarded);
@@ -216,13 +218,14 @@ void LocalAdsProvider::ShowInterstitial(const std::string& tag) {
   std::unique_lock lock(_shared->mutex);
   if (_shared->interstitial.state != Shared::State::Loaded) {
     lock.unlock();
-    Logger().InfoF("Interstitial {0}: none loaded", tag);
+    LocalAdsProviderLog().InfoF("Interstitial {0}: none loaded", tag);
     return;
   }
   IAdScreen* screen = _screen();
   if (!screen || screen->IsShowingAd()) {
     lock.unlock();
-    Logger().InfoF("Interstitial {0}: {1}", tag, screen ? "another ad is on the screen" : "no ad screen in the scene");
+    LocalAdsProviderLog().InfoF("Interstitial {0}: {1}", tag,
+                                screen ? "another ad is on the screen" : "no ad screen in the scene");
     return;
   }
   _shared->interstitial.state = Shared::State::Showing;
@@ -232,7 +235,7 @@ void LocalAdsProvider::ShowInterstitial(const std::string& tag) {
   IAdScreen::Callbacks callbacks;
   callbacks.onClosed = [shared](IAdScreen::Outcome) {
     shared->Post(0, [shared] {
-      Logger().Info("Interstitial Closed");
+      LocalAdsProviderLog().Info("Interstitial Closed");
       Load(shared, AdKind::Interstitial);
     });
   };
@@ -244,7 +247,7 @@ void LocalAdsProvider::ShowRewardedVideo(const std::string& tag, Success onSucce
   const bool loaded = _shared->rewarded.state == Shared::State::Loaded;
   const bool idle = _shared->rewarded.state == Shared::State::Idle;
   lock.unlock();
-  Logger().InfoF("Rewarded video Show : {0}", loaded ? "True" : "False");
+  LocalAdsProviderLog().InfoF("Rewarded video Show : {0}", loaded ? "True" : "False");
   if (!loaded) {
     if (onFail) onFail("_NotLoaded");
     // Loading gave up after its failures: this occasion starts it again.
@@ -259,8 +262,8 @@ void LocalAdsProvider::ShowRewardedVideo(const std::string& tag, Success onSucce
   }
   IAdScreen* screen = _screen();
   if (!screen || screen->IsShowingAd()) {
-    Logger().InfoF("Rewarded video {0}: {1}", tag,
-                   screen ? "another ad is on the screen" : "no ad screen in the scene");
+    LocalAdsProviderLog().InfoF("Rewarded video {0}: {1}", tag,
+                                screen ? "another ad is on the screen" : "no ad screen in the scene");
     if (onFail) onFail(screen ? "_Busy" : "_NoScreen");
     return;
   }

@@ -15,7 +15,7 @@ namespace drovanel {
 
 namespace {
 
-DROVANEL_LOGGER("GameSettings");
+DROVANEL_LOGGER_AS(GameSettingsLog, "GameSettings");
 
 // What a text read answers for a key that holds no text.
 constexpr const char* NOT_TEXT = "\x01";
@@ -128,7 +128,7 @@ void GameSettings::Report(const SettingInfo& info, const std::string& what) {
                             : info.kind == SettingKind::Number ? Shortest(info.defaultNumber)
                                                                : "\"" + info.defaultText + "\"") +
                            " is used";
-  Logger().Err(text);
+  GameSettingsLog().Err(text);
   _problems.push_back(text);
 }
 
@@ -219,7 +219,7 @@ std::string GameSettings::Show(Setting id) const {
 }
 
 bool GameSettings::Refuse(const SettingInfo& info, const std::string& what) {
-  Logger().ErrF("The setting {0} can't be {1}; it stays as it was", info.name, what);
+  GameSettingsLog().ErrF("The setting {0} can't be {1}; it stays as it was", info.name, what);
   return false;
 }
 

@@ -1,6 +1,5 @@
 #include "storage/LocalStorage.h"
 
-
 #include <cstdlib>
 #include <memory>
 
@@ -13,7 +12,7 @@ namespace drovanel {
 
 namespace {
 
-DROVANEL_LOGGER("LocalStorage", LogLevel::Error);
+DROVANEL_LOGGER_AS(LocalStorageLog, "LocalStorage", LogLevel::Error);
 
 // The backend is an app service, so a restarted app starts from an empty in-memory store.
 struct BackendHolder {
@@ -24,26 +23,30 @@ std::unique_ptr<IStorage>& BackendSlot() { return AppServices::Get<BackendHolder
 }  // namespace
 
 void LocalStorage::SetBackend(std::unique_ptr<IStorage> backend) {
-  Logger();
+  LocalStorageLog();
   BackendSlot() = backend ? std::move(backend) : PrefsStorage::InMemory();
 }
 
 IStorage& LocalStorage::Backend() {
   std::unique_ptr<IStorage>& backend = BackendSlot();
   if (!backend) {
-    Logger();  // the class logger is set up on first use of the class
+    LocalStorageLog();  // the class logger is set up on first use of the class
     backend = PrefsStorage::InMemory();
   }
   return *backend;
 }
 
-int32_t LocalStorage::GetInt(const std::string& key, int32_t defaultValue) { return Backend().GetInt(key, defaultValue); }
+int32_t LocalStorage::GetInt(const std::string& key, int32_t defaultValue) {
+  return Backend().GetInt(key, defaultValue);
+}
 void LocalStorage::SetInt(const std::string& key, int32_t value) { Backend().SetInt(key, value); }
 std::string LocalStorage::GetString(const std::string& key, const std::string& defaultValue) {
   return Backend().GetString(key, defaultValue);
 }
 void LocalStorage::SetString(const std::string& key, const std::string& value) { Backend().SetString(key, value); }
-float LocalStorage::GetFloat(const std::string& key, float defaultValue) { return Backend().GetFloat(key, defaultValue); }
+float LocalStorage::GetFloat(const std::string& key, float defaultValue) {
+  return Backend().GetFloat(key, defaultValue);
+}
 void LocalStorage::SetFloat(const std::string& key, float value) { Backend().SetFloat(key, value); }
 double LocalStorage::GetDouble(const std::string& key, double defaultValue) {
   return Backend().GetDouble(key, defaultValue);
@@ -51,7 +54,9 @@ double LocalStorage::GetDouble(const std::string& key, double defaultValue) {
 void LocalStorage::SetDouble(const std::string& key, double value) { Backend().SetDouble(key, value); }
 bool LocalStorage::GetBool(const std::string& key, bool defaultValue) { return Backend().GetBool(key, defaultValue); }
 void LocalStorage::SetBool(const std::string& key, bool value) { Backend().SetBool(key, value); }
-int64_t LocalStorage::GetLong(const std::string& key, int64_t defaultValue) { return Backend().GetLong(key, defaultValue); }
+int64_t LocalStorage::GetLong(const std::string& key, int64_t defaultValue) {
+  return Backend().GetLong(key, defaultValue);
+}
 void LocalStorage::SetLong(const std::string& key, int64_t value) { Backend().SetLong(key, value); }
 bool LocalStorage::HasKey(const std::string& key) { return Backend().HasKey(key); }
 std::vector<std::string> LocalStorage::KeysWithPrefix(const std::string& prefix) {
@@ -60,7 +65,7 @@ std::vector<std::string> LocalStorage::KeysWithPrefix(const std::string& prefix)
 void LocalStorage::DeleteKey(const std::string& key) { Backend().DeleteKey(key); }
 bool LocalStorage::Save() {
   if (Backend().Save()) return true;
-  Logger().Err("The stored progress could not be saved; the changes stay pending");
+  LocalStorageLog().Err("The stored progress could not be saved; the changes stay pending");
   return false;
 }
 void LocalStorage::SaveInBackground() { Backend().SaveInBackground(); }
@@ -70,16 +75,17 @@ void LocalStorage::DeleteAll() { Backend().DeleteAll(); }
 std::string LocalStorage::TypeName(const std::type_info& type) { return ::drovanel::TypeName(type); }
 
 void LocalStorage::ReportNotPod(const std::type_info& type, const char* instead) {
-  Logger().ErrF(std::string("Type: {0} is not POD use ") + instead + " instead", TypeName(type));
+  LocalStorageLog().ErrF(std::string("Type: {0} is not POD use ") + instead + " instead", TypeName(type));
 }
 
 void LocalStorage::ReportUnreadable(const std::string& key, const std::type_info& type, const char* why) {
-  Logger().ErrF("Key: {0} does not hold a {1}: {2}; answering an empty record", key, TypeName(type), std::string(why));
+  LocalStorageLog().ErrF("Key: {0} does not hold a {1}: {2}; answering an empty record", key, TypeName(type),
+                         std::string(why));
 }
 
 void LocalStorage::ReportUnwritable(const std::string& key, const std::type_info& type, const char* why) {
-  Logger().ErrF("Key: {0}: a {1} could not be written: {2}; nothing was stored", key, TypeName(type),
-                std::string(why));
+  LocalStorageLog().ErrF("Key: {0}: a {1} could not be written: {2}; nothing was stored", key, TypeName(type),
+                         std::string(why));
 }
 
 }  // namespace drovanel

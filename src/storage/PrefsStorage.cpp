@@ -10,7 +10,7 @@ namespace drovanel {
 
 namespace {
 
-DROVANEL_LOGGER("PrefsStorage");
+DROVANEL_LOGGER_AS(PrefsStorageLog, "PrefsStorage");
 
 // The stored value of `key` when it has type T.
 template <class T>
@@ -88,7 +88,7 @@ int64_t PrefsStorage::GetLong(const std::string& key, int64_t defaultValue) cons
   const char* end = begin + text->size();
   const auto [ptr, ec] = std::from_chars(begin, end, value);
   if (ec != std::errc() || ptr != end) {
-    Logger().ErrF("Key: {0} holds \"{1}\", which is not a long; answering {2}", key, *text, defaultValue);
+    PrefsStorageLog().ErrF("Key: {0} holds \"{1}\", which is not a long; answering {2}", key, *text, defaultValue);
     return defaultValue;
   }
   return value;

@@ -8,7 +8,7 @@
 namespace drovanel {
 namespace {
 
-ILog& Logger() {
+ILog& SaveNoticesLog() {
   static ILog& log = LogManager::GetLogger("Saves");
   return log;
 }
@@ -20,7 +20,7 @@ struct NoticeQueue {
 }  // namespace
 
 void SaveNotices::Post(std::string text) {
-  Logger().Err(text);
+  SaveNoticesLog().Err(text);
   AppServices::Get<NoticeQueue>().notices.push_back(std::move(text));
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* RESOURCE = "saves";
 
-ILog& Logger() {
+ILog& SaveSettingsLog() {
   static ILog& log = LogManager::GetLogger("SaveSettings");
   return log;
 }
@@ -73,8 +73,8 @@ const SaveSettings& SaveSettings::Current() {
   std::string error = text ? "" : "the file is missing";
   settings = text ? FromText(*text, &error) : SaveSettings{};
   if (!error.empty())
-    Logger().ErrF("The content file \"{0}\" can't be used ({1}); saving every {2} s of play, as built in", RESOURCE,
-                  error, settings->autosaveSeconds);
+    SaveSettingsLog().ErrF("The content file \"{0}\" can't be used ({1}); saving every {2} s of play, as built in",
+                           RESOURCE, error, settings->autosaveSeconds);
   return *settings;
 }
 

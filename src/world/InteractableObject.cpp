@@ -10,7 +10,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("InteractableObject");
+DROVANEL_LOGGER_AS(InteractableObjectLog, "InteractableObject");
 }  // namespace
 
 DROVANEL_COMPONENT(InteractableObject);
@@ -28,7 +28,8 @@ void InteractableObject::Awake() {
   if (!renderer) renderer = GetComponent<MeshRenderer>();
   // The renderer's own material from now on: the outline of one tree does not light up the forest.
   if (!_outline.Init(renderer))
-    Logger().WarnF("\"{0}\" has its outline on but no mesh renderer to draw it; it shows none", Object().Name());
+    InteractableObjectLog().WarnF("\"{0}\" has its outline on but no mesh renderer to draw it; it shows none",
+                                  Object().Name());
 }
 
 void InteractableObject::UpdateColor(const Color& color) {

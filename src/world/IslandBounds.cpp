@@ -15,7 +15,7 @@ namespace drovanel {
 
 namespace {
 
-ILog& Logger() {
+ILog& IslandBoundsLog() {
   static ILog& log = LogManager::GetLogger("IslandBounds");
   return log;
 }
@@ -33,9 +33,10 @@ bool IslandBounds::Contains(const Vector3& point) const { return DistanceInside(
 
 void IslandBounds::Awake() {
   if (!(m_Size.x > 0) || !(m_Size.y > 0) || !(m_Top > m_Bottom) || !(m_Thickness > 0)) {
-    Logger().ErrF("{0}: the bounds need a size, a top above the bottom and a thickness above 0 ({1} x {2}, {3} to {4}, "
-                  "{5} thick); no walls are built",
-                  Name(), m_Size.x, m_Size.y, m_Bottom, m_Top, m_Thickness);
+    IslandBoundsLog().ErrF(
+        "{0}: the bounds need a size, a top above the bottom and a thickness above 0 ({1} x {2}, {3} to {4}, "
+        "{5} thick); no walls are built",
+        Name(), m_Size.x, m_Size.y, m_Bottom, m_Top, m_Thickness);
     return;
   }
   const float height = m_Top - m_Bottom, middleY = (m_Top + m_Bottom) / 2;

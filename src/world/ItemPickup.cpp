@@ -23,7 +23,7 @@ namespace drovanel {
 
 namespace {
 
-ILog& Logger() {
+ILog& ItemPickupLog() {
   static ILog& log = LogManager::GetLogger("ItemPickup");
   return log;
 }
@@ -55,7 +55,7 @@ void ItemPickup::MakeDefaultItem(bool last) {
   if (data)
     _itemToAdd = std::make_shared<SavableItem>(*data, m_DefaultAmount);
   else if (last)
-    Logger().ErrF("Pickup \"{0}\": no item \"{1}\" in the item database", Object().Name(), m_DefaultItem);
+    ItemPickupLog().ErrF("Pickup \"{0}\": no item \"{1}\" in the item database", Object().Name(), m_DefaultItem);
 }
 
 std::string ItemPickup::PickupItemName() const { return _itemToAdd ? _itemToAdd->Name() : std::string(); }
@@ -103,8 +103,8 @@ ItemPickup* ItemPickup::SpawnDropped(World& world, const std::shared_ptr<Savable
   GameObject* built = world.Scenes().Instantiate(DROPPED_TEMPLATE);
   ItemPickup* pickup = built ? built->GetComponent<ItemPickup>() : nullptr;
   if (!pickup) {
-    Logger().ErrF("The dropped-item template \"{0}\" has no ItemPickup; \"{1}\" is lost", DROPPED_TEMPLATE,
-                  item->Name());
+    ItemPickupLog().ErrF("The dropped-item template \"{0}\" has no ItemPickup; \"{1}\" is lost", DROPPED_TEMPLATE,
+                         item->Name());
     if (built) world.Destroy(*built);
     return nullptr;
   }

@@ -15,7 +15,7 @@ namespace drovanel {
 
 namespace {
 
-ILog& Logger() {
+ILog& KillPlaneLog() {
   static ILog& log = LogManager::GetLogger("KillPlane");
   return log;
 }
@@ -58,8 +58,8 @@ void KillPlane::Return(PlayerEventHandler& player, const char* what) {
   else
     player.GetTransform().SetPosition(to);
   ++_returns;
-  Logger().WarnF("The player {0} at ({1}, {2}, {3}); back at the spawn point ({4}, {5}, {6})", what, Rounded(from.x),
-                 Rounded(from.y), Rounded(from.z), Rounded(to.x), Rounded(to.y), Rounded(to.z));
+  KillPlaneLog().WarnF("The player {0} at ({1}, {2}, {3}); back at the spawn point ({4}, {5}, {6})", what,
+                       Rounded(from.x), Rounded(from.y), Rounded(from.z), Rounded(to.x), Rounded(to.y), Rounded(to.z));
 }
 
 DROVANEL_COMPONENT(KillPlane);

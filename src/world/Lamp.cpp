@@ -11,7 +11,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("Lamp");
+DROVANEL_LOGGER_AS(LampLog, "Lamp");
 }  // namespace
 
 DROVANEL_COMPONENT(Lamp);
@@ -53,7 +53,7 @@ void Lamp::OnInteract(PlayerEventHandler&, FPManager&) { Switch(!IsOn()); }
 void Lamp::Switch(bool on) {
   Light* light = m_Light.Get();
   if (!light) {
-    Logger().Err("No Light component assigned to this Lamp!");
+    LampLog().Err("No Light component assigned to this Lamp!");
     return;
   }
   light->SetEnabled(on);

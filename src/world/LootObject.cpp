@@ -25,7 +25,7 @@ namespace drovanel {
 
 namespace {
 
-ILog& Logger() {
+ILog& LootObjectLog() {
   static ILog& log = LogManager::GetLogger("LootObject");
   return log;
 }
@@ -69,7 +69,7 @@ void LootObject::Start() {
   InitSlots();
   const ItemDatabase* database = Database();
   if (!database) {
-    Logger().Err("No item database: the container stays empty");
+    LootObjectLog().Err("No item database: the container stays empty");
     return;
   }
   if (_hasRestoredItems)
@@ -82,7 +82,7 @@ void LootObject::Restore(const ItemDatabase& database) {
   for (const ItemDto& record : _restoredItemsDto) {
     const ItemData* data = database.FindItemByName(record.itemName);
     if (!data) {
-      Logger().WarnF("Saved item \"{0}\" is not in the item database; skipped", record.itemName);
+      LootObjectLog().WarnF("Saved item \"{0}\" is not in the item database; skipped", record.itemName);
       continue;
     }
     auto item = std::make_shared<SavableItem>(*data, record.itemCount);
@@ -109,12 +109,12 @@ void LootObject::Restore(const ItemDatabase& database) {
         IPlayerInventory* player = LocateService<IPlayerInventory>(true);
         const int32_t count = item->CurrentInStack();
         const int32_t moved = player ? GiveItemToPlayer(*player, item) : 0;
-        Logger().WarnF("Saved item \"{0}\" names slot {1} and no slot is free; {2} of {3} went to the player",
-                       record.itemName, record.slotId, moved, count);
+        LootObjectLog().WarnF("Saved item \"{0}\" names slot {1} and no slot is free; {2} of {3} went to the player",
+                              record.itemName, record.slotId, moved, count);
         continue;
       }
-      Logger().WarnF("Saved item \"{0}\" names slot {1}, not a free slot of this container; put in slot {2}",
-                     record.itemName, record.slotId, target->SlotId());
+      LootObjectLog().WarnF("Saved item \"{0}\" names slot {1}, not a free slot of this container; put in slot {2}",
+                            record.itemName, record.slotId, target->SlotId());
     }
     target->SetItem(std::move(item));
   }
@@ -124,14 +124,14 @@ void LootObject::Restore(const ItemDatabase& database) {
 void LootObject::Generate(const ItemDatabase& database) {
   Random& random = GameRandom();
   if (m_InitialItems.size() > _itemHolders.size())
-    Logger().ErrF(
+    LootObjectLog().ErrF(
         "Chest \"{0}\": m_InitialItems asks for {1} starting items and m_Capacity gives {2} slots; the rest "
         "are left out",
         Object().Name(), m_InitialItems.size(), _itemHolders.size());
   for (size_t i = 0; i < m_InitialItems.size() && i < _itemHolders.size(); ++i)
     if (!m_InitialItems[i].m_Random && !database.FindItemByName(m_InitialItems[i].m_CustomName))
-      Logger().ErrF("Chest \"{0}\": starting item {1} names the unknown item \"{2}\"; its slot stays empty",
-                    Object().Name(), i, m_InitialItems[i].m_CustomName);
+      LootObjectLog().ErrF("Chest \"{0}\": starting item {1} names the unknown item \"{2}\"; its slot stays empty",
+                           Object().Name(), i, m_InitialItems[i].m_CustomName);
   for (size_t i = 0; i < m_InitialItems.size() && i < _itemHolders.size(); ++i)
     if (auto item = m_InitialItems[i].TryGenerate(database, random)) _itemHolders[i]->SetItem(std::move(item));
 }
@@ -168,13 +168,13 @@ void LootObject::RestoreData(std::string_view text) {
   const json::Json* stored = record && record->is_object() ? json::Find(*record, "storedItems") : nullptr;
   if (!stored || stored->is_null()) {
     if (!record || !record->is_object())
-      Logger().Err("A storage box record that is no JSON object; the box stays empty");
+      LootObjectLog().Err("A storage box record that is no JSON object; the box stays empty");
     SetRestoredItems({});
     return;
   }
   if (!stored->is_array()) {
-    Logger().ErrF("A storage box record whose \"storedItems\" is {0}, not a list; the box stays empty",
-                  std::string(json::KindName(*stored)));
+    LootObjectLog().ErrF("A storage box record whose \"storedItems\" is {0}, not a list; the box stays empty",
+                         std::string(json::KindName(*stored)));
     SetRestoredItems({});
     return;
   }
@@ -191,7 +191,7 @@ void LootObject::RestoreData(std::string_view text) {
       ++bad;
     }
   }
-  if (bad) Logger().ErrF("A storage box record held {0} unreadable item records; they were skipped", bad);
+  if (bad) LootObjectLog().ErrF("A storage box record held {0} unreadable item records; they were skipped", bad);
   SetRestoredItems(std::move(items));
 }
 
@@ -204,7 +204,7 @@ void LootObject::Init(const std::vector<SimpleItemChanceDto>& rewards) {
     if (random.Unit() > rewards[i].chance) continue;
     const ItemData* data = database ? database->FindItemByName(rewards[i].itemName) : nullptr;
     if (!data) {
-      Logger().WarnF("Reward item \"{0}\" is not in the item database; skipped", rewards[i].itemName);
+      LootObjectLog().WarnF("Reward item \"{0}\" is not in the item database; skipped", rewards[i].itemName);
       continue;
     }
     _itemHolders[i]->SetItem(std::make_shared<SavableItem>(*data, 1));

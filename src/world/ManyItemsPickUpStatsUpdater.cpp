@@ -13,7 +13,7 @@ namespace drovanel {
 
 namespace {
 
-ILog& Logger() {
+ILog& ManyItemsPickUpStatsUpdaterLog() {
   static ILog& log = LogManager::GetLogger("ManyItemsPickUpStatsUpdater");
   return log;
 }
@@ -31,8 +31,9 @@ void ManyItemsPickUpStatsUpdater::Apply() {
   ManyItemsPickup* bundle = GetComponent<ManyItemsPickup>();
   const MineableDto* dto = AppModel::GameState().MineableConfig().GetMineableDto(_name);
   if (!bundle || !dto) {
-    Logger().WarnF("\"{0}\": {1}; the bundle keeps its own loot", Object().Name(),
-                   !bundle ? "no bundle on the object" : "no mineable record named \"" + _name + "\"");
+    ManyItemsPickUpStatsUpdaterLog().WarnF(
+        "\"{0}\": {1}; the bundle keeps its own loot", Object().Name(),
+        !bundle ? "no bundle on the object" : "no mineable record named \"" + _name + "\"");
     return;
   }
   bundle->Init(*dto);

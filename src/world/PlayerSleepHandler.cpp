@@ -18,7 +18,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("PlayerSleepHandler");
+DROVANEL_LOGGER_AS(PlayerSleepHandlerLog, "PlayerSleepHandler");
 // How fast the body settles onto the bag and back (share of the way per second).
 constexpr float SETTLE_RATE = 10.f;
 constexpr float HOURS_PER_DAY = 24.f;
@@ -57,7 +57,8 @@ void PlayerSleepHandler::OnDestroy() {
 
 void PlayerSleepHandler::CheckGetUpHour() {
   if (m_GetUpHour >= 0 && m_GetUpHour <= 23) return;
-  Logger().ErrF("m_GetUpHour is {0}, outside 0..23; the player wakes at {1}:00", m_GetUpHour, DEFAULT_GET_UP_HOUR);
+  PlayerSleepHandlerLog().ErrF("m_GetUpHour is {0}, outside 0..23; the player wakes at {1}:00", m_GetUpHour,
+                               DEFAULT_GET_UP_HOUR);
   m_GetUpHour = DEFAULT_GET_UP_HOUR;
 }
 
@@ -96,7 +97,7 @@ Routine PlayerSleepHandler::C_Sleep(Ref<SleepingBag> bag) {
   float speed = m_SleepSpeed;
   const int32_t startHour = clock ? clock->CurrentHour() : m_GetUpHour;
   const int32_t hoursToSleep = HoursToSleep(startHour);
-  Logger().InfoF("Lying down at {0}:00 for {1} hours", startHour, hoursToSleep);
+  PlayerSleepHandlerLog().InfoF("Lying down at {0}:00 for {1} hours", startHour, hoursToSleep);
   const Clock& time = GetWorld().GetClock();
   while (clock && clock->CurrentHour() != m_GetUpHour) {
     const float dt = time.DeltaTime();
@@ -126,8 +127,8 @@ Routine PlayerSleepHandler::C_Sleep(Ref<SleepingBag> bag) {
   SetPartsEnabled(true);
   if (const SleepingBag* b = bag.Get()) player->LastSleepPosition.Set(b->SpawnPosOffset());
   ++_nightsSlept;
-  Logger().InfoF("Woke up at {0}:00 after {1} hours", clock ? clock->CurrentHour() : m_GetUpHour,
-                 static_cast<int32_t>(std::lround(hoursSlept)));
+  PlayerSleepHandlerLog().InfoF("Woke up at {0}:00 after {1} hours", clock ? clock->CurrentHour() : m_GetUpHour,
+                                static_cast<int32_t>(std::lround(hoursSlept)));
   player->Sleep.ForceStop();
 }
 

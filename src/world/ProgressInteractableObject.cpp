@@ -9,7 +9,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("ProgressInteractableObject");
+DROVANEL_LOGGER_AS(ProgressInteractableObjectLog, "ProgressInteractableObject");
 }  // namespace
 
 DROVANEL_COMPONENT(ProgressInteractableObject);
@@ -32,7 +32,7 @@ void ProgressInteractableObject::OnDestroy() {
 bool ProgressInteractableObject::On_TrySkip(int32_t amount) {
   // A negative price would hand out coins.
   if (amount < 0) {
-    Logger().ErrF("\"{0}\" was asked to skip for {1} coins; refused", Object().Name(), amount);
+    ProgressInteractableObjectLog().ErrF("\"{0}\" was asked to skip for {1} coins; refused", Object().Name(), amount);
     return false;
   }
   if (RpgData::Coins().Get() >= amount) return true;

@@ -15,7 +15,7 @@ namespace drovanel {
 
 namespace {
 
-ILog& Logger() {
+ILog& UnderwaterViewLog() {
   static ILog& log = LogManager::GetLogger("UnderwaterView");
   return log;
 }
@@ -25,7 +25,8 @@ ILog& Logger() {
 void UnderwaterView::Start() {
   _image = GetComponent<Image>();
   if (!_image) {
-    Logger().ErrF("{0}: UnderwaterView needs an Image on its object; the view is not tinted under water", Name());
+    UnderwaterViewLog().ErrF("{0}: UnderwaterView needs an Image on its object; the view is not tinted under water",
+                             Name());
     SetEnabled(false);
     return;
   }

@@ -17,7 +17,7 @@ namespace drovanel {
 
 namespace {
 
-ILog& Logger() {
+ILog& WaterSurfaceLog() {
   static ILog& log = LogManager::GetLogger("WaterSurface");
   return log;
 }
@@ -39,7 +39,8 @@ std::shared_ptr<const RenderMesh> WaterSurface::MakeGrid(const Vector2& size, fl
   mesh->uvs.reserve(corners);
   for (int32_t z = 0; z <= nz; ++z) {
     for (int32_t x = 0; x <= nx; ++x) {
-      const float u = static_cast<float>(x) / static_cast<float>(nx), v = static_cast<float>(z) / static_cast<float>(nz);
+      const float u = static_cast<float>(x) / static_cast<float>(nx),
+                  v = static_cast<float>(z) / static_cast<float>(nz);
       mesh->positions.emplace_back((u - 0.5f) * size.x, 0.f, (v - 0.5f) * size.y);
       mesh->uvs.emplace_back(u, v);
     }
@@ -66,7 +67,7 @@ void WaterSurface::Awake() {
   _restHeight = GetTransform().LocalPosition().y;
   MeshFilter* filter = GetComponent<MeshFilter>();
   if (!filter) {
-    Logger().ErrF("{0}: WaterSurface needs a MeshFilter on its object; the water is not drawn", Name());
+    WaterSurfaceLog().ErrF("{0}: WaterSurface needs a MeshFilter on its object; the water is not drawn", Name());
     return;
   }
   filter->SetSharedMesh(MakeGrid(m_Size, m_CellSize));

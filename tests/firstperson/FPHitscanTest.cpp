@@ -18,7 +18,7 @@ namespace {
 
 using testing::RangedScene;
 
-constexpr float FRAME = 0.01f;
+constexpr float SHOT_FRAME = 0.01f;
 
 struct GunScene : RangedScene {
   FPHitscan& gun = weaponObject.AddComponent<FPHitscan>();
@@ -30,7 +30,7 @@ struct GunScene : RangedScene {
     gun.SetObjectName(name);
     gun.Attack().AddListener([this] { shots.push_back(Now()); });
     tune(gun);
-    world.Step(1, FRAME);
+    world.Step(1, SHOT_FRAME);
     gun.On_Draw(Item(name, durability));
   }
   GunScene() : GunScene([](FPHitscan&) {}) {}
@@ -50,14 +50,14 @@ TEST(FPHitscan, ASemiAutomaticShootsOncePerPressAtMostOncePerFireDuration) {
   EXPECT_TRUE(s.gun.TryAttackOnce(s.camera, false));
   for (int i = 0; i < 100; ++i) {
     EXPECT_FALSE(s.gun.TryAttackContinuously(s.camera, false));
-    s.world.Step(1, FRAME);
+    s.world.Step(1, SHOT_FRAME);
   }
   EXPECT_EQ(s.shots.size(), 1u);
   // Pressed on every frame for a second: one shot per 0.22 s.
   s.shots.clear();
   for (int i = 0; i < 100; ++i) {
     s.gun.TryAttackOnce(s.camera, false);
-    s.world.Step(1, FRAME);
+    s.world.Step(1, SHOT_FRAME);
   }
   ASSERT_EQ(s.shots.size(), 5u);
   for (float dt : Intervals(s.shots)) EXPECT_NEAR(dt, 0.225f, 0.0051f);
@@ -70,7 +70,7 @@ TEST(FPHitscan, AutomaticFireRepeatsAtItsRateAndABurstAtItsLengthAndPause) {
     EXPECT_NEAR(s.gun.MinTimeBetweenShots(), 60.f / 450, 1e-6f);
     for (int i = 0; i < 200; ++i) {
       s.gun.TryAttackContinuously(s.camera, false);
-      s.world.Step(1, FRAME);
+      s.world.Step(1, SHOT_FRAME);
     }
     EXPECT_EQ(s.shots.size(), 15u);  // 0.133 s apart, rounded up to the frame
     for (float dt : Intervals(s.shots)) EXPECT_NEAR(dt, 0.14f, 0.0051f);
@@ -80,7 +80,7 @@ TEST(FPHitscan, AutomaticFireRepeatsAtItsRateAndABurstAtItsLengthAndPause) {
     EXPECT_NEAR(s.gun.MinTimeBetweenShots(), 0.65f, 1e-6f);
     for (int i = 0; i < 170; ++i) {
       s.gun.TryAttackContinuously(s.camera, false);
-      s.world.Step(1, FRAME);
+      s.world.Step(1, SHOT_FRAME);
     }
     ASSERT_EQ(s.shots.size(), 9u) << "three bursts of three";
     const float start = s.shots[0];
@@ -138,7 +138,7 @@ TEST(FPHitscan, ARayPushesALooseBodyItHitsAlongTheRay) {
   BoxCollider& crate = s.Wall("Crate", {0, RangedScene::EYE, 6}, {1, 1, 1});
   auto& body = crate.Object().AddComponent<Rigidbody>();
   body.SetUseGravity(false);
-  s.world.Step(1, FRAME);
+  s.world.Step(1, SHOT_FRAME);
   ASSERT_TRUE(s.gun.TryAttackOnce(s.camera, false));
   EXPECT_GT(body.Velocity().z, 1) << "nearly the full 15 N s on 1 kg";
 }
@@ -149,7 +149,7 @@ TEST(FPHitscan, EveryShotIsHeardAsTheWorldsLastGunshot) {
   AudioUtils& audio = AudioUtils::Of(s.world.GetWorld());
   audio.LastGunshot.AddChangeListener([&] { ++heard; });
   ASSERT_TRUE(s.gun.TryAttackOnce(s.camera, false));
-  s.world.Step(20, FRAME);
+  s.world.Step(20, SHOT_FRAME);
   ASSERT_TRUE(s.gun.TryAttackOnce(s.camera, false));
   EXPECT_EQ(heard, 2) << "a second shot from the same spot is heard too";
   const Gunshot& shot = audio.LastGunshot.Get();
@@ -166,7 +166,7 @@ TEST(FPHitscan, SpentShellsFlyOutOfTheWeaponRootAndAreClearedAway) {
   ASSERT_NE(body, nullptr);
   EXPECT_NEAR(body->Velocity().x, 3, 1e-3f) << "out to the right of the weapon";
   EXPECT_NEAR(glm::length(shells[0]->GetTransform().Position() - s.weaponObject.GetTransform().Position()), 0, 1e-3f);
-  s.world.Step(450, FRAME);
+  s.world.Step(450, SHOT_FRAME);
   EXPECT_TRUE(s.world->FindObjectsOfType<TimedRemoval>().empty()) << "gone after a few seconds";
 }
 
@@ -198,7 +198,7 @@ TEST(FPHitscan, AMissingShellTemplateIsReportedOnceAndTheGunKeepsFiring) {
   testing::LogCapture log;
   for (int i = 0; i < 100; ++i) {
     s.gun.TryAttackContinuously(s.camera, false);
-    s.world.Step(1, FRAME);
+    s.world.Step(1, SHOT_FRAME);
   }
   EXPECT_EQ(s.shots.size(), 8u);
   EXPECT_EQ(log.CountContaining("NoSuchShell"), 2u) << "the loader's report and ours, once";

@@ -20,8 +20,8 @@ namespace {
 using testing::PlayerOnIsland;
 
 // One physics step per frame, so that every step turns the view once.
-constexpr float STEP = 0.02f;
-constexpr float FRAME = testing::TestWorld::FRAME;
+constexpr float LOOK_STEP = 0.02f;
+constexpr float LOOK_FRAME = testing::TestWorld::FRAME;
 // Degrees per step per unit of look input with the start values: sensitivity 5 times the stored
 // controls sensitivity (0.5) plus one.
 constexpr float DEGREES_PER_UNIT = 5 * 1.5f;
@@ -42,7 +42,7 @@ class FakeTarget : public Component, public IOverlappedObject {
 
 class Looking : public PlayerOnIsland {
  protected:
-  void Steps(int n) { world.Step(n, STEP); }
+  void Steps(int n) { world.Step(n, LOOK_STEP); }
   void SetAxis(const std::string& axis, float value) { Input().RunScript(ScriptedInput().SetAxis(0, axis, value)); }
   float Yaw() const {
     const Vector3 f = player->GetTransform().Forward();
@@ -168,11 +168,11 @@ TEST_F(Looking, StepsThatShareAFrameShareOneSmoothedInput) {
   // The mouse moves in a frame of 0.04 s, which holds two physics steps: the input is taken
   // into the smoothing once, and both steps turn by the same share of it (1 / 1.5).
   SetAxis("Mouse X", 0.2f);
-  world.Step(1, 2 * STEP);
+  world.Step(1, 2 * LOOK_STEP);
   EXPECT_NEAR(look->LookAngles().y - before, 2 * 0.2f * DEGREES_PER_UNIT / 1.5f, 1e-3f);
   // A frame without a physics step turns nothing.
   const float after = look->LookAngles().y;
-  world.Step(1, STEP / 4);
+  world.Step(1, LOOK_STEP / 4);
   EXPECT_EQ(look->LookAngles().y, after);
 }
 
@@ -277,7 +277,7 @@ TEST_P(ViewGate, KeyboardAndMouseTurnOnlyWhenNothingHoldsTheView) {
   if (c.cursorFree) Input().SetCursorLockState(CursorLockMode::None);
   hub->ViewLocked.Set(c.viewLocked);
   const float from = look->LookAngles().y;
-  world.Step(1, STEP);
+  world.Step(1, LOOK_STEP);
   EXPECT_EQ(look->LookAngles().y != from, c.turns);
   // After each step the view is locked exactly while the cursor is free.
   EXPECT_EQ(hub->ViewLocked.Get(), c.cursorFree);
@@ -325,7 +325,7 @@ TEST_F(Looking, CrouchingLowersTheEyesWithTheCapsuleAndStandingUpRaisesThem) {
   for (int frame = 0; frame < 24; ++frame) {
     world.Step();
     EXPECT_LE(eye(), last + 1e-5f) << "frame " << frame;
-    EXPECT_GT(eye(), last - 2 * FRAME / 0.3f - 1e-3f) << "frame " << frame;
+    EXPECT_GT(eye(), last - 2 * LOOK_FRAME / 0.3f - 1e-3f) << "frame " << frame;
     EXPECT_NEAR(eye(), standingEye - (2 - controller->Height()), 1e-3f) << "frame " << frame;
     last = eye();
   }

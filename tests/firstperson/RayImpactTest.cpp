@@ -24,7 +24,7 @@ TEST(RayImpact, FullUpCloseHalfAtEightyPercentNothingAtTheEndOfTheRange) {
       {std::nanf(""), 100, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.distance << " of " << c.maxDistance);
+    SCOPED_TRACE(::testing::Message() << c.distance << " of " << c.maxDistance);
     EXPECT_NEAR(impact.GetDamageAtDistance(c.distance, c.maxDistance), 15 * c.factor, 1e-4f);
     EXPECT_NEAR(impact.GetImpulseAtDistance(c.distance, c.maxDistance), 15 * c.factor, 1e-4f);
   }

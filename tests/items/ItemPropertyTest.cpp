@@ -8,9 +8,11 @@
 #include <vector>
 
 namespace drovanel {
-namespace {
+// A namespace of its own: the property classes' names are brought in for this file only.
+namespace item_property_test {
 
 using namespace ItemProperty;
+using ItemProperty::Value;  // not the hub's value
 
 TEST(ItemPropertyRecords, RangesClampCurrentButBoundSettersDoNot) {
   FloatRange f(5, 0, 10);
@@ -177,5 +179,5 @@ TEST(ItemPropertyType, NamesReadBackAndUnknownNamesAreRefused) {
   EXPECT_EQ(ParseType("Vector"), std::nullopt);
 }
 
-}  // namespace
+}  // namespace item_property_test
 }  // namespace drovanel

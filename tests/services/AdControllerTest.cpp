@@ -20,9 +20,9 @@ struct ProviderLog {
   int inits = 0;
 };
 
-class RecordingProvider final : public IAdProvider {
+class RecordingAdProvider final : public IAdProvider {
  public:
-  explicit RecordingProvider(std::shared_ptr<ProviderLog> log) : _log(std::move(log)) {}
+  explicit RecordingAdProvider(std::shared_ptr<ProviderLog> log) : _log(std::move(log)) {}
   void Init() override { ++_log->inits; }
   void ShowInterstitial(const std::string& tag) override { _log->interstitials.push_back(tag); }
   void ShowRewardedVideo(const std::string& tag, Success onSuccess, Failure) override {
@@ -50,7 +50,7 @@ class AdControllerTest : public ::testing::Test {
   AdProviderRegistry Registry() {
     AdProviderRegistry registry = BuiltInAdProviders();
     registry.Register("Recording",
-                      [log = log](const AdProviderContext&) { return std::make_unique<RecordingProvider>(log); });
+                      [log = log](const AdProviderContext&) { return std::make_unique<RecordingAdProvider>(log); });
     return registry;
   }
   // The outcome of one rewarded request: "ok", the failure reason, or nullopt for silence.

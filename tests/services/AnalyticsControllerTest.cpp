@@ -20,9 +20,9 @@ struct Received {
   int inits = 0;
 };
 
-class RecordingProvider final : public IAnalyticsProvider {
+class RecordingAnalyticsProvider final : public IAnalyticsProvider {
  public:
-  explicit RecordingProvider(std::shared_ptr<Received> r) : _r(std::move(r)) {}
+  explicit RecordingAnalyticsProvider(std::shared_ptr<Received> r) : _r(std::move(r)) {}
   void Init() override { ++_r->inits; }
   void ClearPreviousProvider() override {}
   void TrackEvent(const std::string& eventName) override { _r->calls.push_back(eventName); }
@@ -56,7 +56,7 @@ class AnalyticsControllerTest : public ::testing::Test {
                                             std::vector<AnalyticsProviderDto> entries = {}) {
     AnalyticsProviderRegistry registry = BuiltInAnalyticsProviders();
     registry.Register("Recording", [r = received](const AnalyticsProviderContext&) {
-      return std::make_unique<RecordingProvider>(r);
+      return std::make_unique<RecordingAnalyticsProvider>(r);
     });
     return std::make_unique<AnalyticsController>(Config(provider, std::move(entries)), "", "run", std::move(registry));
   }

@@ -34,11 +34,11 @@ class Furnace final : public ProgressInteractableObject {
   int finished = 0;
 };
 
-struct StationScene {
+struct ProgressScene {
   testing::TestWorld world;
   FakeShop& shop = world.Create("Shop").AddComponent<FakeShop>();
   Furnace& furnace = world.Create("Furnace").AddComponent<Furnace>();
-  StationScene() {
+  ProgressScene() {
     world.Step();  // the station takes charge of its skip on its first frame
     furnace.Progress.Set(0.25f);
     furnace.TimeToFinish.Set(90);
@@ -54,7 +54,7 @@ struct SkipCase {
 class ProgressSkipTest : public ::testing::TestWithParam<SkipCase> {};
 
 TEST_P(ProgressSkipTest, ExactlyThePriceIsEnoughAndOneCoinLessSendsThePlayerToTheShop) {
-  StationScene s;
+  ProgressScene s;
   RpgData::Coins().Set(GetParam().coins);
   std::vector<int32_t> heard;
   s.furnace.Skip.AddListener([&](int32_t amount) { heard.push_back(amount); });
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Balances, ProgressSkipTest,
                                            SkipCase{0, false, 0}));
 
 TEST(ProgressInteractableObject, ANegativePriceIsRefusedAndHandsOutNoCoins) {
-  StationScene s;
+  ProgressScene s;
   testing::LogCapture log;
   RpgData::Coins().Set(5);
   EXPECT_FALSE(s.furnace.Skip.Try(-10));

@@ -18,13 +18,14 @@ ILog& ClassLogger(const std::string& category, const Color& color, LogLevel leve
 
 }  // namespace drovanel
 
-// Defines the accessor `ILog& Logger()` of a file's class: the logger of a category, fetched and
-// set up on the first call only, so a level or colour changed later at run time stays. The
-// arguments are those of ClassLogger:
-//   namespace { DROVANEL_LOGGER("Slot", Color{1, 0, 1, 1}, LogLevel::Error); }
+// Defines the accessor `ILog& Logger()`: the logger of a category, fetched and set up on the first
+// call only, so a level or colour changed later at run time stays. The arguments are those of
+// ClassLogger. The build compiles several source files as one, so a file's own accessor carries
+// the file's name (DROVANEL_LOGGER_AS below); this plain form is for a namespace of its own.
 #define DROVANEL_LOGGER(...) DROVANEL_LOGGER_AS(Logger, __VA_ARGS__)
 
-// The same under another name, a class's static member included:
+// The same under another name: a file's accessor, or a class's static member.
+//   namespace { DROVANEL_LOGGER_AS(SlotLog, "Slot", Color{1, 0, 1, 1}, LogLevel::Error); }
 //   DROVANEL_LOGGER_AS(PlayerStats::Logger, "PlayerStats");
 #define DROVANEL_LOGGER_AS(accessor, ...)                                         \
   ::drovanel::ILog& accessor() {                                                  \

@@ -22,7 +22,7 @@ struct FieldConvert<FieldValue> {
 };
 
 namespace {
-DROVANEL_LOGGER("AIBrain");
+DROVANEL_LOGGER_AS(AIBrainLog, "AIBrain");
 
 bool IsHunting(const Action& action) {
   const std::string type = action.TypeName();
@@ -51,7 +51,7 @@ uint32_t AIBrain::RandomBits() { return drovanel::RandomBits({}); }
 void AIBrain::ReportOnce(const std::string& message) {
   if (std::find(_reported.begin(), _reported.end(), message) != _reported.end()) return;
   _reported.push_back(message);
-  Logger().ErrF("{0}: {1}", Name(), message);
+  AIBrainLog().ErrF("{0}: {1}", Name(), message);
 }
 
 void AIBrain::MakeActions() {

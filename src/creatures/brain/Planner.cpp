@@ -13,7 +13,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("Planner");
+DROVANEL_LOGGER_AS(PlannerLog, "Planner");
 
 uint64_t Bit(size_t index) { return uint64_t{1} << index; }
 }  // namespace
@@ -68,11 +68,11 @@ void Planner::ReportOnce(const Goal& goal, bool ranOut) {
     if (!told.insert(_owner + "\n" + goal.TypeName() + (ranOut ? "\n1" : "\n0")).second) return;
   }
   if (ranOut)
-    Logger().ErrF("{0}: planning for the goal {1} looked at more than {2} actions and gave up; it is passed over",
-                  _owner, goal.TypeName(), _nodeBudget);
+    PlannerLog().ErrF("{0}: planning for the goal {1} looked at more than {2} actions and gave up; it is passed over",
+                      _owner, goal.TypeName(), _nodeBudget);
   else
-    Logger().ErrF("{0}: no action leads to the goal {1} ({2}); it is passed over", _owner, goal.TypeName(),
-                  goal.m_GoalState.ToString());
+    PlannerLog().ErrF("{0}: no action leads to the goal {1} ({2}); it is passed over", _owner, goal.TypeName(),
+                      goal.m_GoalState.ToString());
 }
 
 bool Planner::Plan(const std::vector<Goal*>& availableGoals, const std::vector<Action*>& availableActions,

@@ -9,7 +9,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("AIBrain");
+DROVANEL_LOGGER_AS(StateDataLog, "AIBrain");
 
 constexpr std::array<std::string_view, Facts::COUNT> NAMES = {
     Facts::IS_PLAYER_DEAD, Facts::CAN_ATTACK_PLAYER, Facts::PLAYER_IN_SIGHT, Facts::NEXT_TO_FOOD, Facts::IS_HUNGRY};
@@ -33,7 +33,8 @@ int32_t Facts::IndexOrReport(std::string_view name, std::string_view where) {
   static std::set<std::string, std::less<>> reported;
   std::lock_guard<std::mutex> guard(lock);
   if (reported.insert(std::string(name)).second)
-    Logger().ErrF("{0}: \"{1}\" is no fact a creature knows; it is left out", std::string(where), std::string(name));
+    StateDataLog().ErrF("{0}: \"{1}\" is no fact a creature knows; it is left out", std::string(where),
+                        std::string(name));
   return -1;
 }
 

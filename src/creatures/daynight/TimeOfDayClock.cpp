@@ -21,7 +21,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("TimeOfDay");
+DROVANEL_LOGGER_AS(TimeOfDayClockLog, "TimeOfDay");
 constexpr float HOURS_PER_DAY = 24.f;
 constexpr const char* NO_LIGHTS =
     "The moon or sun are not assigned in the inspector! please assign them and restart the game.";
@@ -77,18 +77,18 @@ TimeOfDay TimeOfDayClock::StateAt(float normalizedTime) const {
 
 void TimeOfDayClock::CheckSettings() {
   if (m_DayDuration < 1) {
-    Logger().ErrF("m_DayDuration is {0} seconds: a day must last at least a second; {1} is used", m_DayDuration,
-                  DEFAULT_DAY_DURATION);
+    TimeOfDayClockLog().ErrF("m_DayDuration is {0} seconds: a day must last at least a second; {1} is used",
+                             m_DayDuration, DEFAULT_DAY_DURATION);
     m_DayDuration = DEFAULT_DAY_DURATION;
   }
   if (m_TimeUpdatePerHour < 1) {
-    Logger().ErrF("m_TimeUpdatePerHour is {0}: the clock must step at least once an hour; {1} is used",
-                  m_TimeUpdatePerHour, DEFAULT_UPDATES_PER_HOUR);
+    TimeOfDayClockLog().ErrF("m_TimeUpdatePerHour is {0}: the clock must step at least once an hour; {1} is used",
+                             m_TimeUpdatePerHour, DEFAULT_UPDATES_PER_HOUR);
     m_TimeUpdatePerHour = DEFAULT_UPDATES_PER_HOUR;
   }
   if (m_CurrentHour < 0 || m_CurrentHour > 23) {
     const int32_t wrapped = ((m_CurrentHour % 24) + 24) % 24;
-    Logger().ErrF("m_CurrentHour is {0}, outside 0..23; the day starts at {1}:00", m_CurrentHour, wrapped);
+    TimeOfDayClockLog().ErrF("m_CurrentHour is {0}, outside 0..23; the day starts at {1}:00", m_CurrentHour, wrapped);
     m_CurrentHour = wrapped;
   }
 }
@@ -117,8 +117,8 @@ void TimeOfDayClock::Start() {
   m_InternalState = StateAt(m_NormalizedTime);
   _state.Set(m_InternalState);
   _running = true;
-  Logger().InfoF("The day starts at {0}:00, by {1}; a day lasts {2} s", m_CurrentHour, StateName(m_InternalState),
-                 m_DayDuration);
+  TimeOfDayClockLog().InfoF("The day starts at {0}:00, by {1}; a day lasts {2} s", m_CurrentHour,
+                            StateName(m_InternalState), m_DayDuration);
 }
 
 void TimeOfDayClock::Update() {
@@ -137,7 +137,8 @@ void TimeOfDayClock::Step() {
   const TimeOfDay now = StateAt(m_NormalizedTime);
   if (now != m_InternalState) {
     m_InternalState = now;
-    Logger().InfoF("{0} begins at {1}", now == TimeOfDay::Day ? "Day" : "Night", ClockText(m_NormalizedTime));
+    TimeOfDayClockLog().InfoF("{0} begins at {1}", now == TimeOfDay::Day ? "Day" : "Night",
+                              ClockText(m_NormalizedTime));
     _state.Set(now);
   }
   m_TimePast = 0;

@@ -17,7 +17,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("EnvironmentElementSpawner");
+DROVANEL_LOGGER_AS(EnvironmentElementSpawnerLog, "EnvironmentElementSpawner");
 
 // A uniform float from `lower` to `upper`, both included.
 float Between(const std::function<uint32_t()>& bits, float lower, float upper) {
@@ -69,15 +69,17 @@ std::optional<Vector3> EnvironmentElementSpawner::GetTerrainPoint(const Vector3&
 void EnvironmentElementSpawner::Start() {
   _spawnPolygon = GetComponent<CustomPolygon>();
   if (!_spawnPolygon) {
-    Logger().ErrF("{0}: no CustomPolygon beside the spawner; nothing is scattered", Object().Name());
+    EnvironmentElementSpawnerLog().ErrF("{0}: no CustomPolygon beside the spawner; nothing is scattered",
+                                        Object().Name());
     return;
   }
   if (m_templates.empty()) {
-    Logger().ErrF("{0}: m_templates is empty; nothing is scattered", Object().Name());
+    EnvironmentElementSpawnerLog().ErrF("{0}: m_templates is empty; nothing is scattered", Object().Name());
     return;
   }
   for (int32_t i = 0; i < m_count; ++i) SpawnElement();
-  Logger().InfoF("{0}: {1} of {2} elements placed", Object().Name(), static_cast<int32_t>(Elements().size()), m_count);
+  EnvironmentElementSpawnerLog().InfoF("{0}: {1} of {2} elements placed", Object().Name(),
+                                       static_cast<int32_t>(Elements().size()), m_count);
 }
 
 GameObject* EnvironmentElementSpawner::SpawnElement() {
@@ -89,7 +91,8 @@ GameObject* EnvironmentElementSpawner::SpawnElement() {
   if (std::find(_brokenTemplates.begin(), _brokenTemplates.end(), name) != _brokenTemplates.end()) return nullptr;
   GameObject* copy = GetWorld().Scenes().Instantiate(name);
   if (!copy) {
-    Logger().ErrF("{0}: the template \"{1}\" in m_templates does not build", Object().Name(), name);
+    EnvironmentElementSpawnerLog().ErrF("{0}: the template \"{1}\" in m_templates does not build", Object().Name(),
+                                        name);
     _brokenTemplates.push_back(name);
     return nullptr;
   }

@@ -25,7 +25,7 @@ namespace drovanel {
 
 namespace {
 
-DROVANEL_LOGGER("AIGroup");
+DROVANEL_LOGGER_AS(AIGroupLog, "AIGroup");
 
 // One coordinate of a point drawn uniformly in the unit disc.
 float DiscCoordinate(Random& random, bool second) {
@@ -46,7 +46,7 @@ void AIGroup::Register(ComponentRegistry& registry) {
 
 void AIGroup::ReportOnce(const std::string& kind, const std::string& message) {
   if (!_reported.insert(kind).second) return;
-  Logger().ErrF("Group \"{}\": {}", Object().Name(), message);
+  AIGroupLog().ErrF("Group \"{}\": {}", Object().Name(), message);
 }
 
 int32_t AIGroup::TargetFor(int32_t level) const {

@@ -18,7 +18,7 @@ namespace drovanel {
 
 namespace {
 
-DROVANEL_LOGGER("AIGroupCustomPolygon");
+DROVANEL_LOGGER_AS(AIGroupCustomPolygonLog, "AIGroupCustomPolygon");
 
 // The terrain's mask, worked out on first use. Kept apart from a "not yet" sentinel, since the
 // mask of layer 31 is itself negative.
@@ -46,7 +46,7 @@ int32_t AIGroupCustomPolygon::MaskOfLayer(std::string_view name) {
     static std::set<std::string, std::less<>> reported;
     const std::lock_guard lock(guard);
     if (reported.insert(std::string(name)).second)
-      Logger().ErrF("No physics layer is called \"{}\": its mask is empty", name);
+      AIGroupCustomPolygonLog().ErrF("No physics layer is called \"{}\": its mask is empty", name);
     return 0;
   }
   return LayerMask::Bit(layer % LayerMask::LAYER_COUNT);

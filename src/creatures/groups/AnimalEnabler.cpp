@@ -16,7 +16,7 @@ namespace drovanel {
 
 namespace {
 
-DROVANEL_LOGGER("AnimalEnabler");
+DROVANEL_LOGGER_AS(AnimalEnablerLog, "AnimalEnabler");
 
 Routine C_Check(AnimalEnabler& enabler) {
   for (;;) {
@@ -43,7 +43,7 @@ void AnimalEnabler::Awake() {
   AnimalEnabler* remembered = GetWorld().Services().Find<AnimalEnabler>();
   if (remembered && remembered != this) {
     _isCopy = true;
-    Logger().ErrF("Copy destroyed, object {}", Object().Name());
+    AnimalEnablerLog().ErrF("Copy destroyed, object {}", Object().Name());
     Destroy();
     return;
   }

@@ -35,7 +35,7 @@ struct FieldConvert<CustomPolygonPoint> {
 
 namespace {
 
-DROVANEL_LOGGER("CustomPolygon");
+DROVANEL_LOGGER_AS(CustomPolygonLog, "CustomPolygon");
 
 // A draw in [0, 1], both ends included.
 float UnitInclusive() { return static_cast<float>(GameRandom().Next() / 4294967295.0); }
@@ -68,8 +68,8 @@ void CustomPolygon::Rebuild() {
   _triangles = GetWeightedTriangles();
   if (_triangles.empty() && !_reported) {
     _reported = true;
-    Logger().ErrF("Spawn area \"{}\" has {} points and no area: its draws give its own position", Object().Name(),
-                  static_cast<int32_t>(points.size()));
+    CustomPolygonLog().ErrF("Spawn area \"{}\" has {} points and no area: its draws give its own position",
+                            Object().Name(), static_cast<int32_t>(points.size()));
   }
 }
 

@@ -20,7 +20,7 @@ namespace drovanel {
 
 namespace {
 
-DROVANEL_LOGGER("MapCanvasController");
+DROVANEL_LOGGER_AS(MapCanvasControllerLog, "MapCanvasController");
 
 // The world's note that its missing map was reported, so a scene of many markers says it once.
 struct MissingMapReported {};
@@ -66,7 +66,7 @@ MapCanvasController* MapCanvasController::Instance() {
     }
     return nullptr;
   }
-  if (maps.size() > 1) Logger().Err("You have more than one MapCanvasController in the scene.");
+  if (maps.size() > 1) MapCanvasControllerLog().Err("You have more than one MapCanvasController in the scene.");
   world->Services().Provide<MapCanvasController>(maps.front());
   return maps.front();
 }
@@ -79,15 +79,15 @@ bool MapCanvasController::FindPlayer() {
 }
 
 void MapCanvasController::Awake() {
-  if (!FindPlayer()) Logger().Err("You must specify the player transform");
+  if (!FindPlayer()) MapCanvasControllerLog().Err("You must specify the player transform");
   mapRect = GetComponent<RectTransform>();
   InnerMap* inner = GetComponentInChildren<InnerMap>(true);
   innerMap = inner;
-  if (!inner) Logger().Err("InnerMap component is missing from children");
+  if (!inner) MapCanvasControllerLog().Err("InnerMap component is missing from children");
   mapArrow = GetComponentInChildren<MapArrow>(true);
-  if (!mapArrow) Logger().Err("MapArrow component is missing from children");
+  if (!mapArrow) MapCanvasControllerLog().Err("MapArrow component is missing from children");
   markerGroup = inner ? inner->GetComponentInChildren<MarkerGroup>(true) : nullptr;
-  if (!markerGroup) Logger().Err("MerkerGroup component is missing. It must be a child of InnerMap");
+  if (!markerGroup) MapCanvasControllerLog().Err("MerkerGroup component is missing. It must be a child of InnerMap");
   innerMapRadius = inner ? inner->getMapRadius() : 0;
 }
 
@@ -133,7 +133,7 @@ void MapCanvasController::UpdateMarker(MapMarker& marker, const Vector3& player)
       if (useOpacity) {
         const float fade = maxRadarDistance * scale - radar;
         if (fade <= 0) {
-          Logger().Err("Max radar distance should be bigger than radar distance");
+          MapCanvasControllerLog().Err("Max radar distance should be bigger than radar distance");
           return;
         }
         opacity = std::max(1 - (d - radar) / fade, minimalOpacity);

@@ -14,7 +14,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("MapMarker");
+DROVANEL_LOGGER_AS(MapMarkerLog, "MapMarker");
 }  // namespace
 
 DROVANEL_COMPONENT(MapMarker);
@@ -25,7 +25,7 @@ void MapMarker::Register(ComponentRegistry& registry) {
 }
 
 void MapMarker::Start() {
-  if (markerSprite.empty()) Logger().Err(" Please, specify the marker sprite.");
+  if (markerSprite.empty()) MapMarkerLog().Err(" Please, specify the marker sprite.");
   MapCanvasController* map = MapCanvasController::Instance();
   MarkerGroup* group = map ? map->GetMarkerGroup() : nullptr;
   // Without a map (or one without its marker group) there is nowhere to draw: no image is made,

@@ -52,8 +52,7 @@ AnimationCurve ReadCurve(const Json& j, const std::string& path, float length) {
     if (!keys[k].is_array() || keys[k].size() != 2)
       throw JsonError(keyPath + ": expected [time, value], got " + std::string(json::KindName(keys[k])));
     Keyframe key{aj::Number(keys[k][0], json::Join(keyPath, 0)), aj::Number(keys[k][1], json::Join(keyPath, 1))};
-    if (key.time < 0 || key.time > length)
-      throw JsonError(json::Join(keyPath, 0) + ": " + Within(length));
+    if (key.time < 0 || key.time > length) throw JsonError(json::Join(keyPath, 0) + ": " + Within(length));
     if (!curve.keys.empty() && key.time < curve.keys.back().time)
       throw JsonError(json::Join(keyPath, 0) + ": keys must be in time order");
     curve.keys.push_back(key);
@@ -65,8 +64,7 @@ AnimationEvent ReadEvent(const Json& j, const std::string& path, float length) {
   aj::CheckObject(j, path, {"time", "function", "string", "float", "int"});
   AnimationEvent e;
   e.time = aj::Number(aj::Required(j, "time", path), json::Join(path, "time"));
-  if (e.time < 0 || e.time > length)
-    throw JsonError(json::Join(path, "time") + ": " + Within(length));
+  if (e.time < 0 || e.time > length) throw JsonError(json::Join(path, "time") + ": " + Within(length));
   e.functionName = aj::String(aj::Required(j, "function", path), json::Join(path, "function"));
   if (e.functionName.empty()) throw JsonError(json::Join(path, "function") + ": expected a method name");
   if (const Json* s = aj::Member(j, "string")) e.stringParameter = aj::String(*s, json::Join(path, "string"));
@@ -96,12 +94,12 @@ std::shared_ptr<const AnimationClip> ReadClip(const Json& doc, const std::string
   return std::make_shared<AnimationClip>(std::move(name), length, loop, std::move(curves), std::move(events));
 }
 
-struct Cache {
+struct AnimationClipCache {
   std::mutex mutex;
   std::map<std::string, std::shared_ptr<const AnimationClip>> byFile;  // failures kept as null
 };
-Cache& ClipCache() {
-  static Cache cache;
+AnimationClipCache& AnimationClips() {
+  static AnimationClipCache cache;
   return cache;
 }
 
@@ -156,7 +154,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& name
                    "Animation clip \"" + name + "\": no file " + resource + ".json in the content folder");
     return nullptr;
   }
-  Cache& cache = ClipCache();
+  AnimationClipCache& cache = AnimationClips();
   {
     std::lock_guard lock(cache.mutex);
     if (auto it = cache.byFile.find(*file); it != cache.byFile.end()) return it->second;
@@ -171,7 +169,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& name
 }
 
 void AnimationClip::ClearCache() {
-  Cache& cache = ClipCache();
+  AnimationClipCache& cache = AnimationClips();
   std::lock_guard lock(cache.mutex);
   cache.byFile.clear();
 }

@@ -220,12 +220,12 @@ std::shared_ptr<const AnimatorController> ReadController(const Json& doc, const 
   return std::make_shared<AnimatorController>(name, std::move(params), std::move(layers));
 }
 
-struct Cache {
+struct AnimatorControllerCache {
   std::mutex mutex;
   std::map<std::string, std::shared_ptr<const AnimatorController>> byFile;
 };
-Cache& ControllerCache() {
-  static Cache cache;
+AnimatorControllerCache& ControllerCache() {
+  static AnimatorControllerCache cache;
   return cache;
 }
 
@@ -274,7 +274,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
                    "Animator controller \"" + name + "\": no file " + resource + ".json in the content folder");
     return nullptr;
   }
-  Cache& cache = ControllerCache();
+  AnimatorControllerCache& cache = ControllerCache();
   {
     std::lock_guard lock(cache.mutex);
     if (auto it = cache.byFile.find(*file); it != cache.byFile.end()) return it->second;
@@ -291,7 +291,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
 
 void AnimatorController::ClearCache() {
   {
-    Cache& cache = ControllerCache();
+    AnimatorControllerCache& cache = ControllerCache();
     std::lock_guard lock(cache.mutex);
     cache.byFile.clear();
   }

@@ -101,13 +101,13 @@ std::shared_ptr<const AudioClip> DecodeWav(std::string_view b, const std::string
   return std::make_shared<AudioClip>(name, static_cast<int32_t>(rate), channels, std::move(samples));
 }
 
-struct Cache {
+struct AudioClipCache {
   std::mutex mutex;
   std::map<std::string, std::shared_ptr<const AudioClip>> byFile;
   int missing = 0;  // clips without a file so far
 };
-Cache& ClipCache() {
-  static Cache cache;
+AudioClipCache& AudioClips() {
+  static AudioClipCache cache;
   return cache;
 }
 
@@ -155,7 +155,7 @@ std::shared_ptr<const AudioClip> AudioClip::FromWav(std::string_view bytes, cons
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& name) {
   const std::string resource = "audio/" + name + ".wav";
   const std::string key = AppInfo::ContentPath() + "/" + resource;
-  Cache& cache = ClipCache();
+  AudioClipCache& cache = AudioClips();
   {
     std::lock_guard lock(cache.mutex);
     if (auto it = cache.byFile.find(key); it != cache.byFile.end()) return it->second;
@@ -175,8 +175,9 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& name) {
       Console::Write(Console::Level::Warning, "Audio clip \"" + name + "\": no file " + resource +
                                                   " in the content folder; a placeholder tone plays instead");
     } else if (missing == MISSING_CLIPS_NAMED + 1) {
-      Console::Write(Console::Level::Warning, "More audio clips have no file; they play the placeholder tone too "
-                                              "and are not named one by one");
+      Console::Write(Console::Level::Warning,
+                     "More audio clips have no file; they play the placeholder tone too "
+                     "and are not named one by one");
     }
   }
   if (!clip) clip = Placeholder(name);
@@ -185,7 +186,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& name) {
 }
 
 void AudioClip::ClearCache() {
-  Cache& cache = ClipCache();
+  AudioClipCache& cache = AudioClips();
   std::lock_guard lock(cache.mutex);
   cache.byFile.clear();
   cache.missing = 0;

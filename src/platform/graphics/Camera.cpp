@@ -12,24 +12,22 @@
 
 namespace drovanel {
 
-namespace {
-bool Finite(float v) { return std::isfinite(v); }
-}  // namespace
+namespace {}  // namespace
 
 void Camera::SetFieldOfView(float degrees) {
-  if (Finite(degrees)) _fieldOfView = std::clamp(degrees, 1.f, 179.f);
+  if (IsFinite(degrees)) _fieldOfView = std::clamp(degrees, 1.f, 179.f);
 }
 
 void Camera::SetNearClipPlane(float metres) {
-  if (Finite(metres) && metres > 0) _near = metres;
+  if (IsFinite(metres) && metres > 0) _near = metres;
 }
 
 void Camera::SetFarClipPlane(float metres) {
-  if (Finite(metres) && metres > 0) _far = metres;
+  if (IsFinite(metres) && metres > 0) _far = metres;
 }
 
 void Camera::SetOrthographicSize(float metres) {
-  if (Finite(metres) && metres > 0) _orthographicSize = metres;
+  if (IsFinite(metres) && metres > 0) _orthographicSize = metres;
 }
 
 void Camera::SetClearFlags(ClearFlags flags) {
@@ -37,7 +35,7 @@ void Camera::SetClearFlags(ClearFlags flags) {
 }
 
 void Camera::SetViewportRect(const Rect& r) {
-  if (!Finite(r.x) || !Finite(r.y) || !Finite(r.width) || !Finite(r.height)) return;
+  if (!IsFinite(r.x) || !IsFinite(r.y) || !IsFinite(r.width) || !IsFinite(r.height)) return;
   const float x0 = std::clamp(r.x, 0.f, 1.f), y0 = std::clamp(r.y, 0.f, 1.f);
   const float x1 = std::clamp(r.x + r.width, 0.f, 1.f), y1 = std::clamp(r.y + r.height, 0.f, 1.f);
   _rect = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};

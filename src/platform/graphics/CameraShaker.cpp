@@ -13,8 +13,6 @@ namespace drovanel {
 
 namespace {
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // A well-mixed 64-bit value of a lattice point (the finaliser of splitmix64).
 uint64_t Mix(uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
@@ -78,7 +76,7 @@ void CameraShaker::Awake() {
 
 void CameraShaker::AddShake(const CameraShakeInstance& shake) {
   if (!std::isfinite(shake.Magnitude) || !std::isfinite(shake.Roughness) || !std::isfinite(shake.FadeInTime) ||
-      !std::isfinite(shake.FadeOutTime) || !Finite(shake.PositionInfluence) || !Finite(shake.RotationInfluence)) {
+      !std::isfinite(shake.FadeOutTime) || !IsFinite(shake.PositionInfluence) || !IsFinite(shake.RotationInfluence)) {
     Console::Write(Console::Level::Warning, "CameraShaker on '" + (IsAttached() ? Name() : std::string()) +
                                                 "': a shake with a value that is not a number was left out");
     return;
@@ -122,7 +120,7 @@ void CameraShaker::Advance(float seconds) {
   }
   _count = kept;
   // Shakes too strong for the range of numbers move nothing rather than fling the camera away.
-  if (!Finite(_positionOffset) || !Finite(_rotationOffset)) {
+  if (!IsFinite(_positionOffset) || !IsFinite(_rotationOffset)) {
     _positionOffset = Vector3(0);
     _rotationOffset = Vector3(0);
   }

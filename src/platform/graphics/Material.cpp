@@ -14,14 +14,12 @@ namespace drovanel {
 
 namespace {
 
-bool Finite(const Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
 struct MaterialStore {
   std::mutex mutex;
   std::map<std::string, std::shared_ptr<Material>> materials;
   std::map<std::string, bool> reported;
 };
-MaterialStore& Store() {
+MaterialStore& MaterialsStore() {
   static MaterialStore store;
   return store;
 }
@@ -98,10 +96,10 @@ bool ApplyMembers(Material& m, const FieldValue& v, std::string* error) {
 }  // namespace
 
 void Material::SetMainTextureOffset(const Vector2& offset) {
-  if (Finite(offset)) _textureOffset = offset;
+  if (IsFinite(offset)) _textureOffset = offset;
 }
 void Material::SetMainTextureScale(const Vector2& scale) {
-  if (Finite(scale)) _textureScale = scale;
+  if (IsFinite(scale)) _textureScale = scale;
 }
 void Material::SetOutlineWidth(float metres) {
   if (std::isfinite(metres) && metres >= 0) _outlineWidth = metres;
@@ -221,7 +219,7 @@ std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const 
 }
 
 std::shared_ptr<Material> Material::Find(const std::string& name) {
-  MaterialStore& store = Store();
+  MaterialStore& store = MaterialsStore();
   {
     std::lock_guard lock(store.mutex);
     if (auto it = store.materials.find(name); it != store.materials.end()) return it->second;
@@ -242,7 +240,7 @@ std::shared_ptr<Material> Material::Find(const std::string& name) {
 }
 
 void Material::ClearCache() {
-  MaterialStore& store = Store();
+  MaterialStore& store = MaterialsStore();
   std::lock_guard lock(store.mutex);
   store.materials.clear();
   store.reported.clear();

@@ -25,8 +25,6 @@ struct Detail {
 };
 constexpr Detail DETAILS[3] = {{12, 8}, {8, 6}, {6, 4}};
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // Builds a mesh vertex by vertex; triangles are turned so that they face the way their
 // corners' normals say, and slivers of no area (at the poles) are left out.
 class MeshBuilder {
@@ -206,7 +204,7 @@ struct MeshStore {
   std::map<std::string, std::shared_ptr<const RenderMesh>> meshes;
   std::map<std::string, bool> reported;  // names already reported missing or broken
 };
-MeshStore& Store() {
+MeshStore& MeshesStore() {
   static MeshStore store;
   return store;
 }
@@ -311,9 +309,9 @@ bool RenderMesh::Validate(std::string* error) const {
   for (uint32_t i : indices)
     if (i >= positions.size()) return fail("index " + std::to_string(i) + " is past the last vertex");
   for (const Vector3& p : positions)
-    if (!Finite(p)) return fail("a position is not a finite number");
+    if (!IsFinite(p)) return fail("a position is not a finite number");
   for (const Vector3& n : normals)
-    if (!Finite(n)) return fail("a normal is not a finite number");
+    if (!IsFinite(n)) return fail("a normal is not a finite number");
   for (const SubMesh& s : subMeshes) {
     if (s.indexCount % 3 != 0 || static_cast<size_t>(s.indexStart) + s.indexCount > indices.size())
       return fail("a sub-mesh reaches past the index list or does not hold whole triangles");
@@ -417,7 +415,7 @@ std::shared_ptr<const RenderMesh> FromJsonText(const std::string& text, const st
 }
 
 std::shared_ptr<const RenderMesh> Find(const std::string& name) {
-  MeshStore& store = Store();
+  MeshStore& store = MeshesStore();
   std::lock_guard lock(store.mutex);
   if (auto it = store.meshes.find(name); it != store.meshes.end()) return it->second;
   PrimitiveType type;
@@ -442,14 +440,14 @@ std::shared_ptr<const RenderMesh> Find(const std::string& name) {
 }
 
 void Add(const std::string& name, std::shared_ptr<const RenderMesh> mesh) {
-  MeshStore& store = Store();
+  MeshStore& store = MeshesStore();
   std::lock_guard lock(store.mutex);
   store.reported.erase(name);
   store.meshes[name] = std::move(mesh);
 }
 
 void Clear() {
-  MeshStore& store = Store();
+  MeshStore& store = MeshesStore();
   std::lock_guard lock(store.mutex);
   store.meshes.clear();
   store.reported.clear();

@@ -11,12 +11,10 @@
 
 namespace drovanel {
 
-namespace {
-bool Finite(float v) { return std::isfinite(v); }
-}  // namespace
+namespace {}  // namespace
 
 void RenderSettings::SetAmbientIntensity(float intensity) {
-  if (Finite(intensity)) _ambientIntensity = std::max(intensity, 0.f);
+  if (IsFinite(intensity)) _ambientIntensity = std::max(intensity, 0.f);
 }
 
 void RenderSettings::SetFogMode(FogMode mode) {
@@ -24,15 +22,15 @@ void RenderSettings::SetFogMode(FogMode mode) {
 }
 
 void RenderSettings::SetFogDensity(float density) {
-  if (Finite(density)) _fogDensity = std::max(density, 0.f);
+  if (IsFinite(density)) _fogDensity = std::max(density, 0.f);
 }
 
 void RenderSettings::SetFogStartDistance(float metres) {
-  if (Finite(metres)) _fogStart = metres;
+  if (IsFinite(metres)) _fogStart = metres;
 }
 
 void RenderSettings::SetFogEndDistance(float metres) {
-  if (Finite(metres)) _fogEnd = metres;
+  if (IsFinite(metres)) _fogEnd = metres;
 }
 
 float RenderSettings::FogAmount(float distance) const {

@@ -19,7 +19,7 @@ struct TerrainStore {
   std::map<std::string, std::shared_ptr<const TerrainData>> terrains;
   std::map<std::string, bool> reported;
 };
-TerrainStore& Store() {
+TerrainStore& TerrainsStore() {
   static TerrainStore store;
   return store;
 }
@@ -74,8 +74,8 @@ TerrainData::Cell TerrainData::CellAt(float x, float z) const {
   const float gz = std::clamp(z / _length, 0.f, 1.f) * static_cast<float>(_samplesZ - 1);
   const int32_t x0 = std::min(static_cast<int32_t>(gx), _samplesX - 2);
   const int32_t z0 = std::min(static_cast<int32_t>(gz), _samplesZ - 2);
-  return {gx - static_cast<float>(x0), gz - static_cast<float>(z0), HeightAt(x0, z0), HeightAt(x0 + 1, z0),
-          HeightAt(x0, z0 + 1), HeightAt(x0 + 1, z0 + 1)};
+  return {gx - static_cast<float>(x0), gz - static_cast<float>(z0), HeightAt(x0, z0),
+          HeightAt(x0 + 1, z0),        HeightAt(x0, z0 + 1),        HeightAt(x0 + 1, z0 + 1)};
 }
 
 float TerrainData::SampleHeight(float x, float z) const {
@@ -138,7 +138,7 @@ std::shared_ptr<TerrainData> TerrainData::FromJsonText(const std::string& text, 
 }
 
 std::shared_ptr<const TerrainData> TerrainData::Find(const std::string& name) {
-  TerrainStore& store = Store();
+  TerrainStore& store = TerrainsStore();
   {
     std::lock_guard lock(store.mutex);
     if (auto it = store.terrains.find(name); it != store.terrains.end()) return it->second;
@@ -158,7 +158,7 @@ std::shared_ptr<const TerrainData> TerrainData::Find(const std::string& name) {
 }
 
 void TerrainData::ClearCache() {
-  TerrainStore& store = Store();
+  TerrainStore& store = TerrainsStore();
   std::lock_guard lock(store.mutex);
   store.terrains.clear();
   store.reported.clear();

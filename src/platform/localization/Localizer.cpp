@@ -17,7 +17,7 @@ namespace {
 // Problems spelled out in the one error of a terms file; the rest are counted.
 constexpr size_t LISTED_PROBLEMS = 8;
 
-void LogError(const std::string& text) { Console::Write(Console::Level::Error, "Localizer: " + text); }
+void LogLocalizerError(const std::string& text) { Console::Write(Console::Level::Error, "Localizer: " + text); }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -57,8 +57,8 @@ int32_t Localizer::LoadFolder(const std::string& folder) {
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
     if (it->path().extension() == ".json") files.push_back(it->path());
   if (error) {
-    LogError("the terms folder " + Quoted(folder) + " can't be read (" + error.message() +
-             "); no terms loaded from it");
+    LogLocalizerError("the terms folder " + Quoted(folder) + " can't be read (" + error.message() +
+                      "); no terms loaded from it");
     return 0;
   }
   std::sort(files.begin(), files.end());
@@ -66,7 +66,8 @@ int32_t Localizer::LoadFolder(const std::string& folder) {
   for (const std::filesystem::path& file : files) {
     const std::optional<std::string> text = files::ReadText(file.string());
     if (!text) {
-      LogError("the terms file " + Quoted(file.string()) + " can't be read; its language keeps no terms from it");
+      LogLocalizerError("the terms file " + Quoted(file.string()) +
+                        " can't be read; its language keeps no terms from it");
       continue;
     }
     if (AddTerms(*text, file.string())) ++sound;
@@ -78,12 +79,13 @@ bool Localizer::AddTerms(std::string_view text, std::string_view fileName) {
   std::string parseError;
   const std::optional<json::Json> document = json::Parse(text, &parseError);
   if (!document) {
-    LogError("the terms file " + Quoted(fileName) + " is not JSON (" + parseError + "); no terms were taken from it");
+    LogLocalizerError("the terms file " + Quoted(fileName) + " is not JSON (" + parseError +
+                      "); no terms were taken from it");
     return false;
   }
   if (!document->is_object()) {
-    LogError("the terms file " + Quoted(fileName) + " must be an object {\"language\", \"terms\"}, not " +
-             std::string(json::KindName(*document)) + "; no terms were taken from it");
+    LogLocalizerError("the terms file " + Quoted(fileName) + " must be an object {\"language\", \"terms\"}, not " +
+                      std::string(json::KindName(*document)) + "; no terms were taken from it");
     return false;
   }
   std::vector<std::string> problems;
@@ -98,8 +100,8 @@ bool Localizer::AddTerms(std::string_view text, std::string_view fileName) {
   }
   const json::Json* terms = json::Find(*document, "terms");
   if (!terms || !terms->is_object()) {
-    LogError("the terms file " + Quoted(fileName) + ": \"terms\": expected an object of key: text, got " +
-             (terms ? std::string(json::KindName(*terms)) : "nothing") + "; no terms were taken from it");
+    LogLocalizerError("the terms file " + Quoted(fileName) + ": \"terms\": expected an object of key: text, got " +
+                      (terms ? std::string(json::KindName(*terms)) : "nothing") + "; no terms were taken from it");
     return false;
   }
   Terms& table = _languages[language];
@@ -115,8 +117,8 @@ bool Localizer::AddTerms(std::string_view text, std::string_view fileName) {
   // Until a language is chosen the default one wins over whichever file came first.
   if (_current.empty() || (!_chosen && language == DEFAULT_LANGUAGE)) _current = language;
   if (!problems.empty()) {
-    LogError("the terms file " + Quoted(fileName) +
-             " is not sound, its other terms are kept: " + ListProblems(problems));
+    LogLocalizerError("the terms file " + Quoted(fileName) +
+                      " is not sound, its other terms are kept: " + ListProblems(problems));
     return false;
   }
   return true;
@@ -151,8 +153,8 @@ bool Localizer::SetLanguage(std::string_view name) {
   if (!HasLanguage(name)) {
     std::string known;
     for (const std::string& language : Languages()) known += (known.empty() ? "" : ", ") + language;
-    LogError("there is no language " + Quoted(name) + " (known: " + (known.empty() ? "none" : known) +
-             "); the language stays " + (_current.empty() ? "unset" : _current));
+    LogLocalizerError("there is no language " + Quoted(name) + " (known: " + (known.empty() ? "none" : known) +
+                      "); the language stays " + (_current.empty() ? "unset" : _current));
     return false;
   }
   _chosen = true;
@@ -187,9 +189,9 @@ void Localizer::NotifyLanguageChanged() {
     try {
       call();
     } catch (const std::exception& e) {
-      LogError(std::string("a listener of the language change failed: ") + e.what());
+      LogLocalizerError(std::string("a listener of the language change failed: ") + e.what());
     } catch (...) {
-      LogError("a listener of the language change failed");
+      LogLocalizerError("a listener of the language change failed");
     }
   }
 }

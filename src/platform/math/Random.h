@@ -21,6 +21,8 @@ class Random {
   int32_t Range(int32_t lower, int32_t upper);
   // A number in [0, 1).
   float Unit();
+  // A number in [lower, upper).
+  float Uniform(float lower, float upper) { return lower + (upper - lower) * Unit(); }
 
  private:
   Random() = default;

@@ -19,8 +19,6 @@ constexpr int MAX_SEARCH_NODES = 4096;
 constexpr int MAX_PATH_POLYS = 1024;
 constexpr int MAX_CORNERS = 256;
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // Keeps the polygon whose closest point is nearest (in straight-line distance) to a centre.
 class NearestPolygon final : public dtPolyQuery {
  public:
@@ -173,10 +171,9 @@ uint32_t NavMesh::NearestWithin(const Vector3& point, const Vector3& extents, co
   return ref;
 }
 
-bool NavMesh::CheckFinite(Operation operation, const char* name, std::initializer_list<Vector3> points,
-                          float extra) {
+bool NavMesh::CheckFinite(Operation operation, const char* name, std::initializer_list<Vector3> points, float extra) {
   bool ok = std::isfinite(extra);
-  for (const Vector3& p : points) ok = ok && Finite(p);
+  for (const Vector3& p : points) ok = ok && IsFinite(p);
   if (ok) return true;
   if (!(_reported & operation)) {
     _reported |= operation;
@@ -202,8 +199,7 @@ std::optional<NavMeshHit> NavMesh::SamplePosition(const Vector3& point, float ma
   return hit;
 }
 
-NavMeshPathStatus NavMesh::CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path,
-                                         uint32_t areaMask) {
+NavMeshPathStatus NavMesh::CalculatePath(const Vector3& from, const Vector3& to, NavMeshPath& path, uint32_t areaMask) {
   path.Clear();
   if (!CheckFinite(PATH, "CalculatePath", {from, to})) return path.status;
   const dtQueryFilter filter = MaskedFilter(*_filter, areaMask);

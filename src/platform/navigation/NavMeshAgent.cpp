@@ -23,7 +23,6 @@ constexpr float SMALL_MOVE = 0.5f;
 constexpr uint32_t BAD_NUMBER = 1, NOT_ON_MESH = 2;
 constexpr float MOVED_BY_GAME_SQR = 1e-6f;
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
 
 bool Pending(unsigned char state) {
@@ -69,7 +68,7 @@ Vector3 NavMeshAgent::SearchExtents() const {
 }
 
 void NavMeshAgent::JoinCrowd(const Vector3& position) {
-  if (!_nav || !_nav->Crowd() || _crowdIndex >= 0 || !Finite(position)) return;
+  if (!_nav || !_nav->Crowd() || _crowdIndex >= 0 || !IsFinite(position)) return;
   Vector3 snapped;
   const uint32_t ref = _nav->Mesh()->FindNearestPolygon(position, SearchExtents(), &snapped);
   if (!ref) {
@@ -142,8 +141,8 @@ bool NavMeshAgent::RequestTarget(const Vector3& target, bool allowStretch) {
   if (agent->state == DT_CROWDAGENT_STATE_INVALID) return false;
   // Another island: no path can get there, and asking the crowd would flood this one looking.
   if (mesh.IslandOf(agent->corridor.getFirstPoly()) != mesh.IslandOf(ref)) return false;
-  if (allowStretch && _hasDestination && !_waiting && agent->targetState == DT_CROWDAGENT_TARGET_VALID && !agent->partial &&
-      glm::distance(snapped, _target) <= SMALL_MOVE) {
+  if (allowStretch && _hasDestination && !_waiting && agent->targetState == DT_CROWDAGENT_TARGET_VALID &&
+      !agent->partial && glm::distance(snapped, _target) <= SMALL_MOVE) {
     dtCrowdAgent* editable = crowd.getEditableAgent(_crowdIndex);
     if (editable->corridor.moveTargetPosition(&snapped.x, mesh.Query(), crowd.getFilter(0)) &&
         dtVdistSqr(editable->corridor.getTarget(), &snapped.x) < 1e-4f) {
@@ -180,7 +179,7 @@ void NavMeshAgent::ForgetWaitingPath() {
 }
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {
-  if (!Finite(target)) return Report(BAD_NUMBER, "refused a position that is not a finite number");
+  if (!IsFinite(target)) return Report(BAD_NUMBER, "refused a position that is not a finite number");
   if (!IsOnNavMesh()) return Report(NOT_ON_MESH, "SetDestination needs an enabled agent on the navigation mesh");
   if (!RequestTarget(target, true)) return false;
   _hasDestination = true;
@@ -196,7 +195,7 @@ void NavMeshAgent::ResetPath() {
 }
 
 bool NavMeshAgent::Warp(const Vector3& position) {
-  if (!Finite(position)) return Report(BAD_NUMBER, "refused a position that is not a finite number");
+  if (!IsFinite(position)) return Report(BAD_NUMBER, "refused a position that is not a finite number");
   if (!_nav || !_nav->Crowd()) return false;
   Vector3 snapped;
   const uint32_t ref = _nav->Mesh()->FindNearestPolygon(position, SearchExtents(), &snapped);
@@ -262,7 +261,7 @@ Vector3 NavMeshAgent::Velocity() const {
 }
 
 void NavMeshAgent::SetVelocity(const Vector3& velocity) {
-  if (!Finite(velocity)) {
+  if (!IsFinite(velocity)) {
     Report(BAD_NUMBER, "refused a velocity that is not a finite number");
     return;
   }
@@ -279,7 +278,7 @@ Vector3 NavMeshAgent::NextPosition() const {
 }
 
 void NavMeshAgent::SetNextPosition(const Vector3& position) {
-  if (!Finite(position)) {
+  if (!IsFinite(position)) {
     Report(BAD_NUMBER, "refused a position that is not a finite number");
     return;
   }
@@ -309,7 +308,7 @@ NavMeshPathStatus NavMeshAgent::PathStatus() const {
   if (!HasPath()) return NavMeshPathStatus::PathInvalid;
   const dtCrowdAgent* agent = _nav->Crowd()->getAgent(_crowdIndex);
   return agent->targetState == DT_CROWDAGENT_TARGET_VALID && !agent->partial ? NavMeshPathStatus::PathComplete
-                                                                              : NavMeshPathStatus::PathPartial;
+                                                                             : NavMeshPathStatus::PathPartial;
 }
 
 float NavMeshAgent::RemainingDistance() const {
@@ -328,9 +327,8 @@ float NavMeshAgent::RemainingDistance() const {
   }
   // The crowd drops corners closer than a centimetre: none left on a whole path means arrived.
   if (agent->ncorners == 0)
-    return agent->targetState == DT_CROWDAGENT_TARGET_VALID && !agent->partial
-               ? 0.0f
-               : dtVdist(agent->npos, agent->targetPos);
+    return agent->targetState == DT_CROWDAGENT_TARGET_VALID && !agent->partial ? 0.0f
+                                                                               : dtVdist(agent->npos, agent->targetPos);
   float total = 0;
   const float* from = agent->npos;
   for (int i = 0; i < agent->ncorners; ++i) {

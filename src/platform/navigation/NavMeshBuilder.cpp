@@ -26,7 +26,7 @@ constexpr int MAX_VERTS_PER_POLY = 6;
 // Detour's 32-bit polygon references keep at least 10 bits for the salt.
 constexpr int TILE_AND_POLY_BITS = 22;
 
-void LogError(const std::string& text) { Console::Write(Console::Level::Error, "Navigation: " + text); }
+void LogNavigationError(const std::string& text) { Console::Write(Console::Level::Error, "Navigation: " + text); }
 void LogWarning(const std::string& text) { Console::Write(Console::Level::Warning, "Navigation: " + text); }
 
 std::string Describe(const NavMeshSource& source, size_t index) {
@@ -61,14 +61,13 @@ Soup Collect(const std::vector<NavMeshSource>& sources, float slopeLimit) {
     }
     int32_t area = src.area;
     if (area < 0 || area >= NavMeshAreas::COUNT) {
-      LogWarning("the geometry " + Describe(src, s) + " names the area " + std::to_string(area) +
-                 " (expected 0 to " + std::to_string(NavMeshAreas::COUNT - 1) + "); taken as walkable");
+      LogWarning("the geometry " + Describe(src, s) + " names the area " + std::to_string(area) + " (expected 0 to " +
+                 std::to_string(NavMeshAreas::COUNT - 1) + "); taken as walkable");
       area = NavMeshAreas::WALKABLE;
     }
     if (src.indices.size() % 3 != 0)
       LogWarning("the geometry " + Describe(src, s) + " has " + std::to_string(src.indices.size()) +
-                 " indices, not a multiple of three; the last " + std::to_string(src.indices.size() % 3) +
-                 " left out");
+                 " indices, not a multiple of three; the last " + std::to_string(src.indices.size() % 3) + " left out");
     const int base = static_cast<int>(soup.verts.size() / 3);
     for (const Vector3& v : src.vertices) soup.verts.insert(soup.verts.end(), {v.x, v.y, v.z});
     const size_t firstTri = soup.tris.size();
@@ -96,7 +95,8 @@ Soup Collect(const std::vector<NavMeshSource>& sources, float slopeLimit) {
       if (walkable[static_cast<size_t>(t)] != RC_WALKABLE_AREA)
         soup.areas[firstTri / 3 + static_cast<size_t>(t)] = RC_NULL_AREA;
   }
-  if (!soup.verts.empty()) rcCalcBounds(soup.verts.data(), static_cast<int>(soup.verts.size() / 3), soup.bmin, soup.bmax);
+  if (!soup.verts.empty())
+    rcCalcBounds(soup.verts.data(), static_cast<int>(soup.verts.size() / 3), soup.bmin, soup.bmax);
   return soup;
 }
 
@@ -147,21 +147,21 @@ TileResult BuildTile(const Soup& soup, const TileJob& job, const rcConfig& base,
     rcFreePolyMeshDetail(dmesh);
   };
   const auto fail = [&](const char* step) {
-    result.error = std::string(step) + " failed for the tile at " + std::to_string(job.x) + ", " + std::to_string(job.z);
+    result.error =
+        std::string(step) + " failed for the tile at " + std::to_string(job.x) + ", " + std::to_string(job.z);
     cleanup();
     return result;
   };
   if (!solid || !chf || !contours || !pmesh || !dmesh) return fail("allocation");
   if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     return fail("voxelising");
-  if (!rcRasterizeTriangles(&ctx, soup.verts.data(), static_cast<int>(soup.verts.size() / 3), tris.data(),
-                            areas.data(), static_cast<int>(areas.size()), *solid, cfg.walkableClimb))
+  if (!rcRasterizeTriangles(&ctx, soup.verts.data(), static_cast<int>(soup.verts.size() / 3), tris.data(), areas.data(),
+                            static_cast<int>(areas.size()), *solid, cfg.walkableClimb))
     return fail("voxelising");
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-  if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
-    return fail("compacting");
+  if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) return fail("compacting");
   rcFreeHeightField(solid);
   solid = nullptr;
   if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("eroding");
@@ -306,13 +306,13 @@ std::string NavMeshBuilder::ContentKey() const {
 std::unique_ptr<NavMesh> NavMeshBuilder::Build() const {
   const std::vector<std::string> problems = _settings.Problems();
   if (!problems.empty()) {
-    for (const std::string& p : problems) LogError("the build settings are unusable: " + p);
+    for (const std::string& p : problems) LogNavigationError("the build settings are unusable: " + p);
     return nullptr;
   }
   const NavMeshBuildSettings& s = _settings;
   const Soup soup = Collect(_sources, s.agentMaxSlope);
   if (soup.TriangleCount() == 0) {
-    LogError("there is no geometry to build a navigation mesh from");
+    LogNavigationError("there is no geometry to build a navigation mesh from");
     return nullptr;
   }
 
@@ -343,8 +343,8 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build() const {
   const int tilesZ = std::max(1, (gridH + cfg.tileSize - 1) / cfg.tileSize);
   const int tileBits = std::bit_width(std::bit_ceil(static_cast<unsigned>(tilesX * tilesZ))) - 1;
   if (tileBits > TILE_AND_POLY_BITS - 8) {
-    LogError("the geometry spans " + std::to_string(tilesX) + " by " + std::to_string(tilesZ) +
-             " tiles, too many for one mesh; use a larger tileSize or cellSize");
+    LogNavigationError("the geometry spans " + std::to_string(tilesX) + " by " + std::to_string(tilesZ) +
+                       " tiles, too many for one mesh; use a larger tileSize or cellSize");
     return nullptr;
   }
   const int polyBits = TILE_AND_POLY_BITS - tileBits;
@@ -392,20 +392,21 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build() const {
   int polygons = 0;
   for (const TileResult& r : results) {
     if (!r.error.empty()) {
-      LogError(r.error);
+      LogNavigationError(r.error);
       freeAll();
       return nullptr;
     }
     if (r.polygons > (1 << polyBits)) {
-      LogError("a tile has " + std::to_string(r.polygons) + " polygons, more than a mesh of this size can number; "
-               "use a smaller tileSize");
+      LogNavigationError("a tile has " + std::to_string(r.polygons) +
+                         " polygons, more than a mesh of this size can number; "
+                         "use a smaller tileSize");
       freeAll();
       return nullptr;
     }
     polygons += r.polygons;
   }
   if (polygons == 0) {
-    LogError("nothing in the geometry is walkable for agents of this size");
+    LogNavigationError("nothing in the geometry is walkable for agents of this size");
     freeAll();
     return nullptr;
   }
@@ -418,7 +419,7 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build() const {
   params.maxPolys = 1 << polyBits;
   dtNavMesh* nav = dtAllocNavMesh();
   if (!nav || dtStatusFailed(nav->init(&params))) {
-    LogError("the navigation mesh could not be set up");
+    LogNavigationError("the navigation mesh could not be set up");
     dtFreeNavMesh(nav);
     freeAll();
     return nullptr;
@@ -426,7 +427,7 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build() const {
   for (TileResult& r : results) {
     if (!r.data) continue;
     if (dtStatusFailed(nav->addTile(r.data, r.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-      LogError("a tile could not be added to the navigation mesh");
+      LogNavigationError("a tile could not be added to the navigation mesh");
       dtFreeNavMesh(nav);
       freeAll();
       return nullptr;
@@ -455,7 +456,8 @@ std::unique_ptr<NavMesh> NavMeshBuilder::BuildCached(const std::string& cacheFol
     if (fromCache) *fromCache = true;
     return cached;
   }
-  if (!problem.empty()) LogWarning("the cached mesh \"" + path + "\" is not usable (" + problem + "); building it again");
+  if (!problem.empty())
+    LogWarning("the cached mesh \"" + path + "\" is not usable (" + problem + "); building it again");
   std::unique_ptr<NavMesh> mesh = Build();
   if (!mesh) return nullptr;
   if (!files::EnsureDirectory(cacheFolder) || !NavMeshCache::Write(path, key, *mesh))

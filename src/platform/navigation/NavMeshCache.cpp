@@ -27,9 +27,9 @@ void Put(std::string& out, const T& value) {
 }
 
 // Reads fixed-size values from a byte range, remembering whether it ever ran past the end.
-class Reader {
+class CacheReader {
  public:
-  explicit Reader(std::string_view bytes) : _bytes(bytes) {}
+  explicit CacheReader(std::string_view bytes) : _bytes(bytes) {}
   template <class T>
   bool Get(T& out) {
     if (_bytes.size() - _at < sizeof(T)) return false;
@@ -173,7 +173,7 @@ std::unique_ptr<NavMesh> NavMeshCache::Read(const std::string& path, const std::
   const std::optional<std::string> bytes = files::ReadText(path);
   if (!bytes) return nullptr;
   if (bytes->size() < HEADER_SIZE) return Fail(problem, "shorter than its header");
-  Reader in(*bytes);
+  CacheReader in(*bytes);
   const std::string_view magic = in.Take(sizeof MAGIC);
   if (magic.size() != sizeof MAGIC || std::memcmp(magic.data(), MAGIC, sizeof MAGIC) != 0)
     return Fail(problem, "not a navigation mesh cache");
@@ -187,7 +187,7 @@ std::unique_ptr<NavMesh> NavMeshCache::Read(const std::string& path, const std::
   const std::string_view payload = in.Take(in.Left());
   if (crypto::Md5Hex(payload) != digest) return Fail(problem, "damaged (digest mismatch)");
 
-  Reader body(payload);
+  CacheReader body(payload);
   dtNavMeshParams params{};
   uint32_t tileCount = 0;
   if (!body.Get(params) || !body.Get(tileCount)) return Fail(problem, "cut short");

@@ -22,22 +22,22 @@ constexpr int FIRST_CAPACITY = 128;
 
 // The navigation of each live world. The world's frame hook owns it: when the world goes, so do
 // its hooks, and the owner below removes the entry.
-std::unordered_map<const World*, NavigationWorld*>& Worlds() {
+std::unordered_map<const World*, NavigationWorld*>& NavigationWorlds() {
   static std::unordered_map<const World*, NavigationWorld*> worlds;
   return worlds;
 }
 
-struct Owner {
+struct NavigationOwner {
   const World* world = nullptr;
   std::unique_ptr<NavigationWorld> navigation;
-  ~Owner() { Worlds().erase(world); }
+  ~NavigationOwner() { NavigationWorlds().erase(world); }
 };
 }  // namespace
 
 NavigationWorld& NavigationWorld::Of(World& world) {
-  auto& worlds = Worlds();
+  auto& worlds = NavigationWorlds();
   if (auto it = worlds.find(&world); it != worlds.end()) return *it->second;
-  auto owner = std::make_shared<Owner>();
+  auto owner = std::make_shared<NavigationOwner>();
   owner->world = &world;
   owner->navigation = std::make_unique<NavigationWorld>(&world);
   NavigationWorld& navigation = *owner->navigation;

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/ParticleEmitter.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/scene/Transform.h"
 
 namespace drovanel {
@@ -40,10 +41,6 @@ void main() {
 }
 )";
 
-bool InMask(int32_t mask, int32_t layer) {
-  return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(mask) >> layer) & 1u);
-}
-
 }  // namespace
 
 ParticleRenderer::~ParticleRenderer() {
@@ -77,7 +74,8 @@ void ParticleRenderer::Gather(const Camera& camera) {
   const Vector3 eyePosition = eye.Position(), forward = eye.Forward();
   const float nearest = camera.NearClipPlane(), farthest = camera.FarClipPlane();
   for (const ParticleEmitter* emitter : ParticleEmitter::AllEnabled(camera.GetWorld())) {
-    if (emitter->ParticleCount() == 0 || !InMask(camera.CullingMask(), emitter->Object().Layer())) continue;
+    if (emitter->ParticleCount() == 0 || !LayerMask::Contains(camera.CullingMask(), emitter->Object().Layer()))
+      continue;
     const Matrix4 toWorld = emitter->SimulationToWorld();
     const bool additive = emitter->Blend() == ParticleEmitter::BlendMode::Additive;
     for (const ParticleEmitter::Particle& p : emitter->Particles()) {

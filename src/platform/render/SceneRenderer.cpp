@@ -16,6 +16,7 @@
 #include "platform/graphics/RenderSettings.h"
 #include "platform/graphics/Terrain.h"
 #include "platform/log/Console.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/render/Shaders.h"
 #include "platform/scene/World.h"
 
@@ -67,10 +68,6 @@ bool SunSquareInView(const Matrix4& viewProj, const Vector3& sunDir, float sprea
 
 // How bright the haze around the sun is, next to it (times the sun's colour).
 constexpr float SUN_GLOW = 0.12f;
-
-bool InMask(int32_t mask, int32_t layer) {
-  return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(mask) >> layer) & 1u);
-}
 
 }  // namespace
 
@@ -466,7 +463,8 @@ SceneRenderer::ShadowPass SceneRenderer::GatherCasters(const ShadowMapCache::Vie
   for (const Item& item : _items) {
     // What this camera does not draw casts no shadow into its picture either (the view models of
     // a camera drawn over it, say).
-    if (!item.castShadows || !InMask(camera.CullingMask(), item.layer) || !frustum.Intersects(item.bounds)) continue;
+    if (!item.castShadows || !LayerMask::Contains(camera.CullingMask(), item.layer) || !frustum.Intersects(item.bounds))
+      continue;
     ShadowCaster caster{item.source, item.subMesh, 0, item.model, item.size};
     if (!item.chunks.empty()) {
       std::vector<int32_t> inView;
@@ -634,7 +632,7 @@ SceneRenderer::CameraPass SceneRenderer::SortItems(const Camera& camera, const R
   std::vector<std::vector<const Item*>> groups(_batchIds.size() * 2);
   CameraPass pass;
   for (const Item& item : _items) {
-    if (!InMask(camera.CullingMask(), item.layer) || !visible(item.bounds, item.radius)) continue;
+    if (!LayerMask::Contains(camera.CullingMask(), item.layer) || !visible(item.bounds, item.radius)) continue;
     if (!item.chunks.empty()) {
       // A terrain: its patches in view, nearest first (near hills hide far ones before those are
       // shaded), those in the shadow's square and the others apart.

@@ -17,10 +17,10 @@
 
 namespace drovanel {
 
-using nlohmann::json;
+using SceneJson = nlohmann::json;
 
 struct SceneLoadOperation::Pending {
-  std::future<std::pair<bool, json>> parsed;  // ok + document, or false + error text in the json
+  std::future<std::pair<bool, SceneJson>> parsed;  // ok + document, or false + error text in the document
 };
 
 namespace {
@@ -40,28 +40,28 @@ std::string ScenePath(const std::string& folder, const std::string& name) {
 std::string SceneSource(const std::string& name) { return "scenes/" + name + ".json"; }
 std::string TemplateSource(const std::string& name) { return "templates/" + name + ".json"; }
 
-std::pair<bool, json> ReadDocument(const std::string& path) {
+std::pair<bool, SceneJson> ReadDocument(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return {false, json("can't open " + path)};
+  if (!in) return {false, SceneJson("can't open " + path)};
   std::stringstream ss;
   ss << in.rdbuf();
-  json doc = json::parse(ss.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return {false, json(path + " is not a JSON object")};
+  SceneJson doc = SceneJson::parse(ss.str(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) return {false, SceneJson(path + " is not a JSON object")};
   return {true, std::move(doc)};
 }
 
-FieldValue ToFieldValue(const json& j) {
+FieldValue ToFieldValue(const SceneJson& j) {
   FieldValue v;
   switch (j.type()) {
-    case json::value_t::boolean:
+    case SceneJson::value_t::boolean:
       v.kind = FieldValue::Kind::Bool;
       v.boolean = j.get<bool>();
       break;
-    case json::value_t::number_integer:
+    case SceneJson::value_t::number_integer:
       v.kind = FieldValue::Kind::Integer;
       v.integer = j.get<int64_t>();
       break;
-    case json::value_t::number_unsigned:
+    case SceneJson::value_t::number_unsigned:
       if (j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
         v.kind = FieldValue::Kind::Integer;
         v.integer = static_cast<int64_t>(j.get<uint64_t>());
@@ -70,19 +70,19 @@ FieldValue ToFieldValue(const json& j) {
         v.number = j.get<double>();
       }
       break;
-    case json::value_t::number_float:
+    case SceneJson::value_t::number_float:
       v.kind = FieldValue::Kind::Number;
       v.number = j.get<double>();
       break;
-    case json::value_t::string:
+    case SceneJson::value_t::string:
       v.kind = FieldValue::Kind::String;
       v.text = j.get<std::string>();
       break;
-    case json::value_t::array:
+    case SceneJson::value_t::array:
       v.kind = FieldValue::Kind::Array;
       for (const auto& item : j) v.items.push_back(ToFieldValue(item));
       break;
-    case json::value_t::object:
+    case SceneJson::value_t::object:
       if (j.size() == 1 && j.contains("ref") && j["ref"].is_string()) {
         v.kind = FieldValue::Kind::Reference;
         v.text = j["ref"].get<std::string>();
@@ -100,7 +100,7 @@ FieldValue ToFieldValue(const json& j) {
   return v;
 }
 
-bool ReadVector(const json& desc, const char* key, Vector3& out) {
+bool ReadVector(const SceneJson& desc, const char* key, Vector3& out) {
   auto it = desc.find(key);
   if (it == desc.end()) return true;
   if (!it->is_array() || it->size() != 3) return false;
@@ -178,7 +178,7 @@ class Builder {
  public:
   Builder(World& world, std::vector<SceneProblem>& problems) : _world(world), _problems(problems) {}
 
-  std::vector<GameObject*> Build(const json& doc, const std::string& source, const std::string& templateName,
+  std::vector<GameObject*> Build(const SceneJson& doc, const std::string& source, const std::string& templateName,
                                  GameObject* parent) {
     _world.BeginBuild();
     Scope& scope = OpenScope(doc, source, templateName, nullptr);
@@ -196,20 +196,20 @@ class Builder {
  private:
   struct Created {
     ObjectId object;
-    const json* desc;
+    const SceneJson* desc;
     Scope* scope;
     std::string path;
   };
   struct PendingFields {
     ObjectId component;
     const ComponentType* type;
-    const json* fields;
+    const SceneJson* fields;
     Scope* scope;
     std::string path;
   };
   struct Placement {
     ObjectId root;
-    const json* desc;
+    const SceneJson* desc;
     Scope* scope;
     std::string path;
   };
@@ -224,7 +224,8 @@ class Builder {
     Report(SceneProblem::Kind::Document, scope, object, "", key, message);
   }
 
-  Scope& OpenScope(const json& doc, const std::string& source, const std::string& templateName, const Scope* outer) {
+  Scope& OpenScope(const SceneJson& doc, const std::string& source, const std::string& templateName,
+                   const Scope* outer) {
     Scope& scope = _scopes.emplace_back(_world, source, templateName, outer);
     for (const auto& [key, value] : doc.items())
       if (!Listed(key, DOCUMENT_KEYS)) Report(scope, "", key, "unknown key \"" + key + "\"");
@@ -242,7 +243,7 @@ class Builder {
     return scope;
   }
 
-  std::vector<GameObject*> CreateRoots(const json& doc, Scope& scope, GameObject* parent) {
+  std::vector<GameObject*> CreateRoots(const SceneJson& doc, Scope& scope, GameObject* parent) {
     std::vector<GameObject*> roots;
     auto objects = doc.find("objects");
     if (objects == doc.end()) return roots;
@@ -256,7 +257,7 @@ class Builder {
   }
 
   // The object's name, or null (reported) when the description is not an object or its name not text.
-  std::optional<std::string> NameOf(const json& desc, Scope& scope, const std::string& parentPath) {
+  std::optional<std::string> NameOf(const SceneJson& desc, Scope& scope, const std::string& parentPath) {
     if (!desc.is_object()) {
       Report(scope, parentPath, "", "every object must be a JSON object");
       return std::nullopt;
@@ -268,7 +269,7 @@ class Builder {
     return std::nullopt;
   }
 
-  void RecordId(const json& desc, Scope& scope, const std::string& path, GameObject& go) {
+  void RecordId(const SceneJson& desc, Scope& scope, const std::string& path, GameObject& go) {
     auto id = desc.find("id");
     if (id == desc.end()) return;
     if (!id->is_string()) {
@@ -279,7 +280,7 @@ class Builder {
     if (!scope.ids.emplace(key, go.Id()).second) Report(scope, path, "id", "id \"" + key + "\" is used twice");
   }
 
-  GameObject* CreateObject(const json& desc, Scope& scope, GameObject* parent, const std::string& parentPath) {
+  GameObject* CreateObject(const SceneJson& desc, Scope& scope, GameObject* parent, const std::string& parentPath) {
     std::optional<std::string> name = NameOf(desc, scope, parentPath);
     if (!name) return nullptr;
     auto t = desc.find("template");
@@ -318,21 +319,24 @@ class Builder {
   }
 
   // A layer by its name ("UI") or its number (5).
-  void SetLayer(GameObject& go, const json& layer, Scope& scope, const std::string& path) {
+  void SetLayer(GameObject& go, const SceneJson& layer, Scope& scope, const std::string& path) {
     int32_t index = -1;
     if (layer.is_string()) {
       index = LayerMask::NameToLayer(layer.get<std::string>());
-    } else if (layer.is_number_integer() && layer.get<int64_t>() >= 0 && layer.get<int64_t>() < LayerMask::LAYER_COUNT) {
+    } else if (layer.is_number_integer() && layer.get<int64_t>() >= 0 &&
+               layer.get<int64_t>() < LayerMask::LAYER_COUNT) {
       index = layer.get<int32_t>();
     }
     if (index < 0) {
-      Report(scope, path, "layer", "\"layer\" can't take " + layer.dump() + ": give a layer's name or number (0 to 31)");
+      Report(scope, path, "layer",
+             "\"layer\" can't take " + layer.dump() + ": give a layer's name or number (0 to 31)");
       return;
     }
     go.SetLayer(index);
   }
 
-  GameObject* PlaceTemplate(const json& desc, const json& t, Scope& outer, GameObject* parent, const std::string& path) {
+  GameObject* PlaceTemplate(const SceneJson& desc, const SceneJson& t, Scope& outer, GameObject* parent,
+                            const std::string& path) {
     for (const auto& [key, value] : desc.items())
       if (!Listed(key, PLACEMENT_KEYS)) Report(outer, path, key, "a placed template can't take \"" + key + "\"");
     const std::string name = t.is_string() ? t.get<std::string>() : std::string();
@@ -349,7 +353,7 @@ class Builder {
       Report(outer, path, "template", "template \"" + name + "\" can't be read: " + doc.get<std::string>());
       return nullptr;
     }
-    const json& kept = _documents.emplace_back(std::move(doc));
+    const SceneJson& kept = _documents.emplace_back(std::move(doc));
     Scope& scope = OpenScope(kept, TemplateSource(name), name, &outer);
     std::vector<GameObject*> roots = CreateRoots(kept, scope, parent);
     if (roots.empty()) {
@@ -361,7 +365,7 @@ class Builder {
     return roots.front();
   }
 
-  void ApplyTransform(GameObject& go, const json& desc, Scope& scope, const std::string& path) {
+  void ApplyTransform(GameObject& go, const SceneJson& desc, Scope& scope, const std::string& path) {
     Vector3 pos = go.GetTransform().LocalPosition(), rot(0), scale = go.GetTransform().LocalScale();
     bool hasRot = desc.contains("rotation");
     if (!ReadVector(desc, "position", pos) || !ReadVector(desc, "rotation", rot) || !ReadVector(desc, "scale", scale)) {
@@ -416,7 +420,8 @@ class Builder {
         if (en->is_boolean())
           c.SetEnabled(en->get<bool>());
         else
-          Report(SceneProblem::Kind::Document, scope, created.path, type, "enabled", "\"enabled\" must be true or false");
+          Report(SceneProblem::Kind::Document, scope, created.path, type, "enabled",
+                 "\"enabled\" must be true or false");
       }
       auto fields = cdesc.find("fields");
       if (fields == cdesc.end()) continue;
@@ -458,9 +463,9 @@ class Builder {
 
   World& _world;
   std::vector<SceneProblem>& _problems;
-  std::deque<Scope> _scopes;     // stable addresses: objects and fields point at their scope
-  std::deque<json> _documents;   // the placed templates' documents, read while building
-  std::vector<Created> _created;  // every object of the build, in document order
+  std::deque<Scope> _scopes;         // stable addresses: objects and fields point at their scope
+  std::deque<SceneJson> _documents;  // the placed templates' documents, read while building
+  std::vector<Created> _created;     // every object of the build, in document order
   std::vector<PendingFields> _pendingFields;
   std::vector<Placement> _placements;
 };
@@ -582,7 +587,7 @@ std::vector<GameObject*> SceneManager::BuildFromText(const std::string& text, co
                                                      GameObject* parent, std::vector<SceneProblem>* problems) {
   std::vector<SceneProblem> found;
   std::vector<SceneProblem>& out = problems ? *problems : found;
-  json doc = json::parse(text, nullptr, false);
+  SceneJson doc = SceneJson::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     Console::Write(Console::Level::Error, "Scene data " + sourceName + " is not a JSON object");
     out.push_back({SceneProblem::Kind::Document, sourceName, "", "", "", "not a JSON object"});

@@ -8,9 +8,7 @@
 
 namespace drovanel {
 
-namespace {
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-}  // namespace
+namespace {}  // namespace
 
 void Transform::SetLocalRotation(const Quaternion& q) {
   float len = glm::length(q);
@@ -23,7 +21,7 @@ void Transform::SetLocalRotation(const Quaternion& q) {
 Vector3 Transform::LocalEulerAngles() const { return glm::degrees(glm::eulerAngles(_localRotation)); }
 
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
-  if (!Finite(degrees)) return;
+  if (!IsFinite(degrees)) return;
   _localRotation = Quaternion(glm::radians(degrees));
   Touch();
 }
@@ -33,7 +31,7 @@ Vector3 Transform::Position() const {
 }
 
 void Transform::SetPosition(const Vector3& world) {
-  if (!Finite(world)) return;
+  if (!IsFinite(world)) return;
   _localPosition = _parent ? Vector3(_parent->WorldToLocalMatrix() * Vector4(world, 1)) : world;
   Touch();
 }
@@ -47,7 +45,7 @@ void Transform::SetRotation(const Quaternion& world) {
 Vector3 Transform::EulerAngles() const { return glm::degrees(glm::eulerAngles(Rotation())); }
 
 void Transform::SetEulerAngles(const Vector3& degrees) {
-  if (Finite(degrees)) SetRotation(Quaternion(glm::radians(degrees)));
+  if (IsFinite(degrees)) SetRotation(Quaternion(glm::radians(degrees)));
 }
 
 Vector3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
@@ -57,14 +55,16 @@ Vector3 Transform::Right() const { return Rotation() * Vector3(1, 0, 0); }
 Vector3 Transform::Up() const { return Rotation() * Vector3(0, 1, 0); }
 
 Matrix4 Transform::LocalToWorldMatrix() const {
-  Matrix4 local = glm::translate(Matrix4(1), _localPosition) * glm::mat4_cast(_localRotation) *
-                  glm::scale(Matrix4(1), _localScale);
+  Matrix4 local =
+      glm::translate(Matrix4(1), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Matrix4(1), _localScale);
   return _parent ? _parent->LocalToWorldMatrix() * local : local;
 }
 
 Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 
-Vector3 Transform::TransformPoint(const Vector3& local) const { return Vector3(LocalToWorldMatrix() * Vector4(local, 1)); }
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+  return Vector3(LocalToWorldMatrix() * Vector4(local, 1));
+}
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
   return Vector3(WorldToLocalMatrix() * Vector4(world, 1));
 }
@@ -72,12 +72,12 @@ Vector3 Transform::TransformDirection(const Vector3& local) const { return Rotat
 Vector3 Transform::InverseTransformDirection(const Vector3& world) const { return glm::inverse(Rotation()) * world; }
 
 void Transform::Rotate(const Vector3& degrees) {
-  if (Finite(degrees)) SetLocalRotation(_localRotation * Quaternion(glm::radians(degrees)));
+  if (IsFinite(degrees)) SetLocalRotation(_localRotation * Quaternion(glm::radians(degrees)));
 }
 
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& worldUp) {
   Vector3 dir = worldTarget - Position();
-  if (!Finite(dir) || glm::length(dir) < 1e-6f) return;
+  if (!IsFinite(dir) || glm::length(dir) < 1e-6f) return;
   dir = glm::normalize(dir);
   Vector3 up = std::abs(glm::dot(dir, glm::normalize(worldUp))) > 0.9999f ? Vector3(0, 0, 1) : worldUp;
   // glm::quatLookAt looks down -Z; the game's forward is +Z.

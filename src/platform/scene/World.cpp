@@ -12,7 +12,7 @@
 namespace drovanel {
 
 namespace {
-World* g_current = nullptr;
+World* g_currentWorld = nullptr;
 
 // Generations are drawn from one counter for the whole process, so an id stays unique even
 // across worlds (tests make many) and a stale handle can never find a newer object.
@@ -25,8 +25,8 @@ uint32_t NextGeneration(uint32_t) {
 
 // ---- weak handles ----
 namespace detail {
-Component* ResolveComponent(ObjectId id) { return g_current ? g_current->ResolveComponent(id) : nullptr; }
-GameObject* ResolveGameObject(ObjectId id) { return g_current ? g_current->Resolve(id) : nullptr; }
+Component* ResolveComponent(ObjectId id) { return g_currentWorld ? g_currentWorld->ResolveComponent(id) : nullptr; }
+GameObject* ResolveGameObject(ObjectId id) { return g_currentWorld ? g_currentWorld->Resolve(id) : nullptr; }
 ObjectId IdOf(const Component* c) { return c ? c->Id() : ObjectId{}; }
 ObjectId IdOf(const GameObject* go) { return go ? go->Id() : ObjectId{}; }
 }  // namespace detail
@@ -110,8 +110,8 @@ void GameObject::NotifyParentChanged() {
 
 // ---- World ----
 World::World(const ComponentRegistry* registry)
-    : _routines(std::make_unique<RoutineScheduler>(_clock)), _registry(registry), _previous(g_current) {
-  g_current = this;
+    : _routines(std::make_unique<RoutineScheduler>(_clock)), _registry(registry), _previous(g_currentWorld) {
+  g_currentWorld = this;
   _scenes = std::make_unique<SceneManager>(*this);
   _objectSlots.push_back({});  // index 0 is never used, so a zero id stays null
   _componentSlots.push_back({});
@@ -126,10 +126,10 @@ World::~World() {
   for (ObjectId id : roots)
     if (GameObject* go = Resolve(id)) DestroyNow(*go);
   _scenes.reset();
-  if (g_current == this) g_current = _previous;
+  if (g_currentWorld == this) g_currentWorld = _previous;
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() { return g_currentWorld; }
 
 namespace {
 std::string TypeName(const Component& c) {
@@ -147,11 +147,9 @@ void World::Call(Component& c, const char* what, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    Console::Write(Console::Level::Error, TypeName(c) + " on \"" + c.Name() + "\" failed in " +
-                                              what + ": " + e.what());
+    Console::Write(Console::Level::Error, TypeName(c) + " on \"" + c.Name() + "\" failed in " + what + ": " + e.what());
   } catch (...) {
-    Console::Write(Console::Level::Error,
-                   TypeName(c) + " on \"" + c.Name() + "\" failed in " + what);
+    Console::Write(Console::Level::Error, TypeName(c) + " on \"" + c.Name() + "\" failed in " + what);
   }
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void LogError(const std::string& text) { Console::Write(Console::Level::Error, "KeyValueStore: " + text); }
+void LogOpenError(const std::string& text) { Console::Write(Console::Level::Error, "KeyValueStore: " + text); }
 
 // The journal between two checkpoints: 200 pages of 4 KB in frames of 4120 bytes (about 824 KB),
 // in a file of 1 MB, which leaves room for the commit that crosses the mark.
@@ -77,8 +77,8 @@ StoreCondition Classify(int rc, int systemError, bool writing) {
 // One row as the value it stands for; nullopt (and one logged error) when it does not fit.
 std::optional<std::pair<std::string, StoredValue>> DecodeRow(sqlite3_stmt* row, const std::string& path) {
   if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
-    LogError(fmt::format("\"{}\": skipped a row whose key is {}, not text", path,
-                         StorageClassName(sqlite3_column_type(row, 0))));
+    LogOpenError(fmt::format("\"{}\": skipped a row whose key is {}, not text", path,
+                             StorageClassName(sqlite3_column_type(row, 0))));
     return std::nullopt;
   }
   const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
@@ -87,8 +87,8 @@ std::optional<std::pair<std::string, StoredValue>> DecodeRow(sqlite3_stmt* row, 
   const int typeClass = sqlite3_column_type(row, 1);
   const int64_t typeCode = sqlite3_column_int64(row, 1);
   if (typeClass != SQLITE_INTEGER || typeCode < 0 || typeCode > static_cast<int64_t>(StoredType::String)) {
-    LogError(fmt::format("\"{}\": skipped key \"{}\" of unknown type {}", path, key,
-                         typeClass == SQLITE_INTEGER ? std::to_string(typeCode) : StorageClassName(typeClass)));
+    LogOpenError(fmt::format("\"{}\": skipped key \"{}\" of unknown type {}", path, key,
+                             typeClass == SQLITE_INTEGER ? std::to_string(typeCode) : StorageClassName(typeClass)));
     return std::nullopt;
   }
   const auto type = static_cast<StoredType>(typeCode);
@@ -129,8 +129,8 @@ std::optional<std::pair<std::string, StoredValue>> DecodeRow(sqlite3_stmt* row, 
       break;
   }
   if (!value) {
-    LogError(fmt::format("\"{}\": skipped key \"{}\": a {} value was stored as {}", path, key, TypeName(type),
-                         StorageClassName(valueClass)));
+    LogOpenError(fmt::format("\"{}\": skipped key \"{}\": a {} value was stored as {}", path, key, TypeName(type),
+                             StorageClassName(valueClass)));
     return std::nullopt;
   }
   return std::pair{std::move(key), std::move(*value)};

@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void LogError(const std::string& text) { Console::Write(Console::Level::Error, "KeyValueStore: " + text); }
+void LogWriteError(const std::string& text) { Console::Write(Console::Level::Error, "KeyValueStore: " + text); }
 
 void BindValue(sqlite3_stmt* s, int index, const StoredValue& value) {
   std::visit(
@@ -36,8 +36,7 @@ void BindValue(sqlite3_stmt* s, int index, const StoredValue& value) {
 
 }  // namespace
 
-StoreWriter::StoreWriter(sqlite3* db, std::string path)
-    : _db(db), _path(std::move(path)), _thread([this] { Run(); }) {}
+StoreWriter::StoreWriter(sqlite3* db, std::string path) : _db(db), _path(std::move(path)), _thread([this] { Run(); }) {}
 
 StoreWriter::~StoreWriter() {
   {
@@ -109,8 +108,8 @@ void StoreWriter::Run() {
     const bool wrote = merged.Empty() || Write(merged, &failure);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!wrote) {
-      LogError(fmt::format("saving {} change(s) to \"{}\" failed ({}); they stay pending", merged.Count(), _path,
-                           failure));
+      LogWriteError(
+          fmt::format("saving {} change(s) to \"{}\" failed ({}); they stay pending", merged.Count(), _path, failure));
     }
     const bool backUp = wrote && !merged.Empty();
     if (!wrote) _unwritten = std::move(merged);
@@ -144,9 +143,9 @@ bool StoreWriter::Write(const StoreChanges& changes, std::string* failure) {
                                   -1, SQLITE_PREPARE_PERSISTENT, &_upsert, nullptr),
                "prepare");
   if (ok && !_remove)
-    ok = check(sqlite3_prepare_v3(_db, "DELETE FROM prefs WHERE key = ?", -1, SQLITE_PREPARE_PERSISTENT, &_remove,
-                                  nullptr),
-               "prepare");
+    ok = check(
+        sqlite3_prepare_v3(_db, "DELETE FROM prefs WHERE key = ?", -1, SQLITE_PREPARE_PERSISTENT, &_remove, nullptr),
+        "prepare");
   if (ok) {
     for (auto it = changes.values.begin(); ok && it != changes.values.end(); ++it) {
       const std::string& key = it->first;
@@ -175,8 +174,8 @@ void StoreWriter::BackUpIfDue() {
     last = _lastBackup;
   }
   if (!settings) return;
-  const int64_t now = settings->utcNowSeconds ? static_cast<int64_t>(settings->utcNowSeconds())
-                                              : store_files::SystemUtcSeconds();
+  const int64_t now =
+      settings->utcNowSeconds ? static_cast<int64_t>(settings->utcNowSeconds()) : store_files::SystemUtcSeconds();
   // A clock set back does not stop the copies for as long as it went back.
   if (last && std::llabs(now - *last) < static_cast<int64_t>(settings->minimumIntervalSeconds)) return;
 
@@ -186,10 +185,11 @@ void StoreWriter::BackUpIfDue() {
   const std::string name = store_files::BackupName(storeName, now);
   std::string target = (fs::path(settings->folder) / name).string();
   for (int n = 2; fs::exists(target, ec); ++n)
-    target = (fs::path(settings->folder) / (name.substr(0, name.size() - 3) + "-" + std::to_string(n) + ".db")).string();
+    target =
+        (fs::path(settings->folder) / (name.substr(0, name.size() - 3) + "-" + std::to_string(n) + ".db")).string();
   std::string error;
   if (!store_files::WriteBackup(_db, target, &error)) {
-    LogError(fmt::format("the backup \"{}\" was not made: {}", target, error));
+    LogWriteError(fmt::format("the backup \"{}\" was not made: {}", target, error));
     return;
   }
   {
@@ -202,7 +202,7 @@ void StoreWriter::BackUpIfDue() {
   for (const BackupFile& backup : backups) stamps.push_back(backup.utcSeconds);
   for (size_t victim : store_files::RotationVictims(stamps, now, settings->keepNewest, settings->keepDays)) {
     fs::remove(backups[victim].path, ec);
-    if (ec) LogError(fmt::format("the old backup \"{}\" stays: {}", backups[victim].path, ec.message()));
+    if (ec) LogWriteError(fmt::format("the old backup \"{}\" stays: {}", backups[victim].path, ec.message()));
   }
 }
 

@@ -14,7 +14,7 @@
 namespace drovanel {
 
 namespace {
-Ref<EventSystem> g_current;
+Ref<EventSystem> g_currentEventSystem;
 // Two presses on the same object closer together than this count as a double click.
 constexpr float DOUBLE_CLICK_SECONDS = 0.3f;
 
@@ -34,17 +34,17 @@ void ReportHandlerFailure(const Component& handler, const char* what) {
 }  // namespace detail
 
 EventSystem* EventSystem::Current() {
-  if (EventSystem* es = g_current.Get(); es && es->IsActiveAndEnabled()) return es;
+  if (EventSystem* es = g_currentEventSystem.Get(); es && es->IsActiveAndEnabled()) return es;
   World* world = World::Current();
   EventSystem* found = world ? world->FindObjectOfType<EventSystem>() : nullptr;
-  g_current = found;
+  g_currentEventSystem = found;
   return found;
 }
 
-void EventSystem::OnEnable() { g_current = this; }
+void EventSystem::OnEnable() { g_currentEventSystem = this; }
 
 void EventSystem::OnDisable() {
-  if (g_current.Get() == this) g_current = nullptr;
+  if (g_currentEventSystem.Get() == this) g_currentEventSystem = nullptr;
   // Nothing stays pressed or hovered across a switch-off.
   CancelAllPointers();
   _pointers.clear();

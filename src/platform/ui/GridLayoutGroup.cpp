@@ -10,15 +10,14 @@
 namespace drovanel {
 
 namespace {
-bool Finite(const Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 int32_t CeilDiv(int32_t a, int32_t b) { return b <= 0 ? 0 : (a + b - 1) / b; }
 }  // namespace
 
 void GridLayoutGroup::SetCellSize(const Vector2& size) {
-  if (Finite(size)) SetSetting(_cellSize, glm::max(size, Vector2(0, 0)));
+  if (IsFinite(size)) SetSetting(_cellSize, glm::max(size, Vector2(0, 0)));
 }
 void GridLayoutGroup::SetSpacing(const Vector2& spacing) {
-  if (Finite(spacing)) SetSetting(_spacing, spacing);
+  if (IsFinite(spacing)) SetSetting(_spacing, spacing);
 }
 void GridLayoutGroup::SetStartCorner(Corner corner) {
   if (static_cast<int>(corner) < 0 || static_cast<int>(corner) > 3) {

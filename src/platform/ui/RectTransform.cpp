@@ -9,14 +9,12 @@
 
 namespace drovanel {
 
-namespace {
-bool Finite(const Vector2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-}  // namespace
+namespace {}  // namespace
 
 // Each setter raises the canvas's layout mark only when the value really changes, so a layout
 // pass that puts a widget where it already is leaves the canvas at rest.
 void RectTransform::Set(Vector2& field, const Vector2& v) {
-  if (!Finite(v) || v == field) return;
+  if (!IsFinite(v) || v == field) return;
   field = v;
   ui_detail::MarkLayoutDirty(*this);
 }
@@ -69,7 +67,7 @@ Vector2 RectTransform::PivotScreenPosition() const {
 }
 
 void RectTransform::SetPivotScreenPosition(const Vector2& screenPoint) {
-  if (!Finite(screenPoint)) return;
+  if (!IsFinite(screenPoint)) return;
   ui_detail::Node parent;
   if (const Transform* p = GetTransform().Parent()) parent = ui_detail::NodeOf(p->Object());
   if (!ui_detail::Invertible(parent.toScreen)) return;
@@ -82,7 +80,7 @@ void RectTransform::SetPivotScreenPosition(const Vector2& screenPoint) {
 
 std::optional<Vector2> RectTransform::ScreenToLocalPoint(const Vector2& screenPoint) const {
   ui_detail::Node n = ui_detail::NodeOf(Object());
-  if (!ui_detail::Invertible(n.toScreen) || !Finite(screenPoint)) return std::nullopt;
+  if (!ui_detail::Invertible(n.toScreen) || !IsFinite(screenPoint)) return std::nullopt;
   return ui_detail::Apply(glm::inverse(n.toScreen), screenPoint);
 }
 

@@ -16,7 +16,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("CloudSpawner");
+DROVANEL_LOGGER_AS(CloudSpawnerLog, "CloudSpawner");
 constexpr float MIN_SCALE = 1.f, MAX_SCALE = 1.5f;
 }  // namespace
 
@@ -44,8 +44,8 @@ bool CloudSpawner::BoxUsable() {
   const bool usable = box && box->LocalScale().x > 0 && !_cloudTemplates.empty();
   if (!usable && !_reported) {
     _reported = true;
-    Logger().ErrF("{0}: needs _spawnBox with a width above 0 and at least one of _cloudTemplates; no clouds",
-                  Object().Name());
+    CloudSpawnerLog().ErrF("{0}: needs _spawnBox with a width above 0 and at least one of _cloudTemplates; no clouds",
+                           Object().Name());
   }
   return usable;
 }

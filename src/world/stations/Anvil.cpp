@@ -20,7 +20,7 @@
 namespace drovanel {
 namespace {
 
-ILog& Logger() {
+ILog& AnvilLog() {
   static ILog& log = LogManager::GetLogger("Anvil");
   return log;
 }
@@ -248,7 +248,7 @@ void Anvil::RestoreData(std::string_view text) {
   std::vector<std::string> problems;
   const bool read = ReadStationRecord(text, record, problems);
   for (const std::string& problem : problems)
-    Logger().ErrF("Saved anvil \"{0}\": {1}; restoring the rest", Object().Name(), problem);
+    AnvilLog().ErrF("Saved anvil \"{0}\": {1}; restoring the rest", Object().Name(), problem);
   if (read) _restoreData = std::move(record);
 }
 

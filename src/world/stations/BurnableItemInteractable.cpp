@@ -18,13 +18,13 @@
 namespace drovanel {
 namespace {
 
-ILog& Logger() {
+ILog& BurnableItemInteractableLog() {
   static ILog& log = LogManager::GetLogger("BurnableItemInteractable");
   return log;
 }
 
 // The live station steps floats by tenths; a remainder this small is done.
-constexpr float DONE = 1e-4f;
+constexpr float BURN_DONE = 1e-4f;
 
 bool HasFloat(const SavableItem& item, const std::string& name) {
   const auto value = item.FindPropertyValue(name);
@@ -97,7 +97,7 @@ bool BurnableItemInteractable::CanAddOutput() const {
 void BurnableItemInteractable::ReportOnce(const std::string& why) {
   if (why.empty() || why == _reported) return;
   _reported = why;
-  Logger().ErrF("\"{0}\" ({1}) cannot work: {2}", Object().Name(), m_WorkstationName, why);
+  BurnableItemInteractableLog().ErrF("\"{0}\" ({1}) cannot work: {2}", Object().Name(), m_WorkstationName, why);
 }
 
 bool BurnableItemInteractable::MayBurn() {
@@ -167,7 +167,7 @@ void BurnableItemInteractable::OnChanged_IsBurning() {
 void BurnableItemInteractable::Update() {
   if (!IsBurning.Get()) return;
   _sinceTick += GetWorld().GetClock().DeltaTime();
-  while (_sinceTick >= UPDATE_INTERVAL - DONE && IsBurning.Get()) {
+  while (_sinceTick >= UPDATE_INTERVAL - BURN_DONE && IsBurning.Get()) {
     _sinceTick -= UPDATE_INTERVAL;
     Tick();
   }
@@ -186,7 +186,7 @@ void BurnableItemInteractable::Tick() {
   const float full = burn->Float().Default();
   Progress.Set(std::clamp(1.f - left / full, 0.f, 1.f));
   TimeToFinish.Set(std::max(0.f, left));
-  if (left <= DONE) {
+  if (left <= BURN_DONE) {
     if (_resultItemData) _output->TryAddItem(*_resultItemData, 1);
     if (_input->CurrentItem()->CurrentInStack() <= 1) {
       _input->SetItem(nullptr);
@@ -199,7 +199,7 @@ void BurnableItemInteractable::Tick() {
   }
   const float fuelLeft = fuelTime->Float().Current() - UPDATE_INTERVAL;
   SetCurrent(*fuelTime, fuelLeft);
-  if (fuelLeft > DONE) return;
+  if (fuelLeft > BURN_DONE) return;
   if (_fuel->CurrentItem()->CurrentInStack() > 1) {
     SetCurrent(*fuelTime, fuelTime->Float().Default());
     _fuel->RemoveFromStack(1);
@@ -222,7 +222,7 @@ void BurnableItemInteractable::OnInteract(PlayerEventHandler& /*player*/, FPMana
   if (IBurningStationScreen* screen = GetWorld().FindObjectOfType<IBurningStationScreen>(true))
     screen->OpenStation(*this);
   else
-    Logger().WarnF("No {0} in the scene", "burning-station window");
+    BurnableItemInteractableLog().WarnF("No {0} in the scene", "burning-station window");
 }
 
 SmeltingStationDto BurnableItemInteractable::StorageRecord(const BuildablePieceDto& piece) const {
@@ -244,7 +244,8 @@ void BurnableItemInteractable::RestoreData(std::string_view text) {
   std::vector<std::string> problems;
   const bool read = ReadStationRecord(text, record, problems);
   for (const std::string& problem : problems)
-    Logger().ErrF("Saved burning station \"{0}\": {1}; restoring the rest", Object().Name(), problem);
+    BurnableItemInteractableLog().ErrF("Saved burning station \"{0}\": {1}; restoring the rest", Object().Name(),
+                                       problem);
   if (read) _restoreData = std::move(record);
 }
 
@@ -257,7 +258,8 @@ void BurnableItemInteractable::Restore(SmeltingStationDto record) {
         CatchUpBurning(*database, m_WorkstationName, m_FuelProperyName, m_InputProperyName, record, elapsed);
     ReportOnce(result.why);
     if (result.ran && result.produced > 0)
-      Logger().InfoF("\"{0}\" made {1} while the game was closed ({2} s)", owner, result.produced, result.simulated);
+      BurnableItemInteractableLog().InfoF("\"{0}\" made {1} while the game was closed ({2} s)", owner, result.produced,
+                                          result.simulated);
   }
   StationSlots::Restore(record.LootItem ? &*record.LootItem : nullptr, *_output, owner);
   StationSlots::Restore(record.FuelItem ? &*record.FuelItem : nullptr, *_fuel, owner);

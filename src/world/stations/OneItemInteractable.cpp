@@ -18,12 +18,12 @@
 namespace drovanel {
 namespace {
 
-ILog& Logger() {
+ILog& OneItemInteractableLog() {
   static ILog& log = LogManager::GetLogger("OneItemInteractable");
   return log;
 }
 
-constexpr float DONE = 1e-4f;
+constexpr float WORK_DONE = 1e-4f;
 
 }  // namespace
 
@@ -62,7 +62,7 @@ void OneItemInteractable::OnDestroy() {
 void OneItemInteractable::ReportOnce(const std::string& why) {
   if (why.empty() || why == _reported) return;
   _reported = why;
-  Logger().ErrF("\"{0}\" ({1}) cannot work: {2}", Object().Name(), m_WorkstationName, why);
+  OneItemInteractableLog().ErrF("\"{0}\" ({1}) cannot work: {2}", Object().Name(), m_WorkstationName, why);
 }
 
 bool OneItemInteractable::AcceptsInput(const ItemData& item) const { return item.HasProperty(m_WorkstationName); }
@@ -131,15 +131,15 @@ void OneItemInteractable::ShowProps(bool on) {
 void OneItemInteractable::Update() {
   if (!_processing || !_recipe) return;
   _sinceTick += GetWorld().GetClock().DeltaTime();
-  while (_processing && _sinceTick >= UPDATE_INTERVAL - DONE) {
+  while (_processing && _sinceTick >= UPDATE_INTERVAL - WORK_DONE) {
     _sinceTick -= UPDATE_INTERVAL;
     const double required = _recipe->Duration();
-    if (_elapsedTime < required - DONE) {
+    if (_elapsedTime < required - WORK_DONE) {
       _elapsedTime += UPDATE_INTERVAL;
       TimeToFinish.Set(static_cast<float>(std::max(0.0, required - _elapsedTime)));
       Progress.Set(static_cast<float>(std::clamp(_elapsedTime / required, 0.0, 1.0)));
     }
-    if (_elapsedTime >= required - DONE) FinishBatch();
+    if (_elapsedTime >= required - WORK_DONE) FinishBatch();
   }
 }
 
@@ -167,7 +167,7 @@ void OneItemInteractable::OnInteract(PlayerEventHandler& /*player*/, FPManager& 
   if (IWorkstationScreen* screen = GetWorld().FindObjectOfType<IWorkstationScreen>(true))
     screen->OpenStation(*this);
   else
-    Logger().WarnF("No {0} in the scene", "workstation window");
+    OneItemInteractableLog().WarnF("No {0} in the scene", "workstation window");
 }
 
 OneItemDto OneItemInteractable::StorageRecord(const BuildablePieceDto& piece) const {
@@ -189,7 +189,7 @@ void OneItemInteractable::RestoreData(std::string_view text) {
   std::vector<std::string> problems;
   const bool read = ReadStationRecord(text, record, problems);
   for (const std::string& problem : problems)
-    Logger().ErrF("Saved workstation \"{0}\": {1}; restoring the rest", Object().Name(), problem);
+    OneItemInteractableLog().ErrF("Saved workstation \"{0}\": {1}; restoring the rest", Object().Name(), problem);
   if (read) _restoreData = std::move(record);
 }
 
@@ -203,7 +203,8 @@ void OneItemInteractable::Restore(OneItemDto record) {
     ReportOnce(result.why);
     if (result.ran) resumeAt = record.elapsedTime;
     if (result.produced > 0)
-      Logger().InfoF("\"{0}\" made {1} while the game was closed ({2} s)", owner, result.produced, result.simulated);
+      OneItemInteractableLog().InfoF("\"{0}\" made {1} while the game was closed ({2} s)", owner, result.produced,
+                                     result.simulated);
   }
   _started = false;  // the slots fill first; processing is decided once, below
   StationSlots::Restore(record.OutputItem ? &*record.OutputItem : nullptr, *_output, owner);

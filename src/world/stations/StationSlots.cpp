@@ -15,7 +15,7 @@
 namespace drovanel::StationSlots {
 namespace {
 
-ILog& Logger() {
+ILog& StationSlotsLog() {
   static ILog& log = LogManager::GetLogger("Stations");
   return log;
 }
@@ -26,11 +26,11 @@ void HandOverRest(const ItemData& data, int32_t rest, std::string_view owner) {
   int32_t added = 0;
   if (IPlayerInventory* inventory = LocateService<IPlayerInventory>(true)) inventory->AddItem(data.Name(), rest, added);
   if (added < rest)
-    Logger().ErrF("\"{0}\": {1} saved \"{2}\" did not fit the slot nor the inventory", owner, rest - added,
-                  data.Name());
+    StationSlotsLog().ErrF("\"{0}\": {1} saved \"{2}\" did not fit the slot nor the inventory", owner, rest - added,
+                           data.Name());
   else
-    Logger().WarnF("\"{0}\": {1} saved \"{2}\" did not fit the slot and went to the inventory", owner, rest,
-                   data.Name());
+    StationSlotsLog().WarnF("\"{0}\": {1} saved \"{2}\" did not fit the slot and went to the inventory", owner, rest,
+                            data.Name());
 }
 
 }  // namespace
@@ -43,8 +43,8 @@ const ItemDatabase* Database() {
 double ElapsedSince(const Clock& clock, int64_t stamp, float maxHours, std::string_view owner) {
   float hours = maxHours;
   if (!std::isfinite(hours) || hours <= 0) {
-    Logger().ErrF("\"{0}\": m_MaxOfflineHours is {1}; expected a positive number of hours, using {2}", owner, maxHours,
-                  DEFAULT_MAX_OFFLINE_HOURS);
+    StationSlotsLog().ErrF("\"{0}\": m_MaxOfflineHours is {1}; expected a positive number of hours, using {2}", owner,
+                           maxHours, DEFAULT_MAX_OFFLINE_HOURS);
     hours = DEFAULT_MAX_OFFLINE_HOURS;
   }
   return OfflineClock(clock).ElapsedSince(stamp, static_cast<double>(hours) * 3600.0);
@@ -57,7 +57,7 @@ bool Restore(const ItemDto* record, ItemHolder& holder, std::string_view owner) 
   const ItemDatabase* database = Database();
   const ItemData* data = database ? database->FindItemByName(record->itemName) : nullptr;
   if (!data) {
-    Logger().ErrF("\"{0}\": saved item \"{1}\" is not in the item database; skipped", owner, record->itemName);
+    StationSlotsLog().ErrF("\"{0}\": saved item \"{1}\" is not in the item database; skipped", owner, record->itemName);
     return false;
   }
   int32_t added = 0;

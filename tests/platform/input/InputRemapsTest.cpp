@@ -15,7 +15,7 @@ namespace {
 
 // A small bindings file in the content's shape: attacking and placing share the left mouse
 // button on purpose.
-const char* BINDINGS = R"({
+const char* REMAP_BINDINGS = R"({
   "axes": {"Horizontal": {"positive": ["D", "RightArrow"], "negative": ["A"], "gamepad": ["LeftX"]},
            "Mouse X": {"mouse": "X"}},
   "buttons": {"Jump": {"keys": ["Space"], "gamepad": ["A"]},
@@ -27,7 +27,7 @@ int Key(const char* name) { return KeyboardMouseState::KeyIndex(name); }
 
 class InputRemapsTest : public ::testing::Test {
  protected:
-  InputBindings defaults = InputBindings::Parse(BINDINGS, "bindings.json");
+  InputBindings defaults = InputBindings::Parse(REMAP_BINDINGS, "bindings.json");
 };
 
 TEST_F(InputRemapsTest, SlotsAreEveryButtonAndBothDirectionsOfAxesWithKeys) {

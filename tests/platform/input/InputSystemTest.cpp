@@ -12,9 +12,9 @@
 namespace drovanel {
 namespace {
 
-constexpr float FRAME = 0.1f;  // long frames make the smoothing easy to follow
+constexpr float INPUT_FRAME = 0.1f;  // long frames make the smoothing easy to follow
 
-const char* const BINDINGS = R"({
+const char* const INPUT_BINDINGS = R"({
   "touch": {"joysticks": ["Move"], "buttons": ["Jump"]},
   "axes": {
     "Vertical": {"positive": ["W"], "negative": ["S"], "gamepad": ["LeftY"], "touch": ["Move.Y"],
@@ -31,10 +31,10 @@ const char* const BINDINGS = R"({
 
 class InputSystemTest : public ::testing::Test {
  protected:
-  InputSystemTest() : input(InputBindings::Parse(BINDINGS, "test bindings")) {}
+  InputSystemTest() : input(InputBindings::Parse(INPUT_BINDINGS, "test bindings")) {}
   void Frame() {
-    time += FRAME;
-    input.BeginFrame(time, FRAME);
+    time += INPUT_FRAME;
+    input.BeginFrame(time, INPUT_FRAME);
   }
   // Down, held, up of `button` this frame, as "D H U" letters ("-" for no).
   std::string Jump() const {
@@ -52,20 +52,20 @@ TEST_F(InputSystemTest, ButtonIsDownThenHeldThenUpAcrossFrames) {
     Frame();
     seen.push_back(Jump());
   };
-  frame();                       // nothing
+  frame();  // nothing
   keys.SetKey("Space", true);
-  frame();                       // pressed
-  frame();                       // still held
+  frame();  // pressed
+  frame();  // still held
   input.Touch().SetButton("Jump", true);
   keys.SetKey("Space", false);
-  frame();                       // the touch button keeps it held: no up, no second down
+  frame();  // the touch button keeps it held: no up, no second down
   input.Touch().SetButton("Jump", false);
-  frame();                       // released
-  frame();                       // nothing
+  frame();  // released
+  frame();  // nothing
   keys.SetKey("Space", true);
   keys.SetKey("Space", false);
-  frame();                       // a tap between two frames still counts as a press...
-  frame();                       // ...and its release comes in the next frame
+  frame();  // a tap between two frames still counts as a press...
+  frame();  // ...and its release comes in the next frame
   EXPECT_EQ(seen, (std::vector<std::string>{"---", "DH-", "-H-", "-H-", "--U", "---", "DH-", "--U"}));
 }
 
@@ -126,7 +126,7 @@ TEST_F(InputSystemTest, GamepadStickHasADeadZone) {
 }
 
 TEST_F(InputSystemTest, TheStrongestSourceWinsAndInvertedSourcesTurnRound) {
-  input.Gamepad().SetAxis("LeftY", 0.6f);           // 0.5 after the dead zone
+  input.Gamepad().SetAxis("LeftY", 0.6f);  // 0.5 after the dead zone
   input.Touch().Joystick("Move")->SetValue({0, -0.8f});
   Frame();
   EXPECT_NEAR(input.GetAxisRaw("Vertical"), -0.8f, 1e-5f);
@@ -213,7 +213,7 @@ TEST(InputSystemWorldTest, StepsOfTheWorldSeeAllMouseMotionAtAnyFrameRate) {
   for (float fps : {30.f, 60.f, 144.f}) {
     World world;
     InputSystem& input = InputSystem::Of(world);
-    input.SetBindings(InputBindings::Parse(BINDINGS, "test bindings"));
+    input.SetBindings(InputBindings::Parse(INPUT_BINDINGS, "test bindings"));
     Looker& looker = world.CreateObject("Looker").AddComponent<Looker>();
     const int frames = static_cast<int>(fps * 2);
     for (int i = 0; i < frames; ++i) {
@@ -229,7 +229,7 @@ TEST(InputSystemWorldTest, TheWorldsInputBeginsEachFrameByItself) {
   World world;
   InputSystem& input = InputSystem::Of(world);
   EXPECT_EQ(InputSystem::Current(), &input);
-  input.SetBindings(InputBindings::Parse(BINDINGS, "test bindings"));
+  input.SetBindings(InputBindings::Parse(INPUT_BINDINGS, "test bindings"));
   input.Keyboard().SetKey("Space", true);
   world.Tick(1.0f / 60.0f);
   EXPECT_TRUE(input.GetButtonDown("Jump"));
@@ -245,7 +245,7 @@ TEST(InputSystemWorldTest, AScriptRunWhenTheInputIsFirstAskedForCountsFromThen) 
   World world;
   for (int i = 0; i < 180; ++i) world.Tick(1.0f / 60.0f);  // three seconds before anyone asks
   InputSystem& input = InputSystem::Of(world);
-  input.SetBindings(InputBindings::Parse(BINDINGS, "test bindings"));
+  input.SetBindings(InputBindings::Parse(INPUT_BINDINGS, "test bindings"));
   ScriptedInput script;
   script.Hold(0.5, "Jump").Release(0.9, "Jump");
   input.RunScript(script);

@@ -11,13 +11,13 @@
 namespace drovanel {
 namespace {
 
-const char* const BINDINGS = R"({
+const char* const SCRIPT_BINDINGS = R"({
   "axes": {"Vertical": {"positive": ["W"], "negative": ["S"]}},
   "buttons": {"Jump": {"keys": ["Space"]}, "Interact": {"keys": ["E"]}}
 })";
 
 TEST(ScriptedInputTest, TimelinePressesHoldsAndReleasesFromTheStartOfTheScript) {
-  InputSystem input(InputBindings::Parse(BINDINGS, "test"));
+  InputSystem input(InputBindings::Parse(SCRIPT_BINDINGS, "test"));
   input.BeginFrame(1.0, 0.1f);
   ScriptedInput script;
   script.Hold(0.05, "Jump")
@@ -37,13 +37,13 @@ TEST(ScriptedInputTest, TimelinePressesHoldsAndReleasesFromTheStartOfTheScript) 
     };
     seen.push_back(std::string(b("Jump")) + b("Interact") + " " + std::to_string(input.GetAxisRaw("Vertical")));
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"D- 0.000000", "H- 1.000000", "U- 1.000000", "-D 1.000000",
-                                            "-U -0.500000", "-- 0.000000"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"D- 0.000000", "H- 1.000000", "U- 1.000000", "-D 1.000000", "-U -0.500000",
+                                            "-- 0.000000"}));
   EXPECT_TRUE(input.Script().Finished());
 }
 
 TEST(ScriptedInputTest, ScriptAndKeysWorkSideBySide) {
-  InputSystem input(InputBindings::Parse(BINDINGS, "test"));
+  InputSystem input(InputBindings::Parse(SCRIPT_BINDINGS, "test"));
   ScriptedInput script;
   script.Hold(0, "Jump").Release(0.3, "Jump");
   input.RunScript(script);
@@ -94,7 +94,7 @@ struct UnknownCase {
 class ScriptedInputNamesTest : public ::testing::TestWithParam<UnknownCase> {};
 
 TEST_P(ScriptedInputNamesTest, StepsNamingNoBoundInputAreReported) {
-  const InputBindings bindings = InputBindings::Parse(BINDINGS, "test");
+  const InputBindings bindings = InputBindings::Parse(SCRIPT_BINDINGS, "test");
   const ScriptedInput script = ScriptedInput::Parse(GetParam().script, "script.json");
   EXPECT_EQ(script.UnknownNames(bindings), GetParam().problems);
 }
@@ -105,18 +105,24 @@ const std::string AXES = "(the axes: Vertical)";
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ScriptedInputNamesTest,
     ::testing::Values(
-        UnknownCase{"KnownNamesInAnyLetterCase",
-                    R"([{"t": 0, "tap": "jump"}, {"t": 1, "axis": "VERTICAL", "value": 1}, {"t": 2, "axis": "Vertical"}])",
-                    {}},
-        UnknownCase{"AMisspeltTapIsOneProblem", R"([{"t": 1, "tap": "Jumpp", "duration": 0.5}])",
+        UnknownCase{
+            "KnownNamesInAnyLetterCase",
+            R"([{"t": 0, "tap": "jump"}, {"t": 1, "axis": "VERTICAL", "value": 1}, {"t": 2, "axis": "Vertical"}])",
+            {}},
+        UnknownCase{"AMisspeltTapIsOneProblem",
+                    R"([{"t": 1, "tap": "Jumpp", "duration": 0.5}])",
                     {"step 0 (t 1 s) presses \"Jumpp\", which is not a button " + BUTTONS}},
-        UnknownCase{"AMisspeltAxis", R"([{"t": 0, "tap": "Jump"}, {"t": 2.5, "axis": "Vertikal", "value": 1}])",
+        UnknownCase{"AMisspeltAxis",
+                    R"([{"t": 0, "tap": "Jump"}, {"t": 2.5, "axis": "Vertikal", "value": 1}])",
                     {"step 1 (t 2.5 s) sets the axis \"Vertikal\", which is not an axis " + AXES}},
-        UnknownCase{"AnAxisIsNoButton", R"([{"t": 0, "hold": "Vertical"}])",
+        UnknownCase{"AnAxisIsNoButton",
+                    R"([{"t": 0, "hold": "Vertical"}])",
                     {"step 0 (t 0 s) presses \"Vertical\", which is not a button " + BUTTONS}},
-        UnknownCase{"AButtonIsNoAxis", R"([{"t": 0, "axis": "Jump"}])",
+        UnknownCase{"AButtonIsNoAxis",
+                    R"([{"t": 0, "axis": "Jump"}])",
                     {"step 0 (t 0 s) sets the axis \"Jump\", which is not an axis " + AXES}},
-        UnknownCase{"AReleaseToo", R"([{"t": 3, "release": "Fly"}])",
+        UnknownCase{"AReleaseToo",
+                    R"([{"t": 3, "release": "Fly"}])",
                     {"step 0 (t 3 s) releases \"Fly\", which is not a button " + BUTTONS}},
         UnknownCase{"InFileOrderWhateverTheTimes",
                     R"([{"t": 9, "hold": "A"}, {"t": 0, "tap": "Jump"}, {"t": 1, "hold": "B"}])",

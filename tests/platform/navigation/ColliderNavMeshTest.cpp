@@ -22,7 +22,7 @@ namespace {
 
 using testing::NavTestArea;
 
-constexpr float FRAME = 1.0f / 60.0f;
+constexpr float NAV_MESH_FRAME = 1.0f / 60.0f;
 constexpr int SAMPLES = 9;  // 3 m between samples over 24 m
 constexpr float SHORE = -1.f;
 
@@ -59,7 +59,7 @@ TEST(ColliderNavMeshTest, TheMeshFollowsTheTerrainAndGoesRoundStaticCollidersOnl
   testing::TempDir cache;
   World world;
   ColliderScene scene(world, cache.Path());
-  world.Tick(FRAME);
+  world.Tick(NAV_MESH_FRAME);
   NavigationWorld& navigation = NavigationWorld::Of(world);
   ASSERT_NE(navigation.Mesh(), nullptr);
   EXPECT_FALSE(scene.surface->FromCache());
@@ -87,14 +87,14 @@ TEST(ColliderNavMeshTest, TheSameSceneIsReadFromTheCacheAndAMovedColliderIsBuilt
   {
     World world;
     ColliderScene scene(world, cache.Path());
-    world.Tick(FRAME);
+    world.Tick(NAV_MESH_FRAME);
     EXPECT_FALSE(scene.surface->FromCache());
     NavigationWorld::Of(world).CalculatePath(NavTestArea::WEST, NavTestArea::EAST, first);
   }
   {
     World again;
     ColliderScene scene(again, cache.Path());
-    again.Tick(FRAME);
+    again.Tick(NAV_MESH_FRAME);
     EXPECT_TRUE(scene.surface->FromCache());
     NavMeshPath second;
     NavigationWorld::Of(again).CalculatePath(NavTestArea::WEST, NavTestArea::EAST, second);
@@ -102,7 +102,7 @@ TEST(ColliderNavMeshTest, TheSameSceneIsReadFromTheCacheAndAMovedColliderIsBuilt
   }
   World moved;
   ColliderScene scene(moved, cache.Path(), NavTestArea::BLOCK_CENTER + Vector3(0, 0, 8));
-  moved.Tick(FRAME);
+  moved.Tick(NAV_MESH_FRAME);
   EXPECT_FALSE(scene.surface->FromCache()) << "other geometry, another digest";
   NavMeshPath straight;
   ASSERT_EQ(NavigationWorld::Of(moved).CalculatePath(NavTestArea::WEST, NavTestArea::EAST, straight),
@@ -118,7 +118,7 @@ TEST(ColliderNavMeshTest, ADamagedCacheIsBuiltAgainAndReplaced) {
   {
     World world;
     ColliderScene scene(world, cache.Path());
-    world.Tick(FRAME);
+    world.Tick(NAV_MESH_FRAME);
   }
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(cache.Path())) files.push_back(entry.path());
@@ -133,13 +133,13 @@ TEST(ColliderNavMeshTest, ADamagedCacheIsBuiltAgainAndReplaced) {
     {
       World world;
       ColliderScene scene(world, cache.Path());
-      world.Tick(FRAME);
+      world.Tick(NAV_MESH_FRAME);
       ASSERT_NE(NavigationWorld::Of(world).Mesh(), nullptr) << damage;
       EXPECT_FALSE(scene.surface->FromCache()) << damage;
     }
     World next;
     ColliderScene scene(next, cache.Path());
-    next.Tick(FRAME);
+    next.Tick(NAV_MESH_FRAME);
     EXPECT_TRUE(scene.surface->FromCache()) << damage;
   }
 }

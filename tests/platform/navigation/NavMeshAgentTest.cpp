@@ -18,7 +18,7 @@ namespace {
 
 using testing::NavTestArea;
 
-constexpr float FRAME = 1.0f / 60.0f;
+constexpr float AGENT_FRAME = 1.0f / 60.0f;
 
 class NavMeshAgentTest : public ::testing::Test {
  protected:
@@ -35,7 +35,7 @@ class NavMeshAgentTest : public ::testing::Test {
     return go.AddComponent<NavMeshAgent>();
   }
   void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world.Tick(FRAME);
+    for (int i = 0; i < frames; ++i) world.Tick(AGENT_FRAME);
   }
   // Steps until `done` holds; answers the number of frames it took, or -1.
   template <class F>

@@ -17,7 +17,7 @@ namespace {
 
 using testing::NavTestArea;
 
-constexpr float FRAME = 1.0f / 60.0f;
+constexpr float NAVIGATION_FRAME = 1.0f / 60.0f;
 
 // Notes where its object stands when its Update runs.
 class PositionProbe : public Component {
@@ -46,7 +46,7 @@ TEST(NavigationWorldTest, BelongsToItsWorldAndGoesWithIt) {
     GameObject& go = world.CreateObject("walker");
     go.GetTransform().SetPosition(NavTestArea::WEST);
     ASSERT_TRUE(go.AddComponent<NavMeshAgent>().SetDestination(NavTestArea::EAST));
-    world.Tick(FRAME);
+    world.Tick(NAVIGATION_FRAME);
     EXPECT_FALSE(kept.expired());
   }
   EXPECT_TRUE(kept.expired());  // the world took its navigation, mesh and crowd along
@@ -63,9 +63,9 @@ TEST(NavigationWorldTest, AgentsHaveMovedBeforeTheFramesUpdates) {
   NavMeshAgent& agent = go.AddComponent<NavMeshAgent>();
   PositionProbe& probe = go.AddComponent<PositionProbe>();
   ASSERT_TRUE(agent.SetDestination({8, 0, 8}));
-  for (int i = 0; i < 30; ++i) world.Tick(FRAME);
+  for (int i = 0; i < 30; ++i) world.Tick(NAVIGATION_FRAME);
   const Vector3 before = go.GetTransform().Position();
-  world.Tick(FRAME);
+  world.Tick(NAVIGATION_FRAME);
   EXPECT_NE(probe.seen, before);
   EXPECT_EQ(probe.seen, go.GetTransform().Position());
 }
@@ -82,7 +82,7 @@ TEST(NavigationWorldTest, WithoutAMeshNothingIsFoundAndAgentsWaitOffIt) {
   EXPECT_FALSE(agent.IsOnNavMesh());
   EXPECT_FALSE(agent.SetDestination(NavTestArea::EAST));
   EXPECT_FALSE(agent.Warp(NavTestArea::EAST));
-  world.Tick(FRAME);
+  world.Tick(NAVIGATION_FRAME);
 
   // The mesh arrives (a scene finished loading): the agent stands on it where it is.
   navigation.SetNavMesh(TestMesh());
@@ -98,7 +98,7 @@ TEST(NavigationWorldTest, ReplacingTheMeshKeepsAgentsGoing) {
   go.GetTransform().SetPosition(NavTestArea::WEST);
   NavMeshAgent& agent = go.AddComponent<NavMeshAgent>();
   ASSERT_TRUE(agent.SetDestination(NavTestArea::EAST));
-  for (int i = 0; i < 60; ++i) world.Tick(FRAME);
+  for (int i = 0; i < 60; ++i) world.Tick(NAVIGATION_FRAME);
   const Vector3 reached = go.GetTransform().Position();
 
   NavMeshBuildSettings finer;
@@ -108,7 +108,7 @@ TEST(NavigationWorldTest, ReplacingTheMeshKeepsAgentsGoing) {
   EXPECT_LT(glm::distance(go.GetTransform().Position(), reached), 0.2f);
   int frames = 0;
   while (!(agent.HasPath() && !agent.PathPending() && agent.RemainingDistance() == 0) && frames < 900) {
-    world.Tick(FRAME);
+    world.Tick(NAVIGATION_FRAME);
     ++frames;
   }
   EXPECT_LT(frames, 900);
@@ -140,7 +140,7 @@ TEST(NavigationWorldTest, SceneGeometryBuildsTheMeshOnTheNextFrameAndTheCacheSer
     navigation.SetCacheFolder(cache.Path());
     PlaceTestAreaPieces(world);
     EXPECT_EQ(navigation.Mesh(), nullptr);
-    world.Tick(FRAME);
+    world.Tick(NAVIGATION_FRAME);
     ASSERT_NE(navigation.Mesh(), nullptr);
     EXPECT_FALSE(navigation.MeshFromCache());
     ASSERT_EQ(navigation.CalculatePath(NavTestArea::WEST, NavTestArea::EAST, path), NavMeshPathStatus::PathComplete);
@@ -151,7 +151,7 @@ TEST(NavigationWorldTest, SceneGeometryBuildsTheMeshOnTheNextFrameAndTheCacheSer
   NavigationWorld& navigation = NavigationWorld::Of(again);
   navigation.SetCacheFolder(cache.Path());
   PlaceTestAreaPieces(again);
-  again.Tick(FRAME);
+  again.Tick(NAVIGATION_FRAME);
   ASSERT_NE(navigation.Mesh(), nullptr);
   EXPECT_TRUE(navigation.MeshFromCache());
   NavMeshPath second;
@@ -160,7 +160,7 @@ TEST(NavigationWorldTest, SceneGeometryBuildsTheMeshOnTheNextFrameAndTheCacheSer
 
   // The scene goes: so does its mesh.
   for (GameObject* go : again.Objects()) go->SetActive(false);
-  again.Tick(FRAME);
+  again.Tick(NAVIGATION_FRAME);
   EXPECT_EQ(navigation.Mesh(), nullptr);
 }
 

@@ -16,7 +16,7 @@ namespace {
 using testing::MakeBall;
 using testing::MakeBox;
 
-constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float PHYSICS_NAN = std::numeric_limits<float>::quiet_NaN();
 constexpr float Inf = std::numeric_limits<float>::infinity();
 
 std::set<std::string> Names(const std::vector<Collider*>& colliders) {
@@ -174,9 +174,9 @@ TEST(PhysicsBadInput, QueriesRefuseInputThatIsNotANumberAndSayOnce) {
     const char* message;
   };
   const Case cases[] = {
-      {"NaN origin",
+      {"PHYSICS_NAN origin",
        [] {
-         return Physics::Raycast({NaN, 0, 0}, {0, 0, 1}).has_value();
+         return Physics::Raycast({PHYSICS_NAN, 0, 0}, {0, 0, 1}).has_value();
        },
        "not a finite number"},
       {"infinite direction",
@@ -194,14 +194,14 @@ TEST(PhysicsBadInput, QueriesRefuseInputThatIsNotANumberAndSayOnce) {
          return Physics::Raycast({0, 0, 0}, {0, 0, 1}, -1).has_value();
        },
        "below zero"},
-      {"NaN distance",
+      {"PHYSICS_NAN distance",
        [] {
-         return Physics::Raycast({0, 0, 0}, {0, 0, 1}, NaN).has_value();
+         return Physics::Raycast({0, 0, 0}, {0, 0, 1}, PHYSICS_NAN).has_value();
        },
        "not a finite number"},
-      {"sphere cast NaN radius",
+      {"sphere cast PHYSICS_NAN radius",
        [] {
-         return Physics::SphereCast({0, 0, 0}, NaN, {0, 0, 1}).has_value();
+         return Physics::SphereCast({0, 0, 0}, PHYSICS_NAN, {0, 0, 1}).has_value();
        },
        "radius"},
       {"sphere cast zero radius",
@@ -209,9 +209,9 @@ TEST(PhysicsBadInput, QueriesRefuseInputThatIsNotANumberAndSayOnce) {
          return Physics::SphereCast({0, 0, 0}, 0, {0, 0, 1}).has_value();
        },
        "radius"},
-      {"overlap NaN position",
+      {"overlap PHYSICS_NAN position",
        [] {
-         return !Physics::OverlapSphere({0, NaN, 5}, 1).empty();
+         return !Physics::OverlapSphere({0, PHYSICS_NAN, 5}, 1).empty();
        },
        "not a finite number"},
       {"overlap negative radius",
@@ -219,9 +219,9 @@ TEST(PhysicsBadInput, QueriesRefuseInputThatIsNotANumberAndSayOnce) {
          return Physics::OverlapSphereNonAlloc({0, 0, 5}, -1, {}) > 0;
        },
        "below zero"},
-      {"box with a NaN turn",
+      {"box with a PHYSICS_NAN turn",
        [] {
-         return !Physics::OverlapBox({0, 0, 5}, {1, 1, 1}, Quaternion(NaN, 0, 0, 0)).empty();
+         return !Physics::OverlapBox({0, 0, 5}, {1, 1, 1}, Quaternion(PHYSICS_NAN, 0, 0, 0)).empty();
        },
        "not a finite number"},
       {"box of negative size",

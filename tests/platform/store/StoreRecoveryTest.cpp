@@ -22,9 +22,9 @@ using testing::RawDb;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
-constexpr int SHORT_WAIT_MS = 50;
+constexpr int RECOVERY_WAIT_MS = 50;
 // 2024-05-01 12:00:00 UTC.
-constexpr int64_t NOON = 1714564800;
+constexpr int64_t RECOVERY_NOON = 1714564800;
 
 class StoreRecoveryTest : public ::testing::Test {
  protected:
@@ -34,7 +34,7 @@ class StoreRecoveryTest : public ::testing::Test {
     const std::string path = _backups + "/" + store_files::BackupName("prefs.db", stamp);
     { KeyValueStore::Open(path)->Set("level", level); }
   }
-  std::unique_ptr<KeyValueStore> Recover() { return OpenWithRecovery(_path, _backups, _report, SHORT_WAIT_MS); }
+  std::unique_ptr<KeyValueStore> Recover() { return OpenWithRecovery(_path, _backups, _report, RECOVERY_WAIT_MS); }
   void Reset() {
     fs::remove_all(_dir.Path());
     fs::create_directories(_dir.Path());
@@ -76,17 +76,17 @@ TEST_F(StoreRecoveryTest, ADamagedStoreIsMovedAsideAndAFreshOneStartsWithoutABac
 // listed with the reason and left where they are.
 TEST_F(StoreRecoveryTest, ADamagedStoreIsReplacedByTheNewestSoundBackup) {
   WriteBytes(_path, std::string(4096, 'x'));
-  PutBackup(NOON - 7200, 3);
-  PutBackup(NOON - 3600, 4);
+  PutBackup(RECOVERY_NOON - 7200, 3);
+  PutBackup(RECOVERY_NOON - 3600, 4);
   fs::create_directories(_backups);
-  const std::string broken = _backups + "/" + store_files::BackupName("prefs.db", NOON);
+  const std::string broken = _backups + "/" + store_files::BackupName("prefs.db", RECOVERY_NOON);
   WriteBytes(broken, std::string(4096, 'y'));
 
   auto store = Recover();
   EXPECT_FALSE(_report.MustStop());
   EXPECT_FALSE(_report.freshStart);
   ASSERT_TRUE(_report.restored.has_value());
-  EXPECT_EQ(_report.restored->utcSeconds, NOON - 3600);
+  EXPECT_EQ(_report.restored->utcSeconds, RECOVERY_NOON - 3600);
   ASSERT_EQ(_report.rejectedBackups.size(), 1u);
   EXPECT_NE(_report.rejectedBackups[0].find(fs::path(broken).filename().string()), std::string::npos);
   EXPECT_EQ(store->Condition(), StoreCondition::Ready);
@@ -102,7 +102,7 @@ TEST_F(StoreRecoveryTest, ADamagedStoreIsReplacedByTheNewestSoundBackup) {
 
 TEST_F(StoreRecoveryTest, ASoundStoreIsOpenedAsItIs) {
   { KeyValueStore::Open(_path)->Set("level", int32_t{9}); }
-  PutBackup(NOON, 1);
+  PutBackup(RECOVERY_NOON, 1);
   auto store = Recover();
   EXPECT_EQ(_report.found, StoreCondition::Ready);
   EXPECT_TRUE(_report.movedAside.empty());
@@ -113,7 +113,7 @@ TEST_F(StoreRecoveryTest, ASoundStoreIsOpenedAsItIs) {
 // moved, nothing is restored, and the game must stop.
 TEST_F(StoreRecoveryTest, ALockedOrForbiddenStoreStopsTheGameAndIsLeftAlone) {
   { KeyValueStore::Open(_path)->Set("level", int32_t{9}); }
-  PutBackup(NOON, 1);
+  PutBackup(RECOVERY_NOON, 1);
   const auto before = FolderPicture(_dir.Path());
   {
     RawDb other(_path);
@@ -131,7 +131,7 @@ TEST_F(StoreRecoveryTest, ALockedOrForbiddenStoreStopsTheGameAndIsLeftAlone) {
   const int stopped = testing::RunUnprivileged([&] {
     Console::SetMinimumLevel("off");
     RecoveryReport report;
-    auto store = OpenWithRecovery(_path, _backups, report, SHORT_WAIT_MS);
+    auto store = OpenWithRecovery(_path, _backups, report, RECOVERY_WAIT_MS);
     return report.found == StoreCondition::NoAccess && report.MustStop() && report.movedAside.empty() ? 0 : 1;
   });
   EXPECT_EQ(stopped, 0);

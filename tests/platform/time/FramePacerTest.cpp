@@ -8,7 +8,7 @@
 namespace drovanel {
 namespace {
 
-constexpr double FRAME = 1.0 / 60.0;
+constexpr double PACER_FRAME = 1.0 / 60.0;
 
 // A loop whose frames each take `work` seconds of real time, on a clock the test drives; a
 // sleep moves that clock by `wake` times what was asked (below 1: the sleep woke early).
@@ -27,14 +27,14 @@ TEST_P(FramePacerTest, FramesFollowTheWallClockAndNeverComeFasterThanTheMinimum)
   double now = 1000;
   int sleeps = 0;
   FramePacer pacer(
-      FRAME, [&] { return now; },
+      PACER_FRAME, [&] { return now; },
       [&](double seconds) {
         ++sleeps;
         now += seconds * c.wake;
       });
   const double start = now;
   double gameTime = pacer.NextFrameSeconds();
-  EXPECT_FLOAT_EQ(static_cast<float>(gameTime), static_cast<float>(FRAME));
+  EXPECT_FLOAT_EQ(static_cast<float>(gameTime), static_cast<float>(PACER_FRAME));
   constexpr int FRAMES = 600;
   for (int i = 0; i < FRAMES; ++i) {
     now += c.work;
@@ -43,16 +43,16 @@ TEST_P(FramePacerTest, FramesFollowTheWallClockAndNeverComeFasterThanTheMinimum)
     gameTime += frame;
   }
   // The game's time is the real time that passed (plus the first frame's length).
-  EXPECT_NEAR(gameTime - FRAME, now - start, 1e-3);
+  EXPECT_NEAR(gameTime - PACER_FRAME, now - start, 1e-3);
   EXPECT_EQ(sleeps > 0, c.sleeps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, FramePacerTest,
-                         ::testing::Values(PaceCase{"QuickFramesWaitForTheMinimum", 0.002, 1.0, FRAME, true},
-                                           PaceCase{"IdleFramesWaitForTheMinimum", 0.0, 1.0, FRAME, true},
-                                           PaceCase{"ASleepThatWakesEarlyIsResumed", 0.001, 0.5, FRAME, true},
+                         ::testing::Values(PaceCase{"QuickFramesWaitForTheMinimum", 0.002, 1.0, PACER_FRAME, true},
+                                           PaceCase{"IdleFramesWaitForTheMinimum", 0.0, 1.0, PACER_FRAME, true},
+                                           PaceCase{"ASleepThatWakesEarlyIsResumed", 0.001, 0.5, PACER_FRAME, true},
                                            PaceCase{"ASleepThatOversleepsIsCounted", 0.001, 1.5,
-                                                    0.001 + (FRAME - 0.001) * 1.5, true},
+                                                    0.001 + (PACER_FRAME - 0.001) * 1.5, true},
                                            PaceCase{"SlowFramesTakeTheirRealLength", 0.05, 1.0, 0.05, false}),
                          [](const auto& info) { return info.param.name; });
 

@@ -26,7 +26,7 @@ class PassCounter : public LayoutGroup {
   void ApplyLayout() override { ++passes; }
 };
 
-constexpr float FRAME = 1 / 60.f;
+constexpr float LAYOUT_FRAME = 1 / 60.f;
 
 // Two 800 x 600 canvases, "Hud" and "Menu", each with a pass counter. The Hud holds a panel that
 // fills it with a vertical list of three rows (the first with a label), a 200 x 200 grid of three
@@ -66,7 +66,7 @@ struct Screens {
     inner = &strip.Object().AddComponent<HorizontalLayoutGroup>();
     for (int i = 0; i < 2; ++i) Widget("Tile" + std::to_string(i), strip.Object());
 
-    for (int i = 0; i < 3; ++i) world.Tick(FRAME);
+    for (int i = 0; i < 3; ++i) world.Tick(LAYOUT_FRAME);
   }
 
   Canvas& MakeCanvas(const std::string& name) {
@@ -108,7 +108,7 @@ TEST(CanvasLayoutTest, AnUnchangedCanvasIsNotLaidOutAgain) {
   const int menuBefore = s.menuPasses->passes;
   const auto rects = s.HudRects();
   EXPECT_EQ(rects.at("Row1"), (Rect{10, 600 - 20 - 30 - 5 - 40, 780, 40})) << "the rows were laid out at the start";
-  for (int i = 0; i < 10; ++i) s.world.Tick(FRAME);
+  for (int i = 0; i < 10; ++i) s.world.Tick(LAYOUT_FRAME);
   // Drawing and pointer hits ask for fresh rectangles; with nothing changed they have them.
   (void)BuildDrawList(s.world);
   EventSystem& events = s.world.CreateObject("EventSystem").AddComponent<EventSystem>();
@@ -120,7 +120,7 @@ TEST(CanvasLayoutTest, AnUnchangedCanvasIsNotLaidOutAgain) {
   s.list->SetSpacing(5);
   s.hud->SetScreenSize({800, 600});
   s.rows[1]->SetActive(true);
-  s.world.Tick(FRAME);
+  s.world.Tick(LAYOUT_FRAME);
   EXPECT_EQ(s.hudPasses->passes, hudBefore);
   EXPECT_EQ(s.menuPasses->passes, menuBefore);
   EXPECT_EQ(s.HudRects(), rects);
@@ -134,43 +134,58 @@ TEST(CanvasLayoutTest, EveryKindOfChangeLaysOutItsCanvasAgain) {
     const char* change;
     std::function<void(Screens&)> act;
   } cases[] = {
-      {"a widget's size", [](Screens& t) { t.panel->SetSizeDelta({-100, -50}); }},
+      {"a widget's size",
+       [](Screens& t) {
+         t.panel->SetSizeDelta({-100, -50});
+       }},
       {"a widget's size along one axis",
        [](Screens& t) { t.panel->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 500); }},
-      {"anchors", [](Screens& t) { t.panel->SetAnchors({0, 0}, {0.5f, 1}); }},
-      {"the pivot", [](Screens& t) { t.panel->SetPivot({0, 0}); }},
-      {"an offset", [](Screens& t) { t.panel->SetAnchoredPosition({30, -30}); }},
+      {"anchors",
+       [](Screens& t) {
+         t.panel->SetAnchors({0, 0}, {0.5f, 1});
+       }},
+      {"the pivot",
+       [](Screens& t) {
+         t.panel->SetPivot({0, 0});
+       }},
+      {"an offset",
+       [](Screens& t) {
+         t.panel->SetAnchoredPosition({30, -30});
+       }},
       {"a row hidden", [](Screens& t) { t.rows[1]->SetActive(false); }},
       {"a grid cell hidden", [](Screens& t) { t.world.Find("Cell0")->SetActive(false); }},
       {"a hidden grid cell shown again",
        [](Screens& t) {
          GameObject* cell = t.world.Find("Cell0");
          cell->SetActive(false);
-         t.world.Tick(FRAME);
+         t.world.Tick(LAYOUT_FRAME);
          cell->SetActive(true);
        }},
       {"a rectangle given to a plain object in the list",
        [](Screens& t) {
          GameObject& plain = t.world.CreateObject("Row3", &t.panel->Object());
-         t.world.Tick(FRAME);
+         t.world.Tick(LAYOUT_FRAME);
          plain.AddComponent<RectTransform>();
        }},
       {"a hidden row shown again",
        [](Screens& t) {
          t.rows[1]->SetActive(false);
-         t.world.Tick(FRAME);
+         t.world.Tick(LAYOUT_FRAME);
          t.rows[1]->SetActive(true);
        }},
       {"the list's parent hidden and shown",
        [](Screens& t) {
          t.panel->Object().SetActive(false);
-         t.world.Tick(FRAME);
+         t.world.Tick(LAYOUT_FRAME);
          t.list->SetSpacing(20);
          t.panel->Object().SetActive(true);
        }},
       {"a label's text", [](Screens& t) { t.label->SetText("Health 99"); }},
       {"a label's font size", [](Screens& t) { t.label->SetFontSize(40); }},
-      {"padding", [](Screens& t) { t.list->SetPadding({0, 0, 0, 0}); }},
+      {"padding",
+       [](Screens& t) {
+         t.list->SetPadding({0, 0, 0, 0});
+       }},
       {"spacing", [](Screens& t) { t.list->SetSpacing(12); }},
       {"the child alignment", [](Screens& t) { t.list->SetChildAlignment(TextAnchor::LowerRight); }},
       {"children's control of their height", [](Screens& t) { t.list->SetChildControlHeight(false); }},
@@ -185,15 +200,15 @@ TEST(CanvasLayoutTest, EveryKindOfChangeLaysOutItsCanvasAgain) {
       {"a layout element added",
        [](Screens& t) {
          t.world.CreateObject("Row3", &t.panel->Object()).AddComponent<RectTransform>();
-         t.world.Tick(FRAME);
+         t.world.Tick(LAYOUT_FRAME);
          t.world.Find("Row3")->AddComponent<LayoutElement>().SetPreferredHeight(60);
        }},
       {"the list switched off and its rows moved",
        [](Screens& t) {
          t.list->SetEnabled(false);
-         t.world.Tick(FRAME);
+         t.world.Tick(LAYOUT_FRAME);
          t.rows[0]->GetComponent<RectTransform>()->SetAnchoredPosition({1, 1});
-         t.world.Tick(FRAME);
+         t.world.Tick(LAYOUT_FRAME);
          t.list->SetEnabled(true);
        }},
       {"a row added",
@@ -209,32 +224,41 @@ TEST(CanvasLayoutTest, EveryKindOfChangeLaysOutItsCanvasAgain) {
          RectTransform& loose = t.world.CreateObject("Loose").AddComponent<RectTransform>();
          loose.Object().AddComponent<VerticalLayoutGroup>();
          for (int i = 0; i < 2; ++i) t.Widget("Item" + std::to_string(i), loose.Object());
-         t.world.Tick(FRAME);
+         t.world.Tick(LAYOUT_FRAME);
          loose.GetTransform().SetParent(&plain.GetTransform());
        }},
       {"rows reordered", [](Screens& t) { t.rows[2]->GetTransform().SetAsFirstSibling(); }},
-      {"a grid's cell size", [](Screens& t) { t.grid->SetCellSize({80, 30}); }},
+      {"a grid's cell size",
+       [](Screens& t) {
+         t.grid->SetCellSize({80, 30});
+       }},
       {"a grid's constraint",
        [](Screens& t) {
          t.grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
-         t.world.Tick(FRAME);
+         t.world.Tick(LAYOUT_FRAME);
          t.grid->SetConstraintCount(1);
        }},
       {"a grid's start corner", [](Screens& t) { t.grid->SetStartCorner(GridLayoutGroup::Corner::LowerRight); }},
       {"a group inside a nested canvas", [](Screens& t) { t.inner->SetSpacing(25); }},
-      {"the screen size", [](Screens& t) { t.hud->SetScreenSize({1024, 768}); }},
-      {"the screen size of every canvas", [](Screens& t) { Canvas::SetScreenSizeOfAll(t.world, {640, 480}); }},
+      {"the screen size",
+       [](Screens& t) {
+         t.hud->SetScreenSize({1024, 768});
+       }},
+      {"the screen size of every canvas",
+       [](Screens& t) {
+         Canvas::SetScreenSizeOfAll(t.world, {640, 480});
+       }},
       {"the scale factor", [](Screens& t) { t.hud->SetConstantScaleFactor(2); }},
       {"the scale mode",
        [](Screens& t) {
          t.hud->SetReferenceResolution({400, 300});
-         t.world.Tick(FRAME);
+         t.world.Tick(LAYOUT_FRAME);
          t.hud->SetScaleMode(Canvas::ScaleMode::ScaleWithScreenSize);
        }},
       {"the canvas hidden, changed and shown",
        [](Screens& t) {
          t.hud->Object().SetActive(false);
-         t.world.Tick(FRAME);
+         t.world.Tick(LAYOUT_FRAME);
          t.panel->SetSizeDelta({-200, 0});
          t.hud->Object().SetActive(true);
        }},
@@ -245,15 +269,15 @@ TEST(CanvasLayoutTest, EveryKindOfChangeLaysOutItsCanvasAgain) {
     const int menuBefore = t.menuPasses->passes;
     c.act(t);
     const int hudBefore = t.hudPasses->passes;  // passes the change's own frames made count too
-    t.world.Tick(FRAME);
-    t.world.Tick(FRAME);
+    t.world.Tick(LAYOUT_FRAME);
+    t.world.Tick(LAYOUT_FRAME);
     EXPECT_GT(t.hudPasses->passes, hudBefore) << c.change;
     if (!menuTouched) EXPECT_EQ(t.menuPasses->passes, menuBefore) << c.change << ": the other canvas";
     const auto rects = t.HudRects();
     t.hud->UpdateLayouts();
     EXPECT_EQ(t.HudRects(), rects) << c.change << ": a full layout moves nothing";
     const int settled = t.hudPasses->passes;
-    for (int i = 0; i < 5; ++i) t.world.Tick(FRAME);
+    for (int i = 0; i < 5; ++i) t.world.Tick(LAYOUT_FRAME);
     EXPECT_EQ(t.hudPasses->passes, settled) << c.change << ": the canvas comes to rest";
   }
 }
@@ -262,23 +286,23 @@ TEST(CanvasLayoutTest, AChangeInOneCanvasLaysOutOnlyThatOne) {
   Screens s;
   RectTransform& title = s.Widget("Title", s.menu->Object());
   Label& menuLabel = title.Object().AddComponent<Label>();
-  s.world.Tick(FRAME);
+  s.world.Tick(LAYOUT_FRAME);
   const int hudBefore = s.hudPasses->passes;
   const int menuBefore = s.menuPasses->passes;
 
   s.label->SetText("Health 12");
-  s.world.Tick(FRAME);
+  s.world.Tick(LAYOUT_FRAME);
   EXPECT_EQ(s.hudPasses->passes, hudBefore + 1);
   EXPECT_EQ(s.menuPasses->passes, menuBefore);
 
   menuLabel.SetText("Paused");
-  s.world.Tick(FRAME);
+  s.world.Tick(LAYOUT_FRAME);
   EXPECT_EQ(s.hudPasses->passes, hudBefore + 1);
   EXPECT_EQ(s.menuPasses->passes, menuBefore + 1);
 
   // A widget moved from one canvas to the other changes both.
   s.rows[2]->GetTransform().SetParent(&s.menu->GetTransform());
-  s.world.Tick(FRAME);
+  s.world.Tick(LAYOUT_FRAME);
   EXPECT_EQ(s.hudPasses->passes, hudBefore + 2);
   EXPECT_EQ(s.menuPasses->passes, menuBefore + 2);
 }
@@ -292,15 +316,15 @@ TEST(CanvasLayoutTest, ACanvasMovedOutOfAnotherIsLaidOutOnItsOwnScreenAgain) {
   sheet.SetSizeDelta({0, 0});
   sheet.Object().AddComponent<VerticalLayoutGroup>();
   RectTransform& line = s.Widget("Line", sheet.Object());
-  s.world.Tick(FRAME);
+  s.world.Tick(LAYOUT_FRAME);
   EXPECT_EQ(line.ScreenRect().width, 800);
 
   s.hud->SetScreenSize({1000, 600});
   s.menu->GetTransform().SetParent(&s.hud->GetTransform());
-  s.world.Tick(FRAME);
+  s.world.Tick(LAYOUT_FRAME);
   EXPECT_EQ(line.ScreenRect().width, 1000) << "inside the Hud, the Menu takes the Hud's screen";
   s.menu->GetTransform().SetParent(nullptr);
-  s.world.Tick(FRAME);
+  s.world.Tick(LAYOUT_FRAME);
   EXPECT_EQ(line.ScreenRect().width, 800) << "on its own again, its own screen";
 }
 

@@ -20,16 +20,16 @@ using testing::UiFixture;
 std::vector<std::string> g_log;
 
 // Writes every notification it gets as "<object>:<notification>".
-class Recorder : public Component,
-                 public IPointerEnterHandler,
-                 public IPointerExitHandler,
-                 public IPointerDownHandler,
-                 public IPointerUpHandler,
-                 public IPointerClickHandler,
-                 public IBeginDragHandler,
-                 public IDragHandler,
-                 public IEndDragHandler,
-                 public IDropHandler {
+class EventRecorder : public Component,
+                      public IPointerEnterHandler,
+                      public IPointerExitHandler,
+                      public IPointerDownHandler,
+                      public IPointerUpHandler,
+                      public IPointerClickHandler,
+                      public IBeginDragHandler,
+                      public IDragHandler,
+                      public IEndDragHandler,
+                      public IDropHandler {
  public:
   PointerEventData last;
   void OnPointerEnter(PointerEventData& e) override { Note("Enter", e); }
@@ -65,7 +65,7 @@ class SelectRecorder : public Selectable {
 class EventSystemTest : public UiFixture {
  protected:
   void SetUp() override { g_log.clear(); }
-  Recorder& Recording(GameObject& go) { return go.AddComponent<Recorder>(); }
+  EventRecorder& Recording(GameObject& go) { return go.AddComponent<EventRecorder>(); }
   std::vector<std::string> TakeLog() {
     std::vector<std::string> out;
     out.swap(g_log);
@@ -128,7 +128,7 @@ TEST_F(EventSystemTest, TheTopmostHitWins) {
 
 TEST_F(EventSystemTest, NotificationsBubbleToTheNearestHandler) {
   GameObject& slot = Panel("Slot", nullptr, 100, 100, 100, 100);
-  Recorder& recorder = Recording(slot);
+  EventRecorder& recorder = Recording(slot);
   GameObject& icon = Panel("Icon", &slot, 10, 10, 50, 50);
   Panel("Count", &icon, 0, 0, 20, 20);  // a grandchild with no handler of its own
   events->PointerDown({115, 115});
@@ -161,8 +161,8 @@ TEST_F(EventSystemTest, EnterAndExitFollowThePointerThroughTheTree) {
 }
 
 TEST_F(EventSystemTest, ADragBeginsPastTheThresholdAndEndsWithADrop) {
-  Recorder& source = Recording(Panel("Source", nullptr, 0, 0, 100, 100));
-  Recorder& target = Recording(Panel("Target", nullptr, 300, 0, 100, 100));
+  EventRecorder& source = Recording(Panel("Source", nullptr, 0, 0, 100, 100));
+  EventRecorder& target = Recording(Panel("Target", nullptr, 300, 0, 100, 100));
   events->SetPixelDragThreshold(10);
   events->PointerDown({50, 50});
   events->PointerMove({56, 58});  // exactly 10 px from the press
@@ -299,7 +299,7 @@ TEST_F(EventSystemTest, FingersArePointersOfTheirOwn) {
 }
 
 TEST_F(EventSystemTest, QuickSecondPressesCountAsDoubleClicks) {
-  Recorder& r = Recording(Panel("Slot", nullptr, 0, 0, 100, 100));
+  EventRecorder& r = Recording(Panel("Slot", nullptr, 0, 0, 100, 100));
   auto click = [&] {
     events->PointerDown({50, 50});
     events->PointerUp({50, 50});

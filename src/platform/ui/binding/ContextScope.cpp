@@ -16,7 +16,7 @@ std::map<std::string, ViewContextRegistry::Factory, std::less<>>& Factories() {
   return factories;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string QuotedName(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 }  // namespace
 
@@ -42,7 +42,7 @@ void ContextScope::SetContext(ViewContext* context, ContextScope* reportTo) {
 
 std::string ContextScope::Describe() const {
   const ViewContext* context = Context();
-  return "the screen element " + Quoted(IsAttached() ? Name() : std::string()) +
+  return "the screen element " + QuotedName(IsAttached() ? Name() : std::string()) +
          (context ? std::string(" (context ") + typeid(*context).name() + ")" : std::string());
 }
 
@@ -60,12 +60,13 @@ IObservable* ContextScope::Resolve(std::string_view name, ObservableKind kind, s
   if (!context) return nullptr;
   IObservable* property = context->FindProperty(name);
   if (!property) {
-    ReportOnce("property:" + std::string(name), Describe() + ": " + std::string(user) + " binds to " + Quoted(name) +
+    ReportOnce("property:" + std::string(name), Describe() + ": " + std::string(user) + " binds to " +
+                                                    QuotedName(name) +
                                                     ", which its context has no property of; the binding stays idle");
     return nullptr;
   }
   if (property->Kind() != kind) {
-    ReportOnce("kind:" + std::string(name), Describe() + ": " + std::string(user) + " binds to " + Quoted(name) +
+    ReportOnce("kind:" + std::string(name), Describe() + ": " + std::string(user) + " binds to " + QuotedName(name) +
                                                 ", a " + ObservableKindName(property->Kind()) + ", but needs a " +
                                                 ObservableKindName(kind) + "; the binding stays idle");
     return nullptr;
@@ -78,7 +79,7 @@ bool ContextScope::Invoke(std::string_view name, std::string_view user) {
   if (!context || name.empty()) return false;
   if (context->Invoke(name)) return true;
   ReportOnce("command:" + std::string(name), Describe() + ": " + std::string(user) + " calls the command " +
-                                                 Quoted(name) + ", which its context has not; nothing is done");
+                                                 QuotedName(name) + ", which its context has not; nothing is done");
   return false;
 }
 
@@ -87,14 +88,14 @@ void ContextScope::Register(ComponentRegistry& registry) { registry.Register<Con
 ContextHost::~ContextHost() = default;
 
 std::string ContextHost::Describe() const {
-  return "the screen " + Quoted(IsAttached() ? Name() : std::string()) + " (context " + _contextClass + ")";
+  return "the screen " + QuotedName(IsAttached() ? Name() : std::string()) + " (context " + _contextClass + ")";
 }
 
 void ContextHost::Awake() {
   const ViewContextRegistry::Factory* factory = ViewContextRegistry::Find(_contextClass);
   if (!factory) {
-    Console::Write(Console::Level::Error, "Binding: the screen " + Quoted(Name()) + " names the context class " +
-                                              Quoted(_contextClass) +
+    Console::Write(Console::Level::Error, "Binding: the screen " + QuotedName(Name()) + " names the context class " +
+                                              QuotedName(_contextClass) +
                                               ", which is not known; the screen has no context");
     return;
   }
