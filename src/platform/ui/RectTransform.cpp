@@ -5,11 +5,10 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/UiTree.h"
 
 namespace drovanel {
-
-namespace {}  // namespace
 
 // Each setter raises the canvas's layout mark only when the value really changes, so a layout
 // pass that puts a widget where it already is leaves the canvas at rest.
@@ -25,7 +24,14 @@ void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
   SetAnchorMax(max);
 }
 void RectTransform::SetPivot(const Vector2& v) { Set(_pivot, v); }
-void RectTransform::SetAnchoredPosition(const Vector2& v) { Set(_anchoredPosition, v); }
+// Where a widget sits is read by no layout but its parent's, when the parent lays its children
+// out (and would put it back): a marker moved every frame leaves the rest of the canvas at rest.
+void RectTransform::SetAnchoredPosition(const Vector2& v) {
+  if (!IsFinite(v) || v == _anchoredPosition) return;
+  _anchoredPosition = v;
+  const Transform* parent = GetTransform().Parent();
+  if (parent && parent->Object().GetComponent<LayoutGroup>()) ui_detail::MarkLayoutDirty(*this);
+}
 void RectTransform::SetSizeDelta(const Vector2& v) { Set(_sizeDelta, v); }
 
 // Shown, hidden, moved to another parent or given other children: the canvas is laid out again.

@@ -148,9 +148,9 @@ TEST(CanvasLayoutTest, EveryKindOfChangeLaysOutItsCanvasAgain) {
        [](Screens& t) {
          t.panel->SetPivot({0, 0});
        }},
-      {"an offset",
+      {"an offset of a row the list places",
        [](Screens& t) {
-         t.panel->SetAnchoredPosition({30, -30});
+         t.rows[0]->GetComponent<RectTransform>()->SetAnchoredPosition({30, -30});
        }},
       {"a row hidden", [](Screens& t) { t.rows[1]->SetActive(false); }},
       {"a grid cell hidden", [](Screens& t) { t.world.Find("Cell0")->SetActive(false); }},
@@ -280,6 +280,23 @@ TEST(CanvasLayoutTest, EveryKindOfChangeLaysOutItsCanvasAgain) {
     for (int i = 0; i < 5; ++i) t.world.Tick(LAYOUT_FRAME);
     EXPECT_EQ(t.hudPasses->passes, settled) << c.change << ": the canvas comes to rest";
   }
+}
+
+// A widget no layout group places (a map marker, say) moves every frame without a layout pass,
+// and is drawn and hit where it now stands.
+TEST(CanvasLayoutTest, AnOffsetNoGroupReadsMovesTheWidgetWithoutALayoutPass) {
+  Screens s;
+  const int hudBefore = s.hudPasses->passes;
+  const Rect panelBefore = s.panel->ScreenRect(), rowBefore = s.HudRects().at("Row1");
+  s.panel->SetAnchoredPosition({30, -30});
+  s.world.Tick(LAYOUT_FRAME);
+  EXPECT_EQ(s.hudPasses->passes, hudBefore);
+  const Rect panelAfter = s.panel->ScreenRect(), rowAfter = s.HudRects().at("Row1");
+  EXPECT_FLOAT_EQ(panelAfter.x - panelBefore.x, 30);
+  EXPECT_FLOAT_EQ(rowAfter.x - rowBefore.x, 30) << "the rows go with the panel";
+  EXPECT_FLOAT_EQ(rowAfter.width, rowBefore.width);
+  s.hud->UpdateLayouts();
+  EXPECT_EQ(s.HudRects().at("Row1"), rowAfter) << "a full layout agrees";
 }
 
 TEST(CanvasLayoutTest, AChangeInOneCanvasLaysOutOnlyThatOne) {
