@@ -8,8 +8,6 @@
 
 namespace drovanel {
 
-namespace {}  // namespace
-
 void Transform::SetLocalRotation(const Quaternion& q) {
   float len = glm::length(q);
   if (std::isfinite(len) && len > 1e-6f) {
@@ -36,7 +34,15 @@ void Transform::SetPosition(const Vector3& world) {
   Touch();
 }
 
-Quaternion Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
+Quaternion Transform::Rotation() const {
+  if (!_parent) return _localRotation;
+  const uint64_t stamp = ChangeStamp();
+  if (stamp != _worldRotationStamp) {
+    _worldRotation = _parent->Rotation() * _localRotation;
+    _worldRotationStamp = stamp;
+  }
+  return _worldRotation;
+}
 
 void Transform::SetRotation(const Quaternion& world) {
   SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * world : world);
@@ -55,9 +61,14 @@ Vector3 Transform::Right() const { return Rotation() * Vector3(1, 0, 0); }
 Vector3 Transform::Up() const { return Rotation() * Vector3(0, 1, 0); }
 
 Matrix4 Transform::LocalToWorldMatrix() const {
-  Matrix4 local =
-      glm::translate(Matrix4(1), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Matrix4(1), _localScale);
-  return _parent ? _parent->LocalToWorldMatrix() * local : local;
+  const uint64_t stamp = ChangeStamp();
+  if (stamp != _worldMatrixStamp) {
+    const Matrix4 local = glm::translate(Matrix4(1), _localPosition) * glm::mat4_cast(_localRotation) *
+                          glm::scale(Matrix4(1), _localScale);
+    _worldMatrix = _parent ? _parent->LocalToWorldMatrix() * local : local;
+    _worldMatrixStamp = stamp;
+  }
+  return _worldMatrix;
 }
 
 Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
@@ -105,6 +116,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 ps = parent ? parent->LossyScale() : Vector3(1);
     _localScale = Vector3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                           ps.z != 0 ? scale.z / ps.z : scale.z);
+    Touch();
   }
   _owner.OnParentChanged(oldParent ? &oldParent->_owner : nullptr);
   return true;

@@ -24,7 +24,7 @@ class TransformWatcher {
 };
 
 // Position, rotation and scale of a scene object, local to its parent. World values are
-// computed through the parent chain.
+// computed through the parent chain, and kept until something on the chain changes.
 class Transform {
  public:
   explicit Transform(GameObject& owner) : _owner(owner) {}
@@ -130,6 +130,12 @@ class Transform {
   Transform* _parent = nullptr;
   std::vector<Transform*> _children;
   uint64_t _stamp = ++s_stamps;
+  // The world matrix and rotation as last computed, and the change stamp they were computed at:
+  // read again only once this object or one above it has changed since.
+  mutable Matrix4 _worldMatrix{1};
+  mutable Quaternion _worldRotation{1, 0, 0, 0};
+  mutable uint64_t _worldMatrixStamp = 0;
+  mutable uint64_t _worldRotationStamp = 0;
   TransformWatcher* _watcher = nullptr;
   uint32_t _watchedBelow = 0;  // watched transforms from this one down, itself included
 };
