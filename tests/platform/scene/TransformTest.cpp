@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,6 +55,46 @@ TEST(TransformTest, ReparentingKeepsWorldPoseWhenAsked) {
   EXPECT_EQ(a.GetChild(1), &c);
   EXPECT_EQ(c.SiblingIndex(), 1u);
   EXPECT_EQ(a.Parent(), nullptr);
+}
+
+// World values are kept between reads: after every kind of change on the way up, a grandchild
+// read before the change reads what the chain of local poses composes to now.
+TEST(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
+  World world;
+  Transform& top = world.CreateObject("Top").GetTransform();
+  Transform& mid = world.CreateObject("Mid", &top.Object()).GetTransform();
+  Transform& leaf = world.CreateObject("Leaf", &mid.Object()).GetTransform();
+  Transform& other = world.CreateObject("Other").GetTransform();
+  other.SetPosition({0, 7, 0});
+  other.SetEulerAngles({90, 0, 0});
+  mid.SetLocalPosition({0, 0, 2});
+  leaf.SetLocalPosition({1, 0, 0});
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"the top moved", [&] { top.SetPosition({3, 0, 0}); }},
+      {"the top turned", [&] { top.SetEulerAngles({0, 90, 0}); }},
+      {"the middle scaled", [&] { mid.SetLocalScale({2, 1, 1}); }},
+      {"the middle moved to another parent, keeping its pose", [&] { mid.SetParent(&other, true); }},
+      {"the new parent turned", [&] { other.SetEulerAngles({0, 0, 45}); }},
+      {"the middle taken out of every parent, keeping its local pose", [&] { mid.SetParent(nullptr, false); }},
+      {"the leaf itself moved", [&] { leaf.SetLocalPosition({0, 1, 0}); }},
+  };
+  for (const auto& [change, act] : changes) {
+    (void)leaf.Position();
+    (void)leaf.Rotation();
+    act();
+    Matrix4 composed(1);
+    Quaternion turned(1, 0, 0, 0);
+    for (const Transform* t = &leaf; t; t = t->Parent()) {
+      const Matrix4 local = glm::translate(Matrix4(1), t->LocalPosition()) * glm::mat4_cast(t->LocalRotation()) *
+                            glm::scale(Matrix4(1), t->LocalScale());
+      composed = local * composed;
+      turned = t->LocalRotation() * turned;
+    }
+    SCOPED_TRACE(change);
+    ExpectNear(leaf.Position(), Vector3(composed * Vector4(0, 0, 0, 1)));
+    ExpectNear(leaf.Forward(), turned * Vector3(0, 0, 1));
+    ExpectNear(leaf.TransformPoint({1, 2, 3}), Vector3(composed * Vector4(1, 2, 3, 1)));
+  }
 }
 
 // The stamp moves on when the object or anything above it changes, and only then.
