@@ -205,11 +205,9 @@ void Anvil::On_RepairFinished() {
   _taking.clear();
   if (item) {
     if (_result->HasItem()) {
-      // The result slot is taken: the mended item goes to the player rather than being lost.
-      IPlayerInventory* inventory = LocateService<IPlayerInventory>(true);
-      int32_t added = 0;
-      if (inventory) inventory->AddItem(item->Name(), item->CurrentInStack(), added);
-      if (added > 0) _input->SetItem(nullptr);
+      // The result slot is taken: the mended item goes to the player (or to their feet).
+      _input->SetItem(nullptr);
+      StationSlots::GiveOrDrop(item, Object());
     } else {
       _input->SetItem(nullptr);
       _result->SetItem(item);
@@ -263,7 +261,7 @@ void Anvil::Restore(const AnvilDto& record) {
       full.propertyNames = {saved->propertyName};
       full.propertyValues = {saved->propertyValue};
     }
-    StationSlots::Restore(&full, holder, owner);
+    StationSlots::Restore(&full, holder, Object());
   };
   _started = false;
   restoreSlot(record.ItemRepaired, *_result);

@@ -68,7 +68,7 @@ void BurnableItemInteractable::Start() {
     Restore(std::move(record));
   } else if (!m_InitialFuelName.empty() && m_InitialFuelCount > 0) {
     const SimpleItemDto fuel(m_InitialFuelName, m_InitialFuelCount);
-    StationSlots::Restore(&fuel, *_fuel, Object().Name());
+    StationSlots::Restore(&fuel, *_fuel, Object());
   }
   On_HolderUpdated();
 }
@@ -259,9 +259,9 @@ void BurnableItemInteractable::Restore(SmeltingStationDto record) {
     if (result.ran && result.produced > 0)
       Logger().InfoF("\"{0}\" made {1} while the game was closed ({2} s)", owner, result.produced, result.simulated);
   }
-  StationSlots::Restore(record.LootItem ? &*record.LootItem : nullptr, *_output, owner);
-  StationSlots::Restore(record.FuelItem ? &*record.FuelItem : nullptr, *_fuel, owner);
-  StationSlots::Restore(record.InputItem ? &*record.InputItem : nullptr, *_input, owner);
+  StationSlots::Restore(record.LootItem ? &*record.LootItem : nullptr, *_output, Object());
+  StationSlots::Restore(record.FuelItem ? &*record.FuelItem : nullptr, *_fuel, Object());
+  StationSlots::Restore(record.InputItem ? &*record.InputItem : nullptr, *_input, Object());
 }
 
 DROVANEL_COMPONENT(BurnableItemInteractable);

@@ -206,8 +206,8 @@ void OneItemInteractable::Restore(OneItemDto record) {
       Logger().InfoF("\"{0}\" made {1} while the game was closed ({2} s)", owner, result.produced, result.simulated);
   }
   _started = false;  // the slots fill first; processing is decided once, below
-  StationSlots::Restore(record.OutputItem ? &*record.OutputItem : nullptr, *_output, owner);
-  StationSlots::Restore(record.InputItem ? &*record.InputItem : nullptr, *_input, owner);
+  StationSlots::Restore(record.OutputItem ? &*record.OutputItem : nullptr, *_output, Object());
+  StationSlots::Restore(record.InputItem ? &*record.InputItem : nullptr, *_input, Object());
   _started = true;
   On_InputHolderUpdated();
   if (_processing) _elapsedTime = resumeAt;

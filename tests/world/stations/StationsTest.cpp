@@ -3,12 +3,16 @@
 // while (or with the clock turned back) and brought back before its first frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "config/StationRecords.h"
+#include "entities/PlayerEventHandler.h"
 #include "platform/scene/GameObject.h"
 #include "storage/RpgData.h"
 #include "testkit/LogCapture.h"
+#include "world/ItemPickup.h"
 #include "world/stations/Anvil.h"
 #include "world/stations/BurnableItemInteractable.h"
 #include "world/stations/OneItemInteractable.h"
@@ -318,6 +322,42 @@ TEST_F(CampfireAcrossARestart, SavedUnitsBeyondTheSlotGoToThePocket) {
   BurnableItemInteractable& fire = Restarted(StationRecordText(record));
   EXPECT_EQ(StationScene::Content(fire.InputHolder()), "Meat 20");
   EXPECT_EQ(scene.pocket->GetItemCount("Meat"), 5);
+}
+
+// With the pocket full too, the rest lies as pickups at the player's feet (beside the fire when
+// there is no player), in stacks the item allows, with nothing lost.
+TEST_F(CampfireAcrossARestart, SavedUnitsThatFitNowhereLieAtThePlayersFeet) {
+  for (const bool withPlayer : {true, false}) {
+    SCOPED_TRACE(withPlayer ? "with a player" : "without a player");
+    for (const auto& holder : scene.pocket->ItemHolders()) holder->SetItem(scene.Item("Plank", 20));
+    GameObject* player = nullptr;
+    if (withPlayer) {
+      player = &scene.world.Create("Player");
+      player->AddComponent<PlayerEventHandler>();
+      player->GetTransform().SetPosition({30, 0, 30});
+    }
+    SmeltingStationDto record;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(ReadStationRecord(Saved(), record, problems));
+    record.InputItem->itemCount = 45;
+    BurnableItemInteractable& fire = Restarted(StationRecordText(record));
+    EXPECT_EQ(StationScene::Content(fire.InputHolder()), "Meat 20");
+    EXPECT_EQ(scene.pocket->GetItemCount("Meat"), 0);
+    const Vector3 near = player ? player->GetTransform().Position() : fire.GetTransform().Position();
+    std::vector<int32_t> stacks;
+    for (ItemPickup* pickup : scene.world->FindObjectsOfType<ItemPickup>()) {
+      ASSERT_NE(pickup->ItemToAdd(), nullptr);
+      EXPECT_EQ(pickup->ItemToAdd()->Name(), "Meat");
+      EXPECT_LT(glm::distance(pickup->GetTransform().Position(), near), 2.f);
+      stacks.push_back(pickup->ItemToAdd()->CurrentInStack());
+      pickup->Object().Destroy();
+    }
+    std::sort(stacks.begin(), stacks.end());
+    EXPECT_EQ(stacks, (std::vector<int32_t>{5, 20}));
+    scene.world->Destroy(fire.Object());
+    if (player) scene.world->Destroy(*player);
+    scene.world.Step(1, 0);
+  }
 }
 
 TEST_F(StationsTest, ARackComesBackWithTheBatchesOfTheTimeAway) {
