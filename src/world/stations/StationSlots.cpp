@@ -99,6 +99,18 @@ bool Restore(const SimpleItemDto* record, ItemHolder& holder, const GameObject& 
   return Restore(&full, holder, owner);
 }
 
+bool Restore(const FloatPropertyItemDto* record, ItemHolder& holder, const GameObject& owner) {
+  if (!record) return false;
+  ItemDto full;
+  full.itemName = record->itemName;
+  full.itemCount = record->itemCount;
+  if (!record->propertyName.empty()) {
+    full.propertyNames = {record->propertyName};
+    full.propertyValues = {record->propertyValue};
+  }
+  return Restore(&full, holder, owner);
+}
+
 void FillPiece(StationPieceDto& out, const BuildablePieceDto& piece) {
   out.objName = piece.objName;
   out.position = {piece.position.x, piece.position.y, piece.position.z};

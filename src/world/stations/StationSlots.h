@@ -13,6 +13,7 @@ class ItemData;
 class ItemDatabase;
 class ItemHolder;
 class SavableItem;
+struct FloatPropertyItemDto;
 struct ItemDto;
 struct SimpleItemDto;
 struct StationPieceDto;
@@ -31,6 +32,7 @@ int64_t NowTicks(const Clock& clock);
 // anything went in.
 bool Restore(const ItemDto* record, ItemHolder& holder, const GameObject& owner);
 bool Restore(const SimpleItemDto* record, ItemHolder& holder, const GameObject& owner);
+bool Restore(const FloatPropertyItemDto* record, ItemHolder& holder, const GameObject& owner);
 // Gives `item` (the object itself, live values and all) to the player's pocket, then bag; what
 // finds no room there is dropped as a pickup at the player's feet (beside `owner` when the scene
 // has no player), never lost. Answers the units that went into the inventory.
