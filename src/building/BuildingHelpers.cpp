@@ -23,8 +23,29 @@ DROVANEL_LOGGER_AS(BuildingHelpersLog, "BuildingHelpers");
 
 using Trigger = QueryTriggerInteraction;
 
-BuildingPiece* PieceOf(const Collider* collider) {
-  return collider ? collider->Object().GetComponentInParent<BuildingPiece>() : nullptr;
+BuildingPiece* PieceOf(const Collider* collider) { return BuildingPiece::OfCollider(collider); }
+
+// Whether every socket of `piece` lies outside the cone around `view` from `origin` whose
+// half-angle has the cosine `cosine`: then none can be a better snap than the best so far. The
+// sockets lie within a sphere about the piece's origin; the sphere is outside the cone when the
+// angle to its centre exceeds the cone's plus the angle the sphere spans.
+bool OutsideCone(const BuildingPiece& piece, const Matrix4& toWorld, const Vector3& origin, const Vector3& view,
+                 float cosine) {
+  const float radius = piece.SocketRadius();
+  if (radius < 0) return false;
+  const float scale2 =
+      std::max({glm::dot(Vector3(toWorld[0]), Vector3(toWorld[0])), glm::dot(Vector3(toWorld[1]), Vector3(toWorld[1])),
+                glm::dot(Vector3(toWorld[2]), Vector3(toWorld[2]))});
+  // A little room for rounding: a socket on the edge is never skipped.
+  const float reach = radius * std::sqrt(scale2) * 1.001f + 1e-3f;
+  const Vector3 toCentre = Vector3(toWorld[3]) - origin;
+  const float distance2 = glm::dot(toCentre, toCentre);
+  if (distance2 <= reach * reach) return false;
+  const float distance = std::sqrt(distance2);
+  const float sinSpan = reach / distance;
+  const float cosSpan = std::sqrt(1 - sinSpan * sinSpan);
+  const float sinCone = std::sqrt(std::max(0.f, 1 - cosine * cosine));
+  return glm::dot(view, toCentre) / distance < cosine * cosSpan - sinCone * sinSpan;
 }
 }  // namespace
 
@@ -96,14 +117,19 @@ void BuildingHelpers::LookForSnaps(bool canShow) {
   float bestCos = std::cos(glm::radians(MAX_SNAP_ANGLE));
   const Vector3 view = glm::length(ray.direction) > 1e-6f ? glm::normalize(ray.direction) : Vector3(0, 0, 1);
   const float reach2 = m_BuildRange * m_BuildRange;
-  std::vector<const BuildingPiece*> seen;
-  for (Collider* collider : nearby) {
-    const BuildingPiece* piece = PieceOf(collider);
-    if (!piece || piece == preview || std::find(seen.begin(), seen.end(), piece) != seen.end()) continue;
-    seen.push_back(piece);
+  // Each piece once, however many of its colliders are near: sorted, not searched, since
+  // hundreds of pieces can be in reach.
+  std::vector<const BuildingPiece*> pieces;
+  pieces.reserve(nearby.size());
+  for (Collider* collider : nearby)
+    if (const BuildingPiece* piece = PieceOf(collider); piece && piece != preview) pieces.push_back(piece);
+  std::sort(pieces.begin(), pieces.end());
+  pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
+  for (const BuildingPiece* piece : pieces) {
     // Sockets hang straight under their piece: one matrix for all of them.
     const Transform& pieceTransform = piece->GetTransform();
     const Matrix4 toWorld = pieceTransform.LocalToWorldMatrix();
+    if (OutsideCone(*piece, toWorld, ray.origin, view, bestCos)) continue;
     for (Socket* socket : piece->Sockets()) {
       const Transform& t = socket->GetTransform();
       const Vector3 at =

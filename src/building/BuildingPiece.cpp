@@ -1,6 +1,7 @@
 #include "building/BuildingPiece.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "building/BuildingHolder.h"
 #include "building/Socket.h"
@@ -17,6 +18,14 @@
 #include "platform/scene/World.h"
 
 namespace drovanel {
+
+namespace {
+// Every piece's own colliders, for the placement queries that meet hundreds of them a frame.
+std::unordered_map<const Collider*, BuildingPiece*>& PiecesByCollider() {
+  static std::unordered_map<const Collider*, BuildingPiece*> pieces;
+  return pieces;
+}
+}  // namespace
 
 namespace {
 DROVANEL_LOGGER_AS(BuildingPieceLog, "BuildingPiece");
@@ -70,7 +79,16 @@ void BuildingPiece::Awake() {
   }
 }
 
+BuildingPiece::~BuildingPiece() { ForgetColliders(); }
+
+void BuildingPiece::ForgetColliders() {
+  auto& pieces = PiecesByCollider();
+  for (const Collider* collider : _colliders)
+    if (const auto found = pieces.find(collider); found != pieces.end() && found->second == this) pieces.erase(found);
+}
+
 void BuildingPiece::OnDestroy() {
+  ForgetColliders();
   if (EntityEventHandler* entity = Entity()) entity->Health.RemoveChangeListener(_healthToken);
   if (BuildingPiece* followed = _followed.Get()) followed->Died.Remove(_followToken);
   // Destroyed without dying (a scene change): nothing collapses, but its building forgets it and
@@ -79,14 +97,35 @@ void BuildingPiece::OnDestroy() {
     if (BuildingHolder* building = Building()) building->OnPieceGone(*this);
 }
 
+BuildingPiece* BuildingPiece::OfCollider(const Collider* collider) {
+  if (!collider) return nullptr;
+  const auto& pieces = PiecesByCollider();
+  if (const auto found = pieces.find(collider); found != pieces.end() && found->second->OwnsCollider(collider))
+    return found->second;
+  return collider->Object().GetComponentInParent<BuildingPiece>();
+}
+
 void BuildingPiece::FindParts() {
   if (_found) return;
   _found = true;
   _sockets = Object().GetComponentsInChildren<Socket>(true);
   for (Collider* collider : Object().GetComponentsInChildren<Collider>(true))
     if (!collider->IsTrigger() && !collider->Object().GetComponent<Socket>()) _colliders.push_back(collider);
+  for (const Collider* collider : _colliders) PiecesByCollider()[collider] = this;
   _renderers = Object().GetComponentsInChildren<MeshRenderer>(true);
   for (MeshRenderer* renderer : _renderers) _initialTints.push_back(renderer->Tint());
+}
+
+float BuildingPiece::SocketRadius() const {
+  if (_socketRadiusKnown) return _socketRadius;
+  _socketRadiusKnown = true;
+  _socketRadius = 0;
+  for (const Socket* socket : _sockets) {
+    const Transform& t = socket->GetTransform();
+    if (t.Parent() != &GetTransform()) return _socketRadius = -1;
+    _socketRadius = std::max(_socketRadius, glm::length(t.LocalPosition()));
+  }
+  return _socketRadius;
 }
 
 EntityEventHandler* BuildingPiece::Entity() const { return Object().GetComponent<EntityEventHandler>(); }

@@ -32,6 +32,7 @@ struct PieceBox {
 // destroyed, and the pieces that rested on it and check their stability collapse after it.
 class BuildingPiece : public Component {
  public:
+  ~BuildingPiece() override;
   static constexpr const char* LAYER = "Buildable";
 
   std::string m_PieceName;
@@ -76,8 +77,15 @@ class BuildingPiece : public Component {
 
   // The sockets among its children (inactive ones too), found when it wakes.
   const std::vector<Socket*>& Sockets() const { return _sockets; }
+  // The distance from its origin (in its own units) that holds every socket, measured on first
+  // asking (sockets stay where the template put them); negative when a socket does not hang
+  // straight under the piece.
+  float SocketRadius() const;
   const std::vector<Collider*>& Colliders() const { return _colliders; }
   bool OwnsCollider(const Collider* collider) const;
+  // The piece one of whose own (solid) colliders `collider` is, found without walking the scene;
+  // else the piece above the collider's object, or null.
+  static BuildingPiece* OfCollider(const Collider* collider);
   // Sets the tint of every renderer while previewing (the placed look is untouched).
   void SetPreviewColor(const Color& color);
 
@@ -107,7 +115,10 @@ class BuildingPiece : public Component {
   Ref<BuildingPiece> _followed;
   ListenerId _followToken = 0;
   ListenerId _healthToken = 0;
+  void ForgetColliders();
   std::vector<Socket*> _sockets;
+  mutable float _socketRadius = 0;
+  mutable bool _socketRadiusKnown = false;
   std::vector<Collider*> _colliders;
   std::vector<MeshRenderer*> _renderers;
   std::vector<Color> _initialTints;

@@ -14,7 +14,7 @@
 #include "platform/localization/Localization.h"
 #include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "world/ItemTransfer.h"
+#include "world/stations/StationSlots.h"
 
 namespace drovanel {
 
@@ -84,9 +84,9 @@ void ConstructableItem::Start() {
       _itemHolders[static_cast<size_t>(target)]->SetItem(std::move(item));
       continue;
     }
-    // Never lost: what has no slot here goes to the player.
+    // Never lost: what has no slot here goes to the player, or lies at their feet.
     ++toPlayer;
-    if (IPlayerInventory* player = LocateService<IPlayerInventory>(true)) GiveItemToPlayer(*player, item);
+    StationSlots::GiveOrDrop(item, Object());
   }
   if (unknown) ConstructableItemLog().ErrF("{0} saved materials are not in the item database; skipped", unknown);
   if (misplaced)

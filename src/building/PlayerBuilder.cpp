@@ -27,6 +27,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "services/AnalyticsController.h"
+#include "storage/OfflineClock.h"
 
 namespace drovanel {
 
@@ -75,13 +76,18 @@ void PlayerBuilder::Start() {
     PlayerBuilderLog().Err("No buildable catalog in the scene: nothing can be built or rebuilt, and nothing is saved");
     return;
   }
+  // Stamps are judged against the clock the stations count from, the latest time ever seen: with
+  // the device's clock turned back, a stamp from before the turn is not "in the future", and one
+  // truly beyond it becomes that time, so neither pays for the time the clock was turned back.
   if (std::optional<std::vector<SavedBuilding>> state =
-          _buildingSaveSystem.TryRestoreState(GetWorld().GetClock().UtcNowTicks());
+          _buildingSaveSystem.TryRestoreState(OfflineClock(GetWorld().GetClock()).NowTicks());
       state && !state->empty())
     _restoredPieces = _helpers.RestoreFromState(*state, *catalog).size();
-  // Only from here on does a save reflect the world: saving before the restore ran would write
-  // an empty world over the stored one.
-  _restored = true;
+  // Only once the rebuilt pieces have had their first frame does a save reflect the world: their
+  // buildings announce themselves and their stations and boxes take their saved contents then.
+  // Saving before that would write an empty (or emptied) world over the stored one.
+  _restoreFrame = GetWorld().GetClock().FrameCount();
+  _restored = _restoredPieces == 0;
 }
 
 void PlayerBuilder::Connect(PlayerEventHandler& player) {
@@ -130,6 +136,7 @@ void PlayerBuilder::UpdatePreview() {
 }
 
 void PlayerBuilder::Update() {
+  if (!_restored && GetWorld().GetClock().FrameCount() > _restoreFrame) _restored = true;
   PlayerEventHandler* player = _connected.Get();
   if (!player) return;
   if (_helpers.Preview() && !EquippedAllowsBuilding()) UpdatePreview();
@@ -199,7 +206,7 @@ bool PlayerBuilder::Try_Destroy() {
 
 void PlayerBuilder::Save() {
   if (!_restored) {
-    PlayerBuilderLog().Err("Not saved: the saved buildings have not been rebuilt yet");
+    PlayerBuilderLog().Err("Not saved: the saved buildings have not been rebuilt yet; the stored ones are kept");
     return;
   }
   std::vector<BuildingHolder*> holders;

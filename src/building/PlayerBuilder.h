@@ -69,6 +69,7 @@ class PlayerBuilder : public PlayerBehaviour {
   uint64_t _placeListener = 0, _equippedListener = 0, _selectedListener = 0;
   bool _restored = false;
   size_t _restoredPieces = 0;
+  int64_t _restoreFrame = 0;
 };
 
 }  // namespace drovanel

@@ -1,6 +1,7 @@
 #include "building/Socket.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "building/BuildingHolder.h"
 #include "building/BuildingPiece.h"
@@ -37,9 +38,12 @@ void Socket::Awake() {
   m_Piece = Ref<BuildingPiece>(Object().GetComponentInParent<BuildingPiece>());
   const int32_t layer = LayerMask::NameToLayer(LAYER);
   if (layer >= 0) Object().SetLayer(layer);
-  auto& sphere = Object().AddComponent<SphereCollider>();
-  sphere.SetRadius(m_Radius);
-  sphere.SetIsTrigger(true);
+  // Shaped before it joins the physics world: each change after would take it out and put it
+  // back, and a building brings hundreds of sockets at once.
+  auto sphere = std::make_unique<SphereCollider>();
+  sphere->SetRadius(m_Radius);
+  sphere->SetIsTrigger(true);
+  Object().AddComponent(std::move(sphere));
 }
 
 const PieceOffset* Socket::GetPieceOffset(const std::string& pieceName) const {

@@ -39,60 +39,75 @@ struct StationPieceDto {
   bool operator==(const StationPieceDto&) const = default;
 };
 
-// A burning station (campfire, furnace): its three slots and when it was saved. "BackupTime" is
-// UTC in 100-nanosecond ticks since 0001-01-01; the slot records keep the "Fuel Time" and
+// A station's record: the piece, the station's own slots and state (`Own`, in the order its
+// Members lists them), and last "BackupTime", when it was saved: UTC in 100-nanosecond ticks
+// since 0001-01-01.
+template <class Own>
+struct StationRecord : StationPieceDto, Own {
+  int64_t BackupTime = 0;
+
+  template <class R, class V>
+  static void Members(R& r, V& v) {
+    StationPieceDto::Members(r, v);
+    Own::Members(r, v);
+    v("BackupTime", r.BackupTime);
+  }
+  bool operator==(const StationRecord&) const = default;
+};
+
+// A burning station's slots (campfire, furnace); the slot records keep the "Fuel Time" and
 // "Burn Time" left on their top item.
-struct SmeltingStationDto : StationPieceDto {
+struct SmeltingSlots {
   std::optional<ItemDto> FuelItem;
   std::optional<ItemDto> InputItem;
   std::optional<SimpleItemDto> LootItem;
-  int64_t BackupTime = 0;
 
   template <class R, class V>
   static void Members(R& r, V& v) {
-    StationPieceDto::Members(r, v);
     v("FuelItem", r.FuelItem);
     v("InputItem", r.InputItem);
     v("LootItem", r.LootItem);
-    v("BackupTime", r.BackupTime);
   }
+  bool operator==(const SmeltingSlots&) const = default;
+};
+struct SmeltingStationDto : StationRecord<SmeltingSlots> {
   bool operator==(const SmeltingStationDto&) const = default;
 };
 
-// A single-item workstation (drying rack, tanning rack, rain collector): input, output, the
-// seconds done in the current batch and when it was saved.
-struct OneItemDto : StationPieceDto {
+// A single-item workstation (drying rack, tanning rack, rain collector): input, output and the
+// seconds done in the current batch.
+struct OneItemSlots {
   std::optional<ItemDto> InputItem;
   std::optional<ItemDto> OutputItem;
   float elapsedTime = 0;
-  int64_t BackupTime = 0;
 
   template <class R, class V>
   static void Members(R& r, V& v) {
-    StationPieceDto::Members(r, v);
     v("InputItem", r.InputItem);
     v("OutputItem", r.OutputItem);
     v("elapsedTime", r.elapsedTime);
-    v("BackupTime", r.BackupTime);
   }
+  bool operator==(const OneItemSlots&) const = default;
+};
+struct OneItemDto : StationRecord<OneItemSlots> {
   bool operator==(const OneItemDto&) const = default;
 };
 
-// An anvil: the worn item on it, the mended one, the seconds of repair done and when it was saved.
-struct AnvilDto : StationPieceDto {
+// An anvil: the worn item on it, the mended one and the seconds of repair done.
+struct AnvilSlots {
   std::optional<FloatPropertyItemDto> ItemToRepair;
   std::optional<FloatPropertyItemDto> ItemRepaired;
   float elapsedTime = 0;
-  int64_t BackupTime = 0;
 
   template <class R, class V>
   static void Members(R& r, V& v) {
-    StationPieceDto::Members(r, v);
     v("ItemToRepair", r.ItemToRepair);
     v("ItemRepaired", r.ItemRepaired);
     v("elapsedTime", r.elapsedTime);
-    v("BackupTime", r.BackupTime);
   }
+  bool operator==(const AnvilSlots&) const = default;
+};
+struct AnvilDto : StationRecord<AnvilSlots> {
   bool operator==(const AnvilDto&) const = default;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -107,6 +108,14 @@ class ItemContainer : public Component {
   const std::vector<std::string>& RequiredCategories() const { return m_RequiredCategories; }
   const std::vector<std::string>& RequiredProperties() const { return m_RequiredProperties; }
 
+  // What each slot takes beyond the restrictions above, set while the container shows something
+  // whose slots differ (a station's fuel slot takes fuel, its output slot nothing). A drop the
+  // filter refuses goes back where it came from. Unset (null): every slot takes what the
+  // restrictions allow.
+  using SlotFilter = std::function<bool(size_t slot, const SavableItem& item)>;
+  void SetSlotFilter(SlotFilter filter) { m_SlotFilter = std::move(filter); }
+  bool SlotAccepts(size_t slot, const SavableItem& item) const { return !m_SlotFilter || m_SlotFilter(slot, item); }
+
  private:
   std::string _Name;
   Ref<UIWindow> m_Window;
@@ -121,6 +130,7 @@ class ItemContainer : public Component {
   Ref<IContainerSlotView> m_SlotView;
   std::shared_ptr<const ItemDatabase> m_Database;
   mutable Ref<IItemDatabaseSource> m_DatabaseSource;
+  SlotFilter m_SlotFilter;
 };
 
 }  // namespace drovanel

@@ -8,6 +8,7 @@
 #include "items/DurabilityBar.h"
 #include "core/IInventoryScreens.h"
 #include "core/Services.h"
+#include "items/ItemContainer.h"
 #include "items/ItemData.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
@@ -119,6 +120,8 @@ bool Slot::Allows(const SavableItem& item, const std::vector<std::string>& requi
 }
 
 bool Slot::AllowsItem(const SavableItem& item) const {
+  if (const ItemContainer* parent = m_Parent.Get(); parent && !parent->SlotAccepts(static_cast<size_t>(m_Id), item))
+    return false;
   return Allows(item, m_RequiredCategories, m_RequiredProperties);
 }
 

@@ -72,7 +72,8 @@ class Slot : public Selectable, public IBeginDragHandler, public IDragHandler, p
   // Icon exactly when there is an item; "x{count}" above one unit; the durability bar exactly
   // when the item has "Durability", filled by its ratio. Then sends Refreshed.
   virtual void Refresh();
-  // The item has every required property and, when categories are required, one of them.
+  // Its container's filter takes the item in this slot, and the item has every required
+  // property and, when categories are required, one of them.
   virtual bool AllowsItem(const SavableItem& item) const;
   static bool Allows(const SavableItem& item, const std::vector<std::string>& requiredCategories,
                      const std::vector<std::string>& requiredProperties);

@@ -42,7 +42,14 @@ bool StationSlotsUIController::OpenOn(ProgressInteractableObject& station,
   ForgetHolders();
   _current = &station;
   _holders = std::move(holders);
-  if (ItemContainer* container = _container.Get()) container->Setup(_holders);
+  if (ItemContainer* container = _container.Get()) {
+    // A drag into a slot is refused exactly where PutFromPlayer would refuse the item.
+    container->SetSlotFilter([self = Ref<StationSlotsUIController>(this)](size_t slot, const SavableItem& item) {
+      const StationSlotsUIController* window = self.Get();
+      return window && item.ItemData() && window->Accepts(slot, *item.ItemData());
+    });
+    container->Setup(_holders);
+  }
   for (const auto& holder : _holders)
     _holderListeners.emplace_back(holder, holder->Updated.AddListener([this](const ItemHolder&) { Refresh(); }));
   if (Label* title = _title.Get()) title->SetText(GetName(titleKey));
@@ -60,7 +67,10 @@ void StationSlotsUIController::Close() {
   ForgetHolders();
   if (StationWindow* shared = _station.Get()) shared->Close();
   if (UIWindow* window = _window.Get()) window->Close();
-  if (ItemContainer* container = _container.Get()) container->Setup(ItemContainer::HolderList{});
+  if (ItemContainer* container = _container.Get()) {
+    container->Setup(ItemContainer::HolderList{});
+    container->SetSlotFilter(nullptr);
+  }
   _current = nullptr;
   _holders.clear();
   OnClosed();

@@ -10,6 +10,7 @@
 #include "building/BuildingHelpers.h"
 #include "building/BuildingHolder.h"
 #include "building/Socket.h"
+#include "platform/graphics/Camera.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
 #include "storage/LocalStorage.h"
@@ -54,6 +55,70 @@ class BuildingPieceTest : public ::testing::Test {
   testing::TestWorld world;
   BuildableCatalog* catalog = nullptr;
 };
+
+// Aimed every way over a field of foundations, the wall snaps to the socket nearest the centre of
+// the view within the snapping angle, as a search through every socket in reach finds it (the
+// placement skips whole pieces that lie outside that angle).
+TEST_F(BuildingPieceTest, TheSnapIsTheSocketNearestTheViewAmongAllInReach) {
+  BuildingPiece& first = Foundation();
+  BuildingHolder* building = first.Building();
+  ASSERT_NE(building, nullptr);
+  std::vector<BuildingPiece*> pieces{&first};
+  for (int x = -2; x <= 2; ++x)
+    for (int z = -2; z <= 2; ++z) {
+      if (x == 0 && z == 0) continue;
+      BuildingPiece* piece = catalog->CreatePiece("Foundation", Vector3(x * 3.f, 0, z * 3.f), Vector3(0));
+      ASSERT_NE(piece, nullptr);
+      piece->GetTransform().SetParent(&building->GetTransform(), true);
+      piece->SetBuilding(building);
+      building->AddPiece(*piece);
+      piece->SetState(PieceState::Placed);
+      pieces.push_back(piece);
+    }
+  GameObject& player = world.Create("Player");
+  player.GetTransform().SetPosition(Vector3(0.7f, 0.6f, -0.4f));
+  GameObject& eye = world.Create("Eye", &player);
+  eye.GetTransform().SetLocalPosition(Vector3(0, 1.7f, 0));
+  Camera& camera = eye.AddComponent<Camera>();
+  BuildingHelpers helpers;
+  helpers.m_BuildRange = 7;
+  helpers.Init(player, &camera);
+  helpers.SetPreview(catalog->GetPieceTemplate("Wall"), *catalog);
+  world.Step();
+  int snapped = 0;
+  for (int yaw = 0; yaw < 360; yaw += 20)
+    for (const float pitch : {5.f, 20.f, 40.f, 70.f}) {
+      player.GetTransform().SetEulerAngles(Vector3(0, static_cast<float>(yaw), 0));
+      eye.GetTransform().SetLocalEulerAngles(Vector3(pitch, 0, 0));
+      Physics::SyncTransforms();
+      const Ray ray = camera.ViewportPointToRay(Vector3(BuildingHelpers::SCREEN_CENTER, 0));
+      const Vector3 view = glm::normalize(ray.direction);
+      const Socket* expected = nullptr;
+      float bestCos = std::cos(glm::radians(BuildingHelpers::MAX_SNAP_ANGLE));
+      for (const BuildingPiece* piece : pieces)
+        for (Socket* socket : piece->Sockets()) {
+          const Vector3 at = socket->GetTransform().Position();
+          if (glm::length(at - player.GetTransform().Position()) > helpers.m_BuildRange) continue;
+          const float cosine = glm::dot(view, glm::normalize(at - ray.origin));
+          if (cosine <= bestCos || !socket->Object().ActiveInHierarchy() || !socket->SupportsPiece(*helpers.Preview()))
+            continue;
+          bestCos = cosine;
+          expected = socket;
+        }
+      helpers.UpdatePreview(true, 0);
+      const std::string aim = "yaw " + std::to_string(yaw) + ", pitch " + std::to_string(pitch);
+      EXPECT_EQ(helpers.HasSocket(), expected != nullptr) << aim;
+      if (expected) {
+        // Neighbours' edge sockets can stand on one spot: either is the same snap.
+        ASSERT_NE(helpers.LastSocket(), nullptr) << aim;
+        EXPECT_LT(glm::distance(helpers.LastSocket()->GetTransform().Position(), expected->GetTransform().Position()),
+                  1e-3f)
+            << aim;
+        ++snapped;
+      }
+    }
+  EXPECT_GT(snapped, 40) << "most aims find a socket";
+}
 
 TEST_F(BuildingPieceTest, ASocketHoldingAWallTakesNoSecondWallUntilTheWallIsGone) {
   BuildingPiece& foundation = Foundation();

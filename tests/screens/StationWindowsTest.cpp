@@ -6,6 +6,7 @@
 #include <string>
 
 #include "items/ItemHolder.h"
+#include "items/Slot.h"
 #include "screens/BurningStationWindow.h"
 #include "screens/InventoryUIScene.h"
 #include "screens/StationWindow.h"
@@ -33,6 +34,12 @@ class StationWindowsTest : public ::testing::Test {
     scene.world.Step(40);  // the inventory state may change again
   }
   int32_t Carried(const std::string& name) const { return scene.inventory->GetItemCount(name); }
+  // Slot `i` of an open station window.
+  static Slot* WindowSlot(const Component& window, size_t i) {
+    for (Slot* slot : window.Object().GetComponentsInChildren<Slot>())
+      if (slot->Id() == static_cast<int32_t>(i)) return slot;
+    return nullptr;
+  }
 
   testing::InventoryUIScene scene{{}, testing::StationDatabase()};
   BurningStationWindow* burning = nullptr;
@@ -84,6 +91,53 @@ TEST_F(StationWindowsTest, AWorkstationTakesOnlyWhatItWorks) {
   EXPECT_EQ(workstation->TakeToPlayer(WorkstationWindow::INPUT_SLOT), 2);
   EXPECT_FALSE(rack->Processing()) << "taking the input stops the batch";
   EXPECT_EQ(Carried("Hide"), 2);
+}
+
+// A drag from the pocket onto a station's slot: taken exactly where the window's own put takes
+// the item; anywhere else the stack goes back to the pocket slot it came from.
+struct StationDragCase {
+  const char* item;
+  bool fire;  // the campfire's window, else the rack's
+  size_t slot;
+  bool taken;
+};
+
+TEST_F(StationWindowsTest, ADraggedItemGoesOnlyIntoASlotThatTakesIt) {
+  const StationDragCase cases[] = {
+      {"Log", true, BurningStationWindow::FUEL_SLOT, true},
+      {"Meat", true, BurningStationWindow::FUEL_SLOT, false},
+      {"Log", true, BurningStationWindow::INPUT_SLOT, false},
+      {"Meat", true, BurningStationWindow::INPUT_SLOT, true},
+      {"Meat", true, BurningStationWindow::OUTPUT_SLOT, false},
+      {"Steak", true, BurningStationWindow::OUTPUT_SLOT, false},
+      {"Hide", false, WorkstationWindow::INPUT_SLOT, true},
+      {"Meat", false, WorkstationWindow::INPUT_SLOT, false},
+      {"Leather", false, WorkstationWindow::OUTPUT_SLOT, false},
+  };
+  for (const StationDragCase& c : cases) {
+    const std::string name =
+        std::string(c.item) + (c.fire ? " onto the fire's slot " : " onto the rack's slot ") + std::to_string(c.slot);
+    scene.Put("Pocket", 1, c.item, 2);
+    StationSlotsUIController* window = c.fire ? static_cast<StationSlotsUIController*>(burning) : workstation;
+    ASSERT_TRUE(c.fire ? burning->OpenStation(*fire) : workstation->OpenStation(*rack)) << name;
+    ItemHolder* holder = c.fire ? fire->Holders()[c.slot].get() : rack->Holders()[c.slot].get();
+    Slot* target = WindowSlot(*window, c.slot);
+    ASSERT_NE(target, nullptr) << name;
+    scene.DragSlot(scene.SlotOf("Pocket", 1), target);
+    if (c.taken) {
+      ASSERT_TRUE(holder->HasItem()) << name;
+      EXPECT_EQ(holder->CurrentItem()->Name(), c.item) << name;
+      EXPECT_EQ(holder->CurrentItem()->CurrentInStack(), 2) << name;
+      EXPECT_EQ(scene.Content("Pocket").find(c.item), std::string::npos) << name;
+    } else {
+      EXPECT_FALSE(holder->HasItem()) << name;
+      EXPECT_EQ(scene.Content("Pocket"), std::string("- | ") + c.item + " 2 | - | -") << name;
+    }
+    EXPECT_FALSE(scene.drag->IsDragging()) << name;
+    for (const auto& h : fire->Holders()) h->SetItem(nullptr);
+    for (const auto& h : rack->Holders()) h->SetItem(nullptr);
+    scene.Holder("Pocket", 1).SetItem(nullptr);
+  }
 }
 
 }  // namespace

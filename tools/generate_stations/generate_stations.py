@@ -83,6 +83,9 @@ write(template("RainCollector", {"type": "OneItemInteractable", "fields": {"m_Wo
 # The campfire a new game finds on the beach: a campfire with a few logs already in it.
 t = json.load(open("content/templates/Campfire.json"))
 t["name"] = "StarterCampfire"
+# It belongs to the island, not to a building: no piece to demolish or save.
+t["objects"][0]["components"] = [c for c in t["objects"][0]["components"]
+                                  if c["type"] not in ("BuildingPiece", "BuildableOverlap")]
 for c in t["objects"][0]["components"]:
     if c["type"] == "BurnableItemInteractable":
         c["fields"]["m_InitialFuelName"] = "Log"

@@ -5,7 +5,6 @@
 
 #include "core/IInventoryScreens.h"
 #include "core/Services.h"
-#include "core/log/LogManager.h"
 #include "items/InventoryController.h"
 #include "items/ItemContainer.h"
 #include "items/ItemDatabase.h"
@@ -19,11 +18,6 @@
 
 namespace drovanel {
 namespace {
-
-ILog& AnvilLog() {
-  static ILog& log = LogManager::GetLogger("Anvil");
-  return log;
-}
 
 constexpr const char* DURABILITY = "Durability";
 constexpr float DONE = 1e-4f;
@@ -63,11 +57,7 @@ void Anvil::Start() {
   _inputListener = _input->Updated.AddListener([this](const ItemHolder&) { On_InputHolderUpdated(); });
   _finishedListener = RepairFinished.AddListener([this] { On_RepairFinished(); });
   _started = true;
-  if (_restoreData) {
-    const AnvilDto record = std::move(*_restoreData);
-    _restoreData.reset();
-    Restore(record);
-  }
+  if (const std::optional<AnvilDto> record = TakeRestoreData()) Restore(*record);
   On_InputHolderUpdated();
 }
 
@@ -205,11 +195,9 @@ void Anvil::On_RepairFinished() {
   _taking.clear();
   if (item) {
     if (_result->HasItem()) {
-      // The result slot is taken: the mended item goes to the player rather than being lost.
-      IPlayerInventory* inventory = LocateService<IPlayerInventory>(true);
-      int32_t added = 0;
-      if (inventory) inventory->AddItem(item->Name(), item->CurrentInStack(), added);
-      if (added > 0) _input->SetItem(nullptr);
+      // The result slot is taken: the mended item goes to the player (or to their feet).
+      _input->SetItem(nullptr);
+      StationSlots::GiveOrDrop(item, Object());
     } else {
       _input->SetItem(nullptr);
       _result->SetItem(item);
@@ -227,53 +215,25 @@ void Anvil::OnInteract(PlayerEventHandler& /*player*/, FPManager& /*manager*/) {
   if (InventoryController* controller = InventoryController::Instance()) controller->OpenAnvil.Try(Ref<Anvil>(this));
 }
 
-AnvilDto Anvil::StorageRecord(const BuildablePieceDto& piece) const {
+AnvilDto Anvil::CurrentRecord() const {
   AnvilDto record;
-  StationSlots::FillPiece(record, piece);
   if (const auto& item = _input->CurrentItem())
     record.ItemToRepair = ItemDtoUtils::ToFloatPropertyItemDto(*item, DURABILITY);
   if (const auto& item = _result->CurrentItem())
     record.ItemRepaired = ItemDtoUtils::ToFloatPropertyItemDto(*item, DURABILITY);
   record.elapsedTime = static_cast<float>(_elapsedTime);
-  record.BackupTime = StationSlots::NowTicks(GetWorld().GetClock());
   return record;
 }
 
-std::string Anvil::GetStorageData(const BuildablePieceDto& piece) const {
-  return StationRecordText(StorageRecord(piece));
-}
-
-void Anvil::RestoreData(std::string_view text) {
-  AnvilDto record;
-  std::vector<std::string> problems;
-  const bool read = ReadStationRecord(text, record, problems);
-  for (const std::string& problem : problems)
-    AnvilLog().ErrF("Saved anvil \"{0}\": {1}; restoring the rest", Object().Name(), problem);
-  if (read) _restoreData = std::move(record);
-}
-
 void Anvil::Restore(const AnvilDto& record) {
-  const std::string owner = Object().Name();
-  auto restoreSlot = [&](const std::optional<FloatPropertyItemDto>& saved, ItemHolder& holder) {
-    if (!saved) return;
-    ItemDto full;
-    full.itemName = saved->itemName;
-    full.itemCount = saved->itemCount;
-    if (!saved->propertyName.empty()) {
-      full.propertyNames = {saved->propertyName};
-      full.propertyValues = {saved->propertyValue};
-    }
-    StationSlots::Restore(&full, holder, owner);
-  };
   _started = false;
-  restoreSlot(record.ItemRepaired, *_result);
-  restoreSlot(record.ItemToRepair, *_input);
+  RestoreSlot(record.ItemRepaired, *_result);
+  RestoreSlot(record.ItemToRepair, *_input);
   _started = true;
   On_InputHolderUpdated();
   const float saved = std::isfinite(record.elapsedTime) ? record.elapsedTime : 0.f;
   if (!record.ItemToRepair || saved <= 0 || !InputItemReadyForRepair.Get()) return;
-  const double away = StationSlots::ElapsedSince(GetWorld().GetClock(), record.BackupTime, m_MaxOfflineHours, owner);
-  _elapsedTime = std::min<double>(RequiredTime(), saved + std::floor(away));
+  _elapsedTime = std::min<double>(RequiredTime(), saved + std::floor(SecondsAway(record.BackupTime)));
   // An interrupted repair goes on without asking for the materials again; they are taken at the end.
   _repairing = true;
   _checkMaterials = false;
@@ -284,7 +244,7 @@ DROVANEL_COMPONENT(Anvil);
 void Anvil::Register(ComponentRegistry& registry) {
   auto type = registry.Register<Anvil>("Anvil");
   AddFields(type);
-  type.Field("m_RequirementRatio", &Anvil::m_RequirementRatio).Field("m_MaxOfflineHours", &Anvil::m_MaxOfflineHours);
+  type.Field("m_RequirementRatio", &Anvil::m_RequirementRatio);
 }
 
 }  // namespace drovanel

@@ -9,8 +9,7 @@
 #include "core/hub/Message.h"
 #include "core/hub/Value.h"
 #include "items/ItemProperty.h"
-#include "world/IRestorableItem.h"
-#include "world/ProgressInteractableObject.h"
+#include "world/stations/RestorableStation.h"
 
 namespace drovanel {
 
@@ -36,7 +35,7 @@ struct AnvilRequiredItem {
 // Done, the item is at full durability in the result slot and the materials are taken from the
 // player. A saved anvil keeps its slots and an interrupted repair, with the time the game was
 // closed counted in (at most `m_MaxOfflineHours`).
-class Anvil : public ProgressInteractableObject, public IRestorableItem {
+class Anvil : public RestorableStation<AnvilDto> {
  public:
   static constexpr float UPDATE_INTERVAL = 0.1f;
   static void Register(ComponentRegistry& registry);
@@ -45,7 +44,6 @@ class Anvil : public ProgressInteractableObject, public IRestorableItem {
   Message<> RepairFinished;
 
   float m_RequirementRatio = 0.6f;
-  float m_MaxOfflineHours = 7 * 24;
 
   ItemHolder& InputHolder() const { return *_input; }
   ItemHolder& ResultHolder() const { return *_result; }
@@ -70,14 +68,11 @@ class Anvil : public ProgressInteractableObject, public IRestorableItem {
   std::string DisplayName() const override { return "Anvil"; }
   void On_SkipSuccessed(int32_t amount) override;
 
-  // IRestorableItem
   std::string_view HolderKey() const override { return "AnvilHolder"; }
-  std::string GetStorageData(const BuildablePieceDto& piece) const override;
-  void RestoreData(std::string_view record) override;
-  AnvilDto StorageRecord(const BuildablePieceDto& piece) const;
-  void RestoreRecord(AnvilDto record) { _restoreData = std::move(record); }
 
  protected:
+  AnvilDto CurrentRecord() const override;
+  std::string_view RecordKind() const override { return "anvil"; }
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -94,7 +89,6 @@ class Anvil : public ProgressInteractableObject, public IRestorableItem {
   std::shared_ptr<ItemHolder> _result;
   const Recipe* _recipe = nullptr;
   std::vector<AnvilRequiredItem> _required;
-  std::optional<AnvilDto> _restoreData;
   std::weak_ptr<SavableItem> _repairedItem;  // the item the kept time belongs to
   double _elapsedTime = 0;                   // summed in double: many 0.1 s steps must land on the repair time
   std::vector<AnvilRequiredItem> _taking;    // the materials of the repair that just finished

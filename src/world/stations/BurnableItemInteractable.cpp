@@ -62,13 +62,11 @@ void BurnableItemInteractable::Start() {
   _burningListener = IsBurning.AddChangeListener([this] { OnChanged_IsBurning(); });
   IsBurning.SetAndForceUpdate(false);
   _started = true;
-  if (_restoreData) {
-    SmeltingStationDto record = std::move(*_restoreData);
-    _restoreData.reset();
-    Restore(std::move(record));
+  if (std::optional<SmeltingStationDto> record = TakeRestoreData()) {
+    Restore(std::move(*record));
   } else if (!m_InitialFuelName.empty() && m_InitialFuelCount > 0) {
     const SimpleItemDto fuel(m_InitialFuelName, m_InitialFuelCount);
-    StationSlots::Restore(&fuel, *_fuel, Object().Name());
+    StationSlots::Restore(&fuel, *_fuel, Object());
   }
   On_HolderUpdated();
 }
@@ -92,12 +90,6 @@ bool BurnableItemInteractable::CanAddOutput() const {
   if (!held) return true;
   return _resultItemData && _resultItemData->Name() == held->Name() &&
          held->CurrentInStack() < _resultItemData->StackSize();
-}
-
-void BurnableItemInteractable::ReportOnce(const std::string& why) {
-  if (why.empty() || why == _reported) return;
-  _reported = why;
-  BurnableItemInteractableLog().ErrF("\"{0}\" ({1}) cannot work: {2}", Object().Name(), m_WorkstationName, why);
 }
 
 bool BurnableItemInteractable::MayBurn() {
@@ -225,45 +217,26 @@ void BurnableItemInteractable::OnInteract(PlayerEventHandler& /*player*/, FPMana
     BurnableItemInteractableLog().WarnF("No {0} in the scene", "burning-station window");
 }
 
-SmeltingStationDto BurnableItemInteractable::StorageRecord(const BuildablePieceDto& piece) const {
+SmeltingStationDto BurnableItemInteractable::CurrentRecord() const {
   SmeltingStationDto record;
-  StationSlots::FillPiece(record, piece);
   if (_fuel->HasItem()) record.FuelItem = ItemDtoUtils::CreateFromItemHolder(*_fuel);
   if (_input->HasItem()) record.InputItem = ItemDtoUtils::CreateFromItemHolder(*_input);
   if (const auto& out = _output->CurrentItem()) record.LootItem = ItemDtoUtils::ToSimpleItemDto(*out);
-  record.BackupTime = StationSlots::NowTicks(GetWorld().GetClock());
   return record;
-}
-
-std::string BurnableItemInteractable::GetStorageData(const BuildablePieceDto& piece) const {
-  return StationRecordText(StorageRecord(piece));
-}
-
-void BurnableItemInteractable::RestoreData(std::string_view text) {
-  SmeltingStationDto record;
-  std::vector<std::string> problems;
-  const bool read = ReadStationRecord(text, record, problems);
-  for (const std::string& problem : problems)
-    BurnableItemInteractableLog().ErrF("Saved burning station \"{0}\": {1}; restoring the rest", Object().Name(),
-                                       problem);
-  if (read) _restoreData = std::move(record);
 }
 
 void BurnableItemInteractable::Restore(SmeltingStationDto record) {
   const std::string owner = Object().Name();
   if (const ItemDatabase* database = StationSlots::Database()) {
-    const double elapsed =
-        StationSlots::ElapsedSince(GetWorld().GetClock(), record.BackupTime, m_MaxOfflineHours, owner);
-    const CatchUpResult result =
-        CatchUpBurning(*database, m_WorkstationName, m_FuelProperyName, m_InputProperyName, record, elapsed);
+    const CatchUpResult result = CatchUpBurning(*database, m_WorkstationName, m_FuelProperyName, m_InputProperyName,
+                                                record, SecondsAway(record.BackupTime));
     ReportOnce(result.why);
     if (result.ran && result.produced > 0)
-      BurnableItemInteractableLog().InfoF("\"{0}\" made {1} while the game was closed ({2} s)", owner, result.produced,
-                                          result.simulated);
+      BurnableItemInteractableLog().InfoF("\"{0}\" made {1} while the game was closed ({2} s)", owner, result.produced, result.simulated);
   }
-  StationSlots::Restore(record.LootItem ? &*record.LootItem : nullptr, *_output, owner);
-  StationSlots::Restore(record.FuelItem ? &*record.FuelItem : nullptr, *_fuel, owner);
-  StationSlots::Restore(record.InputItem ? &*record.InputItem : nullptr, *_input, owner);
+  RestoreSlot(record.LootItem, *_output);
+  RestoreSlot(record.FuelItem, *_fuel);
+  RestoreSlot(record.InputItem, *_input);
 }
 
 DROVANEL_COMPONENT(BurnableItemInteractable);
@@ -278,7 +251,6 @@ void BurnableItemInteractable::Register(ComponentRegistry& registry) {
       .Field("m_WorkstationName", &BurnableItemInteractable::m_WorkstationName)
       .Field("m_FuelProperyName", &BurnableItemInteractable::m_FuelProperyName)
       .Field("m_InputProperyName", &BurnableItemInteractable::m_InputProperyName)
-      .Field("m_MaxOfflineHours", &BurnableItemInteractable::m_MaxOfflineHours)
       .Field("m_PivotHeight", &BurnableItemInteractable::m_PivotHeight)
       .Field("m_InitialFuelName", &BurnableItemInteractable::m_InitialFuelName)
       .Field("m_InitialFuelCount", &BurnableItemInteractable::m_InitialFuelCount);

@@ -9,8 +9,7 @@
 #include "core/hub/Value.h"
 #include "items/ItemProperty.h"
 #include "platform/scene/Ref.h"
-#include "world/IRestorableItem.h"
-#include "world/ProgressInteractableObject.h"
+#include "world/stations/RestorableStation.h"
 
 namespace drovanel {
 
@@ -27,7 +26,7 @@ class ItemHolder;
 // output item. When the output can take no more the fire goes out (the input stays) and lights
 // again once the output is emptied. A saved station comes back with the burning of the time the
 // game was closed done in one step (at most `m_MaxOfflineHours`).
-class BurnableItemInteractable : public ProgressInteractableObject, public IRestorableItem {
+class BurnableItemInteractable : public RestorableStation<SmeltingStationDto> {
  public:
   static constexpr float UPDATE_INTERVAL = 0.1f;
   static void Register(ComponentRegistry& registry);
@@ -42,7 +41,6 @@ class BurnableItemInteractable : public ProgressInteractableObject, public IRest
   std::string m_WorkstationName;
   std::string m_FuelProperyName = "Fuel Time";
   std::string m_InputProperyName = "Burn Time";
-  float m_MaxOfflineHours = 7 * 24;
   // Where the crosshair aims at the station: this high above its base (the middle of the fire).
   float m_PivotHeight = 0.5f;
   // Fuel a station placed in the scene starts with (a saved station keeps its own).
@@ -68,14 +66,11 @@ class BurnableItemInteractable : public ProgressInteractableObject, public IRest
   std::string DisplayName() const override { return m_WorkstationName; }
   void On_SkipSuccessed(int32_t amount) override;
 
-  // IRestorableItem
   std::string_view HolderKey() const override { return "BurnableItemInteractableHolder"; }
-  std::string GetStorageData(const BuildablePieceDto& piece) const override;
-  void RestoreData(std::string_view record) override;
-  SmeltingStationDto StorageRecord(const BuildablePieceDto& piece) const;
-  void RestoreRecord(SmeltingStationDto record) { _restoreData = std::move(record); }
 
  protected:
+  SmeltingStationDto CurrentRecord() const override;
+  std::string_view RecordKind() const override { return "burning station"; }
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -88,8 +83,6 @@ class BurnableItemInteractable : public ProgressInteractableObject, public IRest
   void Tick();
   bool MayBurn();
   void Restore(SmeltingStationDto record);
-  // Reports a content problem of this station once.
-  void ReportOnce(const std::string& why);
 
   std::shared_ptr<ItemHolder> _fuel;
   std::shared_ptr<ItemHolder> _input;
@@ -97,10 +90,8 @@ class BurnableItemInteractable : public ProgressInteractableObject, public IRest
   std::shared_ptr<ItemProperty::Value> m_BurnTimeProperty;
   std::shared_ptr<ItemProperty::Value> m_FuelTimeProperty;
   const ItemData* _resultItemData = nullptr;
-  std::optional<SmeltingStationDto> _restoreData;
   float _sinceTick = 0;
   bool _started = false;
-  std::string _reported;
   ListenerId _fuelListener = 0;
   ListenerId _inputListener = 0;
   ListenerId _outputListener = 0;

@@ -45,11 +45,7 @@ void OneItemInteractable::Start() {
   });
   _started = true;
   ShowProps(false);
-  if (_restoreData) {
-    OneItemDto record = std::move(*_restoreData);
-    _restoreData.reset();
-    Restore(std::move(record));
-  }
+  if (std::optional<OneItemDto> record = TakeRestoreData()) Restore(std::move(*record));
   On_InputHolderUpdated();
 }
 
@@ -57,12 +53,6 @@ void OneItemInteractable::OnDestroy() {
   _input->Updated.RemoveListener(_inputListener);
   _output->Updated.RemoveListener(_outputListener);
   ProgressInteractableObject::OnDestroy();
-}
-
-void OneItemInteractable::ReportOnce(const std::string& why) {
-  if (why.empty() || why == _reported) return;
-  _reported = why;
-  OneItemInteractableLog().ErrF("\"{0}\" ({1}) cannot work: {2}", Object().Name(), m_WorkstationName, why);
 }
 
 bool OneItemInteractable::AcceptsInput(const ItemData& item) const { return item.HasProperty(m_WorkstationName); }
@@ -170,45 +160,27 @@ void OneItemInteractable::OnInteract(PlayerEventHandler& /*player*/, FPManager& 
     OneItemInteractableLog().WarnF("No {0} in the scene", "workstation window");
 }
 
-OneItemDto OneItemInteractable::StorageRecord(const BuildablePieceDto& piece) const {
+OneItemDto OneItemInteractable::CurrentRecord() const {
   OneItemDto record;
-  StationSlots::FillPiece(record, piece);
   if (_input->HasItem()) record.InputItem = ItemDtoUtils::CreateFromItemHolder(*_input);
   if (_output->HasItem()) record.OutputItem = ItemDtoUtils::CreateFromItemHolder(*_output);
   record.elapsedTime = static_cast<float>(_elapsedTime);
-  record.BackupTime = StationSlots::NowTicks(GetWorld().GetClock());
   return record;
-}
-
-std::string OneItemInteractable::GetStorageData(const BuildablePieceDto& piece) const {
-  return StationRecordText(StorageRecord(piece));
-}
-
-void OneItemInteractable::RestoreData(std::string_view text) {
-  OneItemDto record;
-  std::vector<std::string> problems;
-  const bool read = ReadStationRecord(text, record, problems);
-  for (const std::string& problem : problems)
-    OneItemInteractableLog().ErrF("Saved workstation \"{0}\": {1}; restoring the rest", Object().Name(), problem);
-  if (read) _restoreData = std::move(record);
 }
 
 void OneItemInteractable::Restore(OneItemDto record) {
   const std::string owner = Object().Name();
   float resumeAt = 0;
   if (const ItemDatabase* database = StationSlots::Database()) {
-    const double elapsed =
-        StationSlots::ElapsedSince(GetWorld().GetClock(), record.BackupTime, m_MaxOfflineHours, owner);
-    const CatchUpResult result = CatchUpWorkstation(*database, *_itemRestorer, record, elapsed);
+    const CatchUpResult result = CatchUpWorkstation(*database, *_itemRestorer, record, SecondsAway(record.BackupTime));
     ReportOnce(result.why);
     if (result.ran) resumeAt = record.elapsedTime;
     if (result.produced > 0)
-      OneItemInteractableLog().InfoF("\"{0}\" made {1} while the game was closed ({2} s)", owner, result.produced,
-                                     result.simulated);
+      OneItemInteractableLog().InfoF("\"{0}\" made {1} while the game was closed ({2} s)", owner, result.produced, result.simulated);
   }
   _started = false;  // the slots fill first; processing is decided once, below
-  StationSlots::Restore(record.OutputItem ? &*record.OutputItem : nullptr, *_output, owner);
-  StationSlots::Restore(record.InputItem ? &*record.InputItem : nullptr, *_input, owner);
+  RestoreSlot(record.OutputItem, *_output);
+  RestoreSlot(record.InputItem, *_input);
   _started = true;
   On_InputHolderUpdated();
   if (_processing) _elapsedTime = resumeAt;
@@ -219,8 +191,7 @@ void OneItemInteractable::Register(ComponentRegistry& registry) {
   auto type = registry.Register<OneItemInteractable>("OneItemInteractable");
   AddFields(type);
   type.Field("m_WorkstationName", &OneItemInteractable::m_WorkstationName)
-      .Field("_proccessingObjects", &OneItemInteractable::_proccessingObjects)
-      .Field("m_MaxOfflineHours", &OneItemInteractable::m_MaxOfflineHours);
+      .Field("_proccessingObjects", &OneItemInteractable::_proccessingObjects);
 }
 
 }  // namespace drovanel

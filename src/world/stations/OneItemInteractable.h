@@ -9,8 +9,7 @@
 #include "core/hub/Message.h"
 #include "items/ItemRestorer.h"
 #include "platform/scene/Ref.h"
-#include "world/IRestorableItem.h"
-#include "world/ProgressInteractableObject.h"
+#include "world/stations/RestorableStation.h"
 
 namespace drovanel {
 
@@ -27,7 +26,7 @@ class Recipe;
 // Stopping (input taken away, output full) drops the time of the unfinished batch. A recipe that
 // cannot be worked (no duration, no input amount) is reported once and nothing is made. A saved
 // workstation comes back with the batches of the time the game was closed done in one step.
-class OneItemInteractable : public ProgressInteractableObject, public IRestorableItem {
+class OneItemInteractable : public RestorableStation<OneItemDto> {
  public:
   static constexpr float UPDATE_INTERVAL = 0.05f;
   static void Register(ComponentRegistry& registry);
@@ -37,7 +36,6 @@ class OneItemInteractable : public ProgressInteractableObject, public IRestorabl
 
   std::string m_WorkstationName;
   std::vector<Ref<GameObject>> _proccessingObjects;  // shown while processing
-  float m_MaxOfflineHours = 7 * 24;
 
   const std::string& WorkstationName() const { return m_WorkstationName; }
   ItemHolder& InputHolder() const { return *_input; }
@@ -56,14 +54,11 @@ class OneItemInteractable : public ProgressInteractableObject, public IRestorabl
   std::string DisplayName() const override { return m_WorkstationName; }
   void On_SkipSuccessed(int32_t amount) override;
 
-  // IRestorableItem
   std::string_view HolderKey() const override { return "OneItemInteractableHolder"; }
-  std::string GetStorageData(const BuildablePieceDto& piece) const override;
-  void RestoreData(std::string_view record) override;
-  OneItemDto StorageRecord(const BuildablePieceDto& piece) const;
-  void RestoreRecord(OneItemDto record) { _restoreData = std::move(record); }
 
  protected:
+  OneItemDto CurrentRecord() const override;
+  std::string_view RecordKind() const override { return "workstation"; }
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -75,7 +70,6 @@ class OneItemInteractable : public ProgressInteractableObject, public IRestorabl
   void StopProcessing();
   void FinishBatch();
   void ShowProps(bool on);
-  void ReportOnce(const std::string& why);
   void Restore(OneItemDto record);
 
   std::shared_ptr<ItemHolder> _input;
@@ -83,13 +77,11 @@ class OneItemInteractable : public ProgressInteractableObject, public IRestorabl
   std::optional<ItemRestorer> _itemRestorer;
   const Recipe* _recipe = nullptr;
   const ItemData* _resultItemData = nullptr;
-  std::optional<OneItemDto> _restoreData;
   double _elapsedTime = 0;  // summed in double: thousands of 0.05 s steps must land on the duration
   float _sinceTick = 0;
   bool _processing = false;
   bool _started = false;
   bool _finishing = false;
-  std::string _reported;
   ListenerId _inputListener = 0;
   ListenerId _outputListener = 0;
 };

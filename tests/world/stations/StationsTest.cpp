@@ -3,12 +3,16 @@
 // while (or with the clock turned back) and brought back before its first frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "config/StationRecords.h"
+#include "entities/PlayerEventHandler.h"
 #include "platform/scene/GameObject.h"
 #include "storage/RpgData.h"
 #include "testkit/LogCapture.h"
+#include "world/ItemPickup.h"
 #include "world/stations/Anvil.h"
 #include "world/stations/BurnableItemInteractable.h"
 #include "world/stations/OneItemInteractable.h"
@@ -214,6 +218,29 @@ TEST(StationRecordsTest, RecordsReadBackAsTheyWereWritten) {
   EXPECT_TRUE(problems.empty());
 }
 
+// Text saved by earlier versions of the game reads into the same record and is written back
+// letter for letter: the format on players' devices never changes under them.
+TEST(StationRecordsTest, SavedTextReadsAndWritesBackUnchanged) {
+  const std::string rack =
+      R"({"objName":"DryingRack","position":{"X":4.0,"Y":1.5,"Z":-70.0},"rotation":{"X":0.0,"Y":180.0,"Z":0.0},)"
+      R"("InputItem":{"itemName":"Strip","itemCount":5,"slotId":0,"parentContainer":"","propertyNames":[],)"
+      R"("propertyValues":[]},"OutputItem":null,"elapsedTime":2.5,"BackupTime":639000000000000042})";
+  const std::string anvil =
+      R"({"objName":"Anvil","position":{"X":1.0,"Y":2.0,"Z":3.0},"rotation":{"X":0.0,"Y":0.0,"Z":0.0},)"
+      R"("ItemToRepair":{"itemName":"Axe","itemCount":1,"propertyName":"Durability","propertyValue":4.5},)"
+      R"("ItemRepaired":null,"elapsedTime":6.0,"BackupTime":639000000000000007})";
+  std::vector<std::string> problems;
+  OneItemDto rackRecord;
+  ASSERT_TRUE(ReadStationRecord(rack, rackRecord, problems));
+  EXPECT_EQ(rackRecord.InputItem->itemCount, 5);
+  EXPECT_EQ(StationRecordText(rackRecord), rack);
+  AnvilDto anvilRecord;
+  ASSERT_TRUE(ReadStationRecord(anvil, anvilRecord, problems));
+  EXPECT_EQ(anvilRecord.ItemToRepair->propertyValue, 4.5f);
+  EXPECT_EQ(StationRecordText(anvilRecord), anvil);
+  EXPECT_TRUE(problems.empty());
+}
+
 TEST(StationRecordsTest, AKeyOfTheWrongTypeIsReportedAndTheRestStillReads) {
   SmeltingStationDto record;
   std::vector<std::string> problems;
@@ -253,6 +280,14 @@ class CampfireAcrossARestart : public StationsTest {
       fire.RestoreData(text);
     });
   }
+  // The saved record with `count` units in its input slot.
+  std::string WithInputCount(int32_t count) {
+    SmeltingStationDto record;
+    std::vector<std::string> problems;
+    EXPECT_TRUE(ReadStationRecord(Saved(), record, problems));
+    record.InputItem->itemCount = count;
+    return StationRecordText(record);
+  }
   // The record with its saved time moved by `seconds`.
   static std::string Shifted(const std::string& text, double seconds) {
     SmeltingStationDto record;
@@ -279,6 +314,26 @@ TEST_F(CampfireAcrossARestart, WithTheClockBeforeTheSavedTimeNothingIsMadeAndNot
   EXPECT_EQ(StationScene::Content(fire.InputHolder()), "Meat 3");
   EXPECT_EQ(StationScene::Content(fire.FuelHolder()), "Log 5");
   EXPECT_NEAR(StationScene::Left(fire.InputHolder(), "Burn Time"), 4, 1e-3);
+}
+
+// Saved again before its first frame (the game quit at once), the station writes the record it
+// was handed, stamp and all: nothing is lost, and the time away is still to be credited once.
+TEST_F(CampfireAcrossARestart, SavedBeforeItsFirstFrameItKeepsTheRecordItWasHanded) {
+  const std::string text = Shifted(Saved(), -600);
+  BurnableItemInteractable& fire = scene.world.Create("Campfire").AddComponent<BurnableItemInteractable>();
+  fire.m_WorkstationName = "Campfire";
+  fire.RestoreData(text);
+  SmeltingStationDto before;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(ReadStationRecord(text, before, problems));
+  const SmeltingStationDto again = fire.StorageRecord({"Campfire", {2, 1, 3}, {0, 90, 0}});
+  EXPECT_EQ(again.FuelItem, before.FuelItem);
+  EXPECT_EQ(again.InputItem, before.InputItem);
+  EXPECT_EQ(again.BackupTime, before.BackupTime);
+  EXPECT_EQ(again.position, (Vector3Dto{2, 1, 3})) << "where the piece stands now";
+  scene.world.Step(1, 0);
+  EXPECT_EQ(StationScene::Content(fire.OutputHolder()), "Steak 3");
+  EXPECT_GT(fire.StorageRecord({"Campfire", {}, {}}).BackupTime, before.BackupTime);
 }
 
 TEST_F(CampfireAcrossARestart, TheTimeCreditedStopsAtTheCap) {
@@ -311,13 +366,41 @@ TEST_F(CampfireAcrossARestart, AnUnknownSavedItemIsReportedAndTheRestRestored) {
 
 // A record holding more than a slot takes (a stack size lowered since) loses nothing.
 TEST_F(CampfireAcrossARestart, SavedUnitsBeyondTheSlotGoToThePocket) {
-  SmeltingStationDto record;
-  std::vector<std::string> problems;
-  ASSERT_TRUE(ReadStationRecord(Saved(), record, problems));
-  record.InputItem->itemCount = 25;
-  BurnableItemInteractable& fire = Restarted(StationRecordText(record));
+  BurnableItemInteractable& fire = Restarted(WithInputCount(25));
   EXPECT_EQ(StationScene::Content(fire.InputHolder()), "Meat 20");
   EXPECT_EQ(scene.pocket->GetItemCount("Meat"), 5);
+}
+
+// With the pocket full too, the rest lies as pickups at the player's feet (beside the fire when
+// there is no player), in stacks the item allows, with nothing lost.
+TEST_F(CampfireAcrossARestart, SavedUnitsThatFitNowhereLieAtThePlayersFeet) {
+  for (const bool withPlayer : {true, false}) {
+    SCOPED_TRACE(withPlayer ? "with a player" : "without a player");
+    for (const auto& holder : scene.pocket->ItemHolders()) holder->SetItem(scene.Item("Plank", 20));
+    GameObject* player = nullptr;
+    if (withPlayer) {
+      player = &scene.world.Create("Player");
+      player->AddComponent<PlayerEventHandler>();
+      player->GetTransform().SetPosition({30, 0, 30});
+    }
+    BurnableItemInteractable& fire = Restarted(WithInputCount(45));
+    EXPECT_EQ(StationScene::Content(fire.InputHolder()), "Meat 20");
+    EXPECT_EQ(scene.pocket->GetItemCount("Meat"), 0);
+    const Vector3 near = player ? player->GetTransform().Position() : fire.GetTransform().Position();
+    std::vector<int32_t> stacks;
+    for (ItemPickup* pickup : scene.world->FindObjectsOfType<ItemPickup>()) {
+      ASSERT_NE(pickup->ItemToAdd(), nullptr);
+      EXPECT_EQ(pickup->ItemToAdd()->Name(), "Meat");
+      EXPECT_LT(glm::distance(pickup->GetTransform().Position(), near), 2.f);
+      stacks.push_back(pickup->ItemToAdd()->CurrentInStack());
+      pickup->Object().Destroy();
+    }
+    std::sort(stacks.begin(), stacks.end());
+    EXPECT_EQ(stacks, (std::vector<int32_t>{5, 20}));
+    scene.world->Destroy(fire.Object());
+    if (player) scene.world->Destroy(*player);
+    scene.world.Step(1, 0);
+  }
 }
 
 TEST_F(StationsTest, ARackComesBackWithTheBatchesOfTheTimeAway) {
