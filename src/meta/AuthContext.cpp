@@ -143,6 +143,7 @@ DROVANEL_VIEW_CONTEXT(AuthContext);
 AuthContext::AuthContext(Component& site) : ViewContext(site) {
   Expose("ShowError", _showError);
   Command("AuthCmd", [this] { AuthCmd(); });
+  Command("OfflineCmd", [this] { OfflineCmd(); });
   if (const std::optional<std::string> text = AppModel::ResourceManager().LoadTextAsset(AuthSettings::RESOURCE))
     _settings = ReadAuthSettings(*text);
 
@@ -155,11 +156,18 @@ AuthContext::AuthContext(Component& site) : ViewContext(site) {
   }
   if (LocalStorage::GetBool(AUTH_VERIFIED_KEY, false)) {
     _completed = true;
-    if (World* world = GetWorld()) world->Scenes().LoadSceneAsync(LOAD_SCENE);
+    LeaveScreen();
     return;
   }
   SignIn();
 }
+
+namespace {
+Routine C_GoOfflineAfter(AuthContext* screen, float seconds) {
+  co_await Wait(seconds);
+  screen->OfflineCmd();
+}
+}  // namespace
 
 AuthContext::~AuthContext() {
   // The game's own service goes first: an answer it had not given yet never comes.
@@ -202,8 +210,29 @@ std::string AuthContext::Password() {
 
 void AuthContext::AuthCmd() {
   if (_completed) return;
+  StopRoutine(_offlineTimer);
   _showError.Set(false);
   SignIn();
+}
+
+void AuthContext::OfflineCmd() {
+  if (_completed) return;
+  _completed = true;
+  _offline = true;
+  StopRoutine(_offlineTimer);
+  Logger().Info("Playing offline: the device signs in at a later start");
+  LeaveScreen();
+}
+
+void AuthContext::Fail() {
+  if (_completed) return;
+  _showError.Set(true);
+  StopRoutine(_offlineTimer);
+  _offlineTimer = StartRoutine(C_GoOfflineAfter(this, OFFLINE_AFTER_SECONDS));
+}
+
+void AuthContext::LeaveScreen() {
+  if (World* world = GetWorld()) world->Scenes().LoadSceneAsync(LOAD_SCENE);
 }
 
 IAuthClient* AuthContext::Client() {
@@ -224,12 +253,14 @@ void AuthContext::SignIn() {
   } catch (const std::exception& e) {
     Unexpect();
     Logger().Err(e.what());
+    Fail();
   }
 }
 
 void AuthContext::OnDependencies(DependencyStatus status) {
   if (status != DependencyStatus::Available) {
     Logger().ErrF("Could not resolve all Firebase dependencies: {0}", std::string(DependencyStatusName(status)));
+    Fail();
     return;
   }
   try {
@@ -244,6 +275,7 @@ void AuthContext::OnDependencies(DependencyStatus status) {
   } catch (const std::exception& e) {
     Unexpect();
     Logger().Err(e.what());
+    Fail();
   }
 }
 
@@ -264,6 +296,7 @@ void AuthContext::OnSignIn(const AuthTaskResult& result) {
   } catch (const std::exception& e) {
     Unexpect();
     Logger().Err(e.what());
+    Fail();
   }
 }
 
@@ -273,7 +306,7 @@ void AuthContext::OnCreate(const AuthTaskResult& result) {
     return;
   }
   Logger().Err("Failed to auth");
-  _showError.Set(true);
+  Fail();
 }
 
 void AuthContext::Complete() {
@@ -282,7 +315,7 @@ void AuthContext::Complete() {
   Logger().Info("Auth ok");
   LocalStorage::SetBool(AUTH_VERIFIED_KEY, true);
   Saves::RequestSave("device signed in");
-  if (World* world = GetWorld()) world->Scenes().LoadSceneAsync(LOAD_SCENE);
+  LeaveScreen();
 }
 
 }  // namespace drovanel
