@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/AppModel.h"
+#include "app/NetworkUtils.h"
 #include "config/ResourceManager.h"
 #include "core/RoutineLauncher.h"
 #include "core/SaveRequests.h"
@@ -18,6 +19,7 @@
 #include "platform/scene/World.h"
 #include "platform/system/AppInfo.h"
 #include "platform/ui/binding/ContextScope.h"
+#include "services/HttpAuthProvider.h"
 #include "storage/LocalStorage.h"
 
 namespace drovanel {
@@ -100,6 +102,14 @@ AuthSettings ReadAuthSettings(std::string_view text) {
       settings.emailDomain = value;
     } else {
       problem("emailDomain", "an at sign and a domain name, such as \"@players.example.org\"");
+    }
+  }
+  if (const json::Json* provider = json::Find(*document, "provider")) {
+    const std::string value = provider->is_string() ? provider->get<std::string>() : std::string();
+    if (value == "local" || value == "http") {
+      settings.provider = value == "http" ? AuthSettings::Provider::Http : AuthSettings::Provider::Local;
+    } else {
+      problem("provider", "\"local\" or \"http\"");
     }
   }
   const json::Json* service = json::Find(*document, "localService");
@@ -238,7 +248,14 @@ void AuthContext::LeaveScreen() {
 IAuthClient* AuthContext::Client() {
   if (World* world = GetWorld())
     if (IAuthClient* client = world->Services().Find<IAuthClient>()) return client;
-  if (!_ownClient) _ownClient = std::make_unique<LocalAuthProvider>(_settings.localService, StoredAccounts());
+  if (_ownClient) return _ownClient.get();
+  if (_settings.provider == AuthSettings::Provider::Http) {
+    const std::string& server = NetworkUtils::ServerOverride().empty() ? AppModel::GameState().OutGameConfig().apiServer
+                                                                       : NetworkUtils::ServerOverride();
+    _ownClient = std::make_unique<HttpAuthProvider>(server);
+  } else {
+    _ownClient = std::make_unique<LocalAuthProvider>(_settings.localService, StoredAccounts());
+  }
   return _ownClient.get();
 }
 

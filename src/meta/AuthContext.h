@@ -15,7 +15,11 @@ class IAuthClient;
 // accounts and how the game's own account service behaves.
 struct AuthSettings {
   static constexpr const char* RESOURCE = "AuthSettings";
+  enum class Provider { Local, Http };
   std::string emailDomain = "@players.drovanel.invalid";
+  // "local": the game's own service (the default); "http": the game's server ("apiServer", or
+  // the run's --config-server).
+  Provider provider = Provider::Local;
   LocalAuthSettings localService;
 };
 // Reads `text`; problems are logged once each (naming the file and key) and their defaults kept.
@@ -36,9 +40,8 @@ AuthSettings ReadAuthSettings(std::string_view text);
 // to "LoadScene" without the account; left alone, the screen goes on offline by itself after
 // OFFLINE_AFTER_SECONDS. Playing offline stores nothing: the next start signs in again.
 //
-// The service is the world's IAuthClient, or else the game's own provider made from the
-// settings. Its answers arrive on its thread and are handed to the frame loop through the
-// routine launcher; an answer that comes after the screen has gone is dropped.
+// The service is the world's IAuthClient, or else the provider the settings name. Its answers arrive on its thread and
+// are handed to the frame loop through the routine launcher; an answer that comes after the screen has gone is dropped.
 class AuthContext : public ViewContext {
  public:
   static constexpr const char* AUTH_ID_KEY = "auth_id";

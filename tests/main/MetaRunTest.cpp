@@ -4,9 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <vector>
 #include <string>
 
 #include "main/GameProcess.h"
+#include "platform/json/Json.h"
+#include "platform/net/LocalHttpServer.h"
 #include "testkit/TempDir.h"
 
 namespace drovanel {
@@ -22,6 +26,12 @@ class MetaRunTest : public ::testing::Test {
            "' --config-server http://127.0.0.1:9 " + extra;
   }
   std::string Prefs(const std::string& extra) { return "prefs --data-dir '" + data.Path() + "' " + extra; }
+  // Whether the store says the device signed in (a flag is kept as the number 1).
+  bool Verified() {
+    const RunResult get = Drovanel(Prefs("get auth_verified"));
+    return get.exitCode == 0 && get.output.find_first_not_of(" \n") != std::string::npos &&
+           get.output.substr(get.output.find_first_not_of(" \n"), 1) == "1";
+  }
   testing::TempDir data;
 };
 
@@ -40,8 +50,43 @@ TEST_F(MetaRunTest, AFirstStartWithoutTheAccountServiceGoesOnOffline) {
   EXPECT_TRUE(run.Has("[AuthContext]: Playing offline")) << run.output;
   EXPECT_FALSE(run.Has("Auth ok")) << run.output;
   EXPECT_TRUE(run.Has("Activated scene \"GameSceneDrovanelIsland\"")) << run.output;
-  const RunResult verified = Drovanel(Prefs("get auth_verified"));
-  EXPECT_FALSE(verified.Has("true")) << verified.output;
+  EXPECT_FALSE(Verified()) << "the next start signs in";
+}
+
+// With the game's server as the account service, a first start is refused at sign-in (no account
+// yet), makes the account and goes on; the password travels to the server and into no log line.
+TEST_F(MetaRunTest, AFirstStartMakesItsAccountAtTheGamesServer) {
+  testing::LocalHttpServer server;
+  std::mutex mutex;
+  std::vector<std::string> asked, passwords;
+  for (const char* path : {"/api/auth/signin", "/api/auth/signup"})
+    server.Routes().Post(path, [&, path](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex);
+      asked.emplace_back(path);
+      if (const std::optional<json::Json> body = json::Parse(req.body))
+        if (const json::Json* password = json::Find(*body, "password"); password && password->is_string())
+          passwords.push_back(password->get<std::string>());
+      const bool signUp = std::string(path) == "/api/auth/signup";
+      res.status = signUp ? 200 : 401;
+      res.set_content(signUp ? R"({"ok": true})" : R"({"ok": false, "error": "no such user"})", "application/json");
+    });
+  ASSERT_TRUE(server.Start());
+  testing::TempDir content;
+  std::filesystem::copy(DROVANEL_GAME_CONTENT_DIR, content.Path(), std::filesystem::copy_options::recursive);
+  std::ofstream(content.Path() + "/AuthSettings.json") << R"({"provider": "http"})";
+  ASSERT_EQ(Drovanel(Prefs("set ostrik_show_intro bool false")).exitCode, 0);
+
+  const RunResult run = Drovanel("--headless --content-dir '" + content.Path() + "' --data-dir '" + data.Path() +
+                                 "' --config-server " + server.Url("") + " --seconds 4");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(run.Has("[AuthContext]: Auth ok")) << run.output;
+  EXPECT_TRUE(run.Has("Activated scene \"GameSceneDrovanelIsland\"")) << run.output;
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(asked, (std::vector<std::string>{"/api/auth/signin", "/api/auth/signup"}));
+  ASSERT_EQ(passwords.size(), 2u);
+  EXPECT_EQ(passwords[0].size(), 64u);
+  EXPECT_FALSE(run.Has(passwords[0])) << "the password is never logged";
+  EXPECT_TRUE(Verified());
 }
 
 // On a fresh data folder the autoplay declines the tutorial, the calendar opens once its video has

@@ -250,6 +250,8 @@ TEST(AuthSettingsTest, BadSettingsAreReportedAndTheirDefaultsKept) {
       {R"({"localService": {"answerSeconds": -1}})", "localService.answerSeconds: expected seconds"},
       {R"({"localService": {"dependencyStatus": "Fine"}})", "localService.dependencyStatus: expected a status"},
       {R"({"localService": {"failedSignIns": 2.5}})", "localService.failedSignIns: expected a whole number"},
+      {R"({"provider": "firebase"})", "AuthSettings.json: provider: expected \"local\" or \"http\""},
+      {R"({"provider": 1})", "provider: expected"},
   };
   const AuthSettings defaults;
   for (const Case& c : cases) {
@@ -260,11 +262,13 @@ TEST(AuthSettingsTest, BadSettingsAreReportedAndTheirDefaultsKept) {
     EXPECT_EQ(read.localService.answerSeconds, defaults.localService.answerSeconds) << c.text;
     EXPECT_EQ(read.localService.failedSignIns, 0) << c.text;
     EXPECT_EQ(read.localService.dependencyStatus, DependencyStatus::Available) << c.text;
+    EXPECT_EQ(read.provider, AuthSettings::Provider::Local) << c.text;
   }
   const AuthSettings good = ReadAuthSettings(
-      R"({"emailDomain": "@isle.example.org", "localService": {"answerSeconds": 0.5, "failedSignIns": 3,
+      R"({"emailDomain": "@isle.example.org", "provider": "http", "localService": {"answerSeconds": 0.5, "failedSignIns": 3,
           "dependencyStatus": "UnavailableOther"}})");
   EXPECT_EQ(good.emailDomain, "@isle.example.org");
+  EXPECT_EQ(good.provider, AuthSettings::Provider::Http);
   EXPECT_EQ(good.localService.answerSeconds, 0.5);
   EXPECT_EQ(good.localService.failedSignIns, 3);
   EXPECT_EQ(good.localService.dependencyStatus, DependencyStatus::UnavailableOther);
