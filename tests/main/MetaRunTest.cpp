@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <vector>
 #include <string>
@@ -76,17 +77,32 @@ TEST_F(MetaRunTest, AFirstStartMakesItsAccountAtTheGamesServer) {
   std::ofstream(content.Path() + "/AuthSettings.json") << R"({"provider": "http"})";
   ASSERT_EQ(Drovanel(Prefs("set ostrik_show_intro bool false")).exitCode, 0);
 
-  const RunResult run = Drovanel("--headless --content-dir '" + content.Path() + "' --data-dir '" + data.Path() +
-                                 "' --config-server " + server.Url("") + " --seconds 4");
+  const std::string game = "--headless --content-dir '" + content.Path() + "' --config-server " + server.Url("") +
+                           " --seconds 4 --data-dir ";
+  const RunResult run = Drovanel(game + "'" + data.Path() + "'");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(run.Has("[AuthContext]: Auth ok")) << run.output;
   EXPECT_TRUE(run.Has("Activated scene \"GameSceneDrovanelIsland\"")) << run.output;
-  std::lock_guard lock(mutex);
-  EXPECT_EQ(asked, (std::vector<std::string>{"/api/auth/signin", "/api/auth/signup"}));
-  ASSERT_EQ(passwords.size(), 2u);
-  EXPECT_EQ(passwords[0].size(), 64u);
-  EXPECT_FALSE(run.Has(passwords[0])) << "the password is never logged";
   EXPECT_TRUE(Verified());
+  // Another fresh data folder on the same machine: the same account name, another password.
+  testing::TempDir other;
+  ASSERT_EQ(Drovanel(game + "'" + other.Path() + "'").exitCode, 0);
+
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"/api/auth/signin", "/api/auth/signup", "/api/auth/signin", "/api/auth/signup"}));
+  ASSERT_EQ(passwords.size(), 4u);
+  EXPECT_EQ(passwords[0].size(), 64u);
+  EXPECT_EQ(passwords[0], passwords[1]) << "the sign-up uses the password the sign-in tried";
+  EXPECT_NE(passwords[2], passwords[0]) << "each data folder has a secret of its own";
+  EXPECT_FALSE(run.Has(passwords[0])) << "the password is never logged";
+  // Nor kept anywhere in the data folder (the store, the analytics outbox, the saves).
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data.Path())) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream file(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find(passwords[0]), std::string::npos) << entry.path();
+  }
 }
 
 // On a fresh data folder the autoplay declines the tutorial, the calendar opens once its video has
