@@ -1,6 +1,8 @@
 #include "services/HttpAuthProvider.h"
 
+#include <cctype>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "platform/json/Json.h"
@@ -9,6 +11,30 @@
 #include "platform/system/DelayedTaskThread.h"
 
 namespace drovanel {
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// An https address, or an http one on this machine: the password never crosses a network in
+// the clear.
+bool IsSafeAddress(std::string_view address) {
+  if (!address::IsWeb(address)) return false;
+  const std::string lower = Lower(address);
+  if (lower.rfind("https://", 0) == 0) return true;
+  for (std::string_view host : {"http://127.0.0.1", "http://localhost", "http://[::1]"}) {
+    if (lower.rfind(host, 0) != 0) continue;
+    const size_t end = host.size();
+    if (end == lower.size() || lower[end] == ':' || lower[end] == '/' || lower[end] == '?') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 AuthTaskResult ReadAuthAnswer(const HttpResponse& response) {
   AuthTaskResult result;
   result.IsFaulted = true;
@@ -55,7 +81,7 @@ HttpAuthProvider::~HttpAuthProvider() { _thread.reset(); }
 void HttpAuthProvider::CheckAndFixDependencies(StatusCallback done) {
   if (!done) throw std::runtime_error("CheckAndFixDependencies needs a callback");
   const DependencyStatus status =
-      address::IsWeb(_apiServer) ? DependencyStatus::Available : DependencyStatus::UnavailableInvalid;
+      IsSafeAddress(_apiServer) ? DependencyStatus::Available : DependencyStatus::UnavailableInvalid;
   _thread->Post(0, [done = std::move(done), status] { done(status); });
 }
 
@@ -72,7 +98,7 @@ void HttpAuthProvider::CreateUserWithEmailAndPassword(const std::string& email, 
 void HttpAuthProvider::Send(const char* path, const std::string& email, const std::string& password,
                             TaskCallback done) {
   if (!done) throw std::runtime_error("an account request needs a callback");
-  if (!address::IsWeb(_apiServer)) throw std::runtime_error("the account service has no web address");
+  if (!IsSafeAddress(_apiServer)) throw std::runtime_error("the account service has no usable address");
   json::Json body = json::Json::object();
   body["email"] = email;
   body["password"] = password;

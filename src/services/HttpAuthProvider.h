@@ -14,7 +14,9 @@ class DelayedTaskThread;
 // "{apiServer}/api/auth/signup". A request succeeds only when the server answers 2xx with a JSON
 // object whose "ok" is true; a server that is down, too slow (the options' timeouts), answers
 // another status, or answers something else faults the request, its error naming why (never the
-// password or the body). The dependencies are available when the address is an http or https one.
+// password or the body). The dependencies are available when the address is an https one, or an
+// http one on this machine (127.0.0.1, localhost, [::1]): the password never crosses a network in
+// the clear, so any other address leaves the service unavailable (UnavailableInvalid).
 //
 // Requests run one after another on the provider's own thread, as a hosted service's client
 // library's do, and answer there. Destroying the provider waits for a request under way (at most

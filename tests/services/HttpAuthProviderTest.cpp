@@ -139,10 +139,16 @@ TEST(HttpAuthAnswerTest, AServerThatIsDownOrTooSlowFaultsTheRequest) {
   }
 }
 
-TEST(HttpAuthAnswerTest, OnlyAWebAddressMakesTheServiceAvailable) {
+// The password goes out only encrypted, or to this machine.
+TEST(HttpAuthAnswerTest, OnlyAnEncryptedOrLocalAddressMakesTheServiceAvailable) {
   const std::pair<const char*, DependencyStatus> cases[] = {
       {"http://127.0.0.1:9", DependencyStatus::Available},
+      {"HTTP://localhost/base", DependencyStatus::Available},
+      {"http://[::1]:8080", DependencyStatus::Available},
       {"https://accounts.example.org/base", DependencyStatus::Available},
+      {"http://accounts.example.org", DependencyStatus::UnavailableInvalid},
+      {"http://localhost.example.org", DependencyStatus::UnavailableInvalid},
+      {"http://127.0.0.100", DependencyStatus::UnavailableInvalid},
       {"", DependencyStatus::UnavailableInvalid},
       {"ftp://accounts.example.org", DependencyStatus::UnavailableInvalid},
   };
