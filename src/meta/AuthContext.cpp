@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/AppModel.h"
+#include "app/NetworkUtils.h"
 #include "config/ResourceManager.h"
 #include "core/RoutineLauncher.h"
 #include "core/SaveRequests.h"
@@ -18,6 +19,7 @@
 #include "platform/scene/World.h"
 #include "platform/system/AppInfo.h"
 #include "platform/ui/binding/ContextScope.h"
+#include "services/HttpAuthProvider.h"
 #include "storage/LocalStorage.h"
 
 namespace drovanel {
@@ -87,7 +89,7 @@ AuthSettings ReadAuthSettings(std::string_view text) {
   const std::optional<json::Json> document = json::Parse(text, &error);
   if (!document || !document->is_object()) {
     AuthContextLog().ErrF("{0}: expected an object ({1}); the built-in sign-in settings are used", file,
-                          error.empty() ? std::string("not an object") : error);
+                  error.empty() ? std::string("not an object") : error);
     return settings;
   }
   auto problem = [&](std::string_view key, std::string_view expected) {
@@ -100,6 +102,14 @@ AuthSettings ReadAuthSettings(std::string_view text) {
       settings.emailDomain = value;
     } else {
       problem("emailDomain", "an at sign and a domain name, such as \"@players.example.org\"");
+    }
+  }
+  if (const json::Json* provider = json::Find(*document, "provider")) {
+    const std::string value = provider->is_string() ? provider->get<std::string>() : std::string();
+    if (value == "local" || value == "http") {
+      settings.provider = value == "http" ? AuthSettings::Provider::Http : AuthSettings::Provider::Local;
+    } else {
+      problem("provider", "\"local\" or \"http\"");
     }
   }
   const json::Json* service = json::Find(*document, "localService");
@@ -143,6 +153,7 @@ DROVANEL_VIEW_CONTEXT(AuthContext);
 AuthContext::AuthContext(Component& site) : ViewContext(site) {
   Expose("ShowError", _showError);
   Command("AuthCmd", [this] { AuthCmd(); });
+  Command("OfflineCmd", [this] { OfflineCmd(); });
   if (const std::optional<std::string> text = AppModel::ResourceManager().LoadTextAsset(AuthSettings::RESOURCE))
     _settings = ReadAuthSettings(*text);
 
@@ -155,11 +166,18 @@ AuthContext::AuthContext(Component& site) : ViewContext(site) {
   }
   if (LocalStorage::GetBool(AUTH_VERIFIED_KEY, false)) {
     _completed = true;
-    if (World* world = GetWorld()) world->Scenes().LoadSceneAsync(LOAD_SCENE);
+    LeaveScreen();
     return;
   }
   SignIn();
 }
+
+namespace {
+Routine C_GoOfflineAfter(AuthContext* screen, float seconds) {
+  co_await Wait(seconds);
+  screen->OfflineCmd();
+}
+}  // namespace
 
 AuthContext::~AuthContext() {
   // The game's own service goes first: an answer it had not given yet never comes.
@@ -188,8 +206,7 @@ std::string AuthContext::Email() const { return LocalStorage::GetString(AUTH_ID_
 std::string AuthContext::Password() {
   std::string secret = LocalStorage::GetString(AUTH_SECRET_KEY, "");
   if (!IsLowerHex(secret, 2 * SECRET_BYTES)) {
-    if (!secret.empty())
-      AuthContextLog().ErrF("The stored {0} is damaged; this device gets a new one", AUTH_SECRET_KEY);
+    if (!secret.empty()) AuthContextLog().ErrF("The stored {0} is damaged; this device gets a new one", AUTH_SECRET_KEY);
     const crypto::Bytes bytes = crypto::RandomBytes(SECRET_BYTES);
     if (bytes.size() != SECRET_BYTES) throw std::runtime_error("the system's random source gave no secret");
     secret = Hex(bytes);
@@ -203,14 +220,42 @@ std::string AuthContext::Password() {
 
 void AuthContext::AuthCmd() {
   if (_completed) return;
+  StopRoutine(_offlineTimer);
   _showError.Set(false);
   SignIn();
+}
+
+void AuthContext::OfflineCmd() {
+  if (_completed) return;
+  _completed = true;
+  _offline = true;
+  StopRoutine(_offlineTimer);
+  AuthContextLog().Info("Playing offline: the device signs in at a later start");
+  LeaveScreen();
+}
+
+void AuthContext::Fail() {
+  if (_completed) return;
+  _showError.Set(true);
+  StopRoutine(_offlineTimer);
+  _offlineTimer = StartRoutine(C_GoOfflineAfter(this, OFFLINE_AFTER_SECONDS));
+}
+
+void AuthContext::LeaveScreen() {
+  if (World* world = GetWorld()) world->Scenes().LoadSceneAsync(LOAD_SCENE);
 }
 
 IAuthClient* AuthContext::Client() {
   if (World* world = GetWorld())
     if (IAuthClient* client = world->Services().Find<IAuthClient>()) return client;
-  if (!_ownClient) _ownClient = std::make_unique<LocalAuthProvider>(_settings.localService, StoredAccounts());
+  if (_ownClient) return _ownClient.get();
+  if (_settings.provider == AuthSettings::Provider::Http) {
+    const std::string& server = NetworkUtils::ServerOverride().empty() ? AppModel::GameState().OutGameConfig().apiServer
+                                                                       : NetworkUtils::ServerOverride();
+    _ownClient = std::make_unique<HttpAuthProvider>(server);
+  } else {
+    _ownClient = std::make_unique<LocalAuthProvider>(_settings.localService, StoredAccounts());
+  }
   return _ownClient.get();
 }
 
@@ -225,13 +270,14 @@ void AuthContext::SignIn() {
   } catch (const std::exception& e) {
     Unexpect();
     AuthContextLog().Err(e.what());
+    Fail();
   }
 }
 
 void AuthContext::OnDependencies(DependencyStatus status) {
   if (status != DependencyStatus::Available) {
-    AuthContextLog().ErrF("Could not resolve all Firebase dependencies: {0}",
-                          std::string(DependencyStatusName(status)));
+    AuthContextLog().ErrF("Could not resolve all Firebase dependencies: {0}", std::string(DependencyStatusName(status)));
+    Fail();
     return;
   }
   try {
@@ -246,6 +292,7 @@ void AuthContext::OnDependencies(DependencyStatus status) {
   } catch (const std::exception& e) {
     Unexpect();
     AuthContextLog().Err(e.what());
+    Fail();
   }
 }
 
@@ -266,6 +313,7 @@ void AuthContext::OnSignIn(const AuthTaskResult& result) {
   } catch (const std::exception& e) {
     Unexpect();
     AuthContextLog().Err(e.what());
+    Fail();
   }
 }
 
@@ -275,7 +323,7 @@ void AuthContext::OnCreate(const AuthTaskResult& result) {
     return;
   }
   AuthContextLog().Err("Failed to auth");
-  _showError.Set(true);
+  Fail();
 }
 
 void AuthContext::Complete() {
@@ -284,7 +332,7 @@ void AuthContext::Complete() {
   AuthContextLog().Info("Auth ok");
   LocalStorage::SetBool(AUTH_VERIFIED_KEY, true);
   Saves::RequestSave("device signed in");
-  if (World* world = GetWorld()) world->Scenes().LoadSceneAsync(LOAD_SCENE);
+  LeaveScreen();
 }
 
 }  // namespace drovanel

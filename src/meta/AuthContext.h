@@ -15,7 +15,11 @@ class IAuthClient;
 // accounts and how the game's own account service behaves.
 struct AuthSettings {
   static constexpr const char* RESOURCE = "AuthSettings";
+  enum class Provider { Local, Http };
   std::string emailDomain = "@players.drovanel.invalid";
+  // "local": the game's own service (the default); "http": the game's server ("apiServer", or
+  // the run's --config-server).
+  Provider provider = Provider::Local;
   LocalAuthSettings localService;
 };
 // Reads `text`; problems are logged once each (naming the file and key) and their defaults kept.
@@ -31,9 +35,13 @@ AuthSettings ReadAuthSettings(std::string_view text);
 // the account is created; success logs "Auth ok", stores the flag and loads "LoadScene".
 // A failed creation shows the error (ShowError) and `AuthCmd` tries again.
 //
-// The service is the world's IAuthClient, or else the game's own provider made from the
-// settings. Its answers arrive on its thread and are handed to the frame loop through the
-// routine launcher; an answer that comes after the screen has gone is dropped.
+// Whenever the service cannot be used (its dependencies are unavailable, a request cannot even
+// start, the account cannot be made) the error offers both a retry and `OfflineCmd`, which goes on
+// to "LoadScene" without the account; left alone, the screen goes on offline by itself after
+// OFFLINE_AFTER_SECONDS. Playing offline stores nothing: the next start signs in again.
+//
+// The service is the world's IAuthClient, or else the provider the settings name. Its answers arrive on its thread and
+// are handed to the frame loop through the routine launcher; an answer that comes after the screen has gone is dropped.
 class AuthContext : public ViewContext {
  public:
   static constexpr const char* AUTH_ID_KEY = "auth_id";
@@ -41,6 +49,7 @@ class AuthContext : public ViewContext {
   static constexpr const char* AUTH_SECRET_KEY = "auth_secret";
   static constexpr const char* ACCOUNTS_KEY = "local_auth_accounts";
   static constexpr const char* LOAD_SCENE = "LoadScene";
+  static constexpr float OFFLINE_AFTER_SECONDS = 15.f;
 
   explicit AuthContext(Component& site);
   ~AuthContext() override;
@@ -48,7 +57,10 @@ class AuthContext : public ViewContext {
   static std::string GetMD5Hash(std::string_view text);
 
   void AuthCmd();
+  void OfflineCmd();
   bool ShowError() const { return _showError.Get(); }
+  // The game went on without an account this time.
+  bool Offline() const { return _offline; }
 
   // The e-mail and password of this device's account (built on demand, never stored).
   std::string Email() const;
@@ -65,6 +77,9 @@ class AuthContext : public ViewContext {
 
  private:
   void Complete();
+  // The service cannot be used now: the error with its retry and the way on offline.
+  void Fail();
+  void LeaveScreen();
   IAuthClient* Client();
 
   void Expect();
@@ -77,6 +92,8 @@ class AuthContext : public ViewContext {
   AuthSettings _settings;
   std::unique_ptr<IAuthClient> _ownClient;
   bool _completed = false;
+  bool _offline = false;
+  RoutineHandle _offlineTimer;
 };
 
 }  // namespace drovanel

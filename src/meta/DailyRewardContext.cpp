@@ -61,13 +61,14 @@ DailyRewardContext::DailyRewardContext(Component& site) : ViewContext(site) {
     tile->Id = _items[i].Id;
     _rewardItems.Add(std::move(tile));
   }
-  // While the first-run tutorial is still to come the calendar stays closed.
-  if (!RpgData::ShowTutorial() && !_items.empty()) StartRoutine(C_Availability());
+  if (!_items.empty()) StartRoutine(C_Availability());
 }
 
 DailyRewardContext::~DailyRewardContext() = default;
 
 Routine DailyRewardContext::C_Availability() {
+  // While the first-run tutorial is still to come the calendar stays closed.
+  while (RpgData::ShowTutorial()) co_await Wait(POLL_INTERVAL);
   co_await Wait(FIRST_CHECK_DELAY);
   // The calendar opens only with a video ready, so doubling is always possible.
   while (!AppModel::AdController().IsRewardedVideoLoaded()) co_await Wait(POLL_INTERVAL);

@@ -42,6 +42,9 @@ class RewardItemContext : public ViewContext {
 // whole day has passed since the last claim: the next day of the streak is on offer, or day 1 when
 // a day was missed or the last day was claimed last. Claiming (or claiming doubled through a
 // rewarded video) stores the claim and raises OnDailyRewardClaimed; the screen closes 2 s later.
+// While the first-run tutorial is still to come it stays closed; once the tutorial has ended
+// (done or declined) the calendar looks for a due day on the same island, as it would at the next
+// start.
 //
 // Days are counted on the offline clock (OfflineClock), which never runs backwards: a clock turned
 // back offers nothing until the real time has passed the latest time the game saw, so no day is

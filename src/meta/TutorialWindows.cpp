@@ -123,6 +123,9 @@ void IntroTutorialWindow::Awake() {
   if (Button* no = m_noButton.Get()) _noToken = no->OnClick().AddListener([this] { OnClick(false); });
 }
 
+Button* IntroTutorialWindow::YesButton() const { return m_yesButton.Get(); }
+Button* IntroTutorialWindow::NoButton() const { return m_noButton.Get(); }
+
 void IntroTutorialWindow::OnDestroy() {
   if (Button* yes = m_yesButton.Get()) yes->OnClick().RemoveListener(_yesToken);
   if (Button* no = m_noButton.Get()) no->OnClick().RemoveListener(_noToken);

@@ -76,6 +76,8 @@ class IntroTutorialWindow : public TutorialWindow {
   DROVANEL_COMPONENT_CLASS(IntroTutorialWindow, TutorialWindow)
  public:
   void OnClick(bool showTutorial);
+  Button* YesButton() const;
+  Button* NoButton() const;
   static void Register(ComponentRegistry& registry);
 
  protected:

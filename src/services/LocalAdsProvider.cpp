@@ -10,7 +10,7 @@
 #include "core/RoutineLauncher.h"
 #include "core/Services.h"
 #include "core/log/ClassLogger.h"
-#include "platform/system/DelayedTaskThread.h"
+#include "services/GameTimeNetwork.h"
 #include "services/RetryBackoff.h"
 
 namespace drovanel {
@@ -184,7 +184,7 @@ LocalAdsProvider::LocalAdsProvider(const AdConfigDto& config, NetworkThread netw
   _shared->settings = CheckedSettings(config);
   ReadIdentifiers(config, *_shared);
   if (!network) {
-    _ownThread = std::make_unique<DelayedTaskThread>();
+    _ownThread = std::make_unique<GameTimeNetwork>();
     network = [thread = _ownThread.get()](double delay, std::function<void()> task) {
       thread->Post(delay, std::move(task));
     };

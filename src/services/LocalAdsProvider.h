@@ -7,15 +7,15 @@
 
 namespace drovanel {
 
-class DelayedTaskThread;
+class GameTimeNetwork;
 class IAdScreen;
 
 // The game's own ad network, which behaves as a mobile ad network's client does. After Init it
 // keeps one rewarded video and one interstitial loaded: each load answers on the network's
-// thread after "loadSeconds" and may fail (the first "failedLoads" of each kind do). A failed
-// load is tried again after "retrySeconds", doubled with every further failure up to
-// "maxRetrySeconds"; after "maxFailedLoads" failures in a row loading stops until the next
-// rewarded request (which fails "_NotLoaded" and starts loading afresh).
+// thread after "loadSeconds" of the game's clock (GameTimeNetwork) and may fail (the first "failedLoads" of each kind
+// do). A failed load is tried again after "retrySeconds", doubled with every further failure up to "maxRetrySeconds";
+// after "maxFailedLoads" failures in a row loading stops until the next rewarded request (which fails "_NotLoaded" and
+// starts loading afresh).
 //
 // Ads show on the world's IAdScreen: an interstitial for "interstitialSeconds", then it closes;
 // a rewarded video earns its reward when its "rewardedSeconds" countdown ends, and closing it
@@ -31,7 +31,7 @@ class LocalAdsProvider final : public IAdProvider {
   // The screen the ads show on, or null.
   using ScreenSource = std::function<IAdScreen*()>;
 
-  // Without `network` the provider runs a thread of its own; without `screen` it uses the
+  // Without `network` the provider runs a network of its own, timed by the game's clock; without `screen` it uses the
   // running world's IAdScreen service.
   explicit LocalAdsProvider(const AdConfigDto& config, NetworkThread network = {}, ScreenSource screen = {});
   ~LocalAdsProvider() override;
@@ -52,7 +52,7 @@ class LocalAdsProvider final : public IAdProvider {
   // Declared first, destroyed last: the thread below holds tasks that use it.
   std::shared_ptr<Shared> _shared;
   ScreenSource _screen;
-  std::unique_ptr<DelayedTaskThread> _ownThread;
+  std::unique_ptr<GameTimeNetwork> _ownThread;
 };
 
 }  // namespace drovanel

@@ -60,7 +60,8 @@ TEST_F(BuildingTest, AFoundationAndAWallBuiltByScriptStandAgainAfterARestart) {
 }
 
 TEST_F(BuildingTest, WhatTheAutoplayBuiltStandsAgainAfterARestart) {
-  const RunResult built = Drovanel(Game("--autoplay --seconds 95 --seed 1"));
+  // The meta chapter plays first (the tutorial's question comes 8 s in, then the calendar).
+  const RunResult built = Drovanel(Game("--autoplay --seconds 110 --seed 1"));
   ASSERT_EQ(built.exitCode, 0) << built.output;
   EXPECT_NE(built.output.find("autoplay: build: placed Foundation, Wall"), std::string::npos) << built.output;
   const RunResult first = Saved();

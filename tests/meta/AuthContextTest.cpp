@@ -133,18 +133,56 @@ TEST_F(AuthContextTest, AFailedCreationShowsTheErrorAndRetryClearsItFirst) {
   EXPECT_EQ(log.CountContaining("Auth ok"), 1u);
 }
 
-TEST_F(AuthContextTest, UnavailableDependenciesAreLoggedAndNothingElseHappens) {
+// Without the service's dependencies the first start is not stuck: the error offers a retry, which
+// asks the service again, and the way on offline, which stores nothing.
+TEST_F(AuthContextTest, UnavailableDependenciesOfferRetryAndTheWayOnOffline) {
   LocalAuthSettings settings;
   settings.dependencyStatus = DependencyStatus::UnavailableUpdating;
   UseService(settings);
   testing::LogCapture log;
   AuthContext* screen = Screen();
   Answer();
-  EXPECT_TRUE(log.Contains(Console::Level::Error,
-                           "[AuthContext]: Could not resolve all Firebase dependencies: UnavailableUpdating"));
+  const std::string said = "[AuthContext]: Could not resolve all Firebase dependencies: UnavailableUpdating";
+  EXPECT_TRUE(log.Contains(Console::Level::Error, said));
   EXPECT_EQ(service->SignInsAsked(), 0);
-  EXPECT_FALSE(screen->ShowError()) << "no error on screen, no retry offered";
+  EXPECT_TRUE(screen->ShowError()) << "the retry and the way offline are offered";
   EXPECT_FALSE(LoadingSceneAsked());
+
+  ASSERT_TRUE(screen->Invoke("AuthCmd"));
+  EXPECT_FALSE(screen->ShowError());
+  Answer();
+  EXPECT_EQ(log.CountContaining(said), 2u) << "the retry asked the service again";
+  EXPECT_TRUE(screen->ShowError());
+
+  ASSERT_TRUE(screen->Invoke("OfflineCmd"));
+  EXPECT_TRUE(LoadingSceneAsked());
+  EXPECT_TRUE(screen->Offline());
+  EXPECT_FALSE(LocalStorage::GetBool(AuthContext::AUTH_VERIFIED_KEY, false)) << "the next start signs in";
+  EXPECT_TRUE(log.Contains(Console::Level::Info, "Playing offline"));
+}
+
+// A player who does nothing on the error screen still reaches the game; once the service is back,
+// a later start signs the device in.
+TEST_F(AuthContextTest, LeftAloneTheErrorGoesOnOfflineAndALaterStartSignsIn) {
+  LocalAuthSettings settings;
+  settings.dependencyStatus = DependencyStatus::UnavailableMissing;
+  UseService(settings);
+  AuthContext* screen = Screen();
+  Answer();
+  ASSERT_TRUE(screen->ShowError());
+  Seconds(AuthContext::OFFLINE_AFTER_SECONDS - 1);
+  EXPECT_NE(world->Scenes().ActiveSceneName(), "LoadScene") << "the player still has time to retry";
+  Seconds(2);
+  EXPECT_TRUE(LoadingSceneAsked());
+  EXPECT_FALSE(LocalStorage::GetBool(AuthContext::AUTH_VERIFIED_KEY, false));
+
+  UseService();  // the service is back
+  testing::LogCapture log;
+  screen = Screen();
+  Answer();
+  EXPECT_EQ(log.CountContaining("Auth ok"), 1u);
+  EXPECT_TRUE(LocalStorage::GetBool(AuthContext::AUTH_VERIFIED_KEY, false));
+  EXPECT_FALSE(screen->Offline());
 }
 
 // The password is not the digest of the id alone: it takes a random secret of the device, kept
@@ -180,7 +218,7 @@ TEST_F(AuthContextTest, AnAnswerAfterTheScreenHasGoneIsDropped) {
   EXPECT_FALSE(LocalStorage::GetBool(AuthContext::AUTH_VERIFIED_KEY, false));
 }
 
-TEST_F(AuthContextTest, ARequestThatCannotStartIsLoggedAndTheScreenStays) {
+TEST_F(AuthContextTest, ARequestThatCannotStartIsLoggedAndOffersRetryAndOffline) {
   struct Broken : IAuthClient {
     void CheckAndFixDependencies(StatusCallback) override { throw std::runtime_error("the client is not set up"); }
     void SignInWithEmailAndPassword(const std::string&, const std::string&, TaskCallback) override {}
@@ -190,8 +228,11 @@ TEST_F(AuthContextTest, ARequestThatCannotStartIsLoggedAndTheScreenStays) {
   testing::LogCapture log;
   AuthContext* screen = Screen();
   EXPECT_TRUE(log.Contains(Console::Level::Error, "[AuthContext]: the client is not set up"));
-  EXPECT_FALSE(screen->ShowError());
+  EXPECT_TRUE(screen->ShowError());
   EXPECT_FALSE(LoadingSceneAsked());
+  ASSERT_TRUE(screen->Invoke("AuthCmd"));
+  EXPECT_EQ(log.CountContaining("the client is not set up"), 2u);
+  EXPECT_TRUE(screen->ShowError());
 }
 
 // Bad settings: each problem names the file and the key, and that setting keeps its default.
@@ -209,6 +250,8 @@ TEST(AuthSettingsTest, BadSettingsAreReportedAndTheirDefaultsKept) {
       {R"({"localService": {"answerSeconds": -1}})", "localService.answerSeconds: expected seconds"},
       {R"({"localService": {"dependencyStatus": "Fine"}})", "localService.dependencyStatus: expected a status"},
       {R"({"localService": {"failedSignIns": 2.5}})", "localService.failedSignIns: expected a whole number"},
+      {R"({"provider": "firebase"})", "AuthSettings.json: provider: expected \"local\" or \"http\""},
+      {R"({"provider": 1})", "provider: expected"},
   };
   const AuthSettings defaults;
   for (const Case& c : cases) {
@@ -219,11 +262,13 @@ TEST(AuthSettingsTest, BadSettingsAreReportedAndTheirDefaultsKept) {
     EXPECT_EQ(read.localService.answerSeconds, defaults.localService.answerSeconds) << c.text;
     EXPECT_EQ(read.localService.failedSignIns, 0) << c.text;
     EXPECT_EQ(read.localService.dependencyStatus, DependencyStatus::Available) << c.text;
+    EXPECT_EQ(read.provider, AuthSettings::Provider::Local) << c.text;
   }
   const AuthSettings good = ReadAuthSettings(
-      R"({"emailDomain": "@isle.example.org", "localService": {"answerSeconds": 0.5, "failedSignIns": 3,
+      R"({"emailDomain": "@isle.example.org", "provider": "http", "localService": {"answerSeconds": 0.5, "failedSignIns": 3,
           "dependencyStatus": "UnavailableOther"}})");
   EXPECT_EQ(good.emailDomain, "@isle.example.org");
+  EXPECT_EQ(good.provider, AuthSettings::Provider::Http);
   EXPECT_EQ(good.localService.answerSeconds, 0.5);
   EXPECT_EQ(good.localService.failedSignIns, 3);
   EXPECT_EQ(good.localService.dependencyStatus, DependencyStatus::UnavailableOther);

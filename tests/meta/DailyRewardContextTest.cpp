@@ -180,7 +180,7 @@ TEST_F(DailyRewardContextTest, OpensOnlyOnceAVideoIsLoaded) {
   EXPECT_TRUE(calendar->IsEnabled());
 }
 
-TEST_F(DailyRewardContextTest, StaysClosedWhileTheTutorialIsToCome) {
+TEST_F(DailyRewardContextTest, StaysClosedWhileTheTutorialIsToComeAndOpensOnceItEnded) {
   RpgData::SetShowTutorial(true);
   DailyRewardContext* calendar = Calendar();
   ASSERT_TRUE(calendar);
@@ -188,6 +188,13 @@ TEST_F(DailyRewardContextTest, StaysClosedWhileTheTutorialIsToCome) {
   EXPECT_FALSE(calendar->IsEnabled());
   calendar->ClaimCmd();
   EXPECT_TRUE(claims.empty());
+
+  RpgData::SetShowTutorial(false);  // the tutorial ended on this island
+  Seconds(DailyRewardContext::POLL_INTERVAL + DailyRewardContext::FIRST_CHECK_DELAY + 0.5f);
+  EXPECT_TRUE(calendar->IsEnabled());
+  EXPECT_EQ(calendar->CurrentIndex(), 0);
+  calendar->ClaimCmd();
+  EXPECT_EQ(claims.size(), 1u);
 }
 
 TEST_F(DailyRewardContextTest, ClosingWithoutClaimLeavesTheDayForTheNextScreen) {

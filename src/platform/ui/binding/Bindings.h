@@ -61,10 +61,15 @@ class SingleTargetSetter : public PropertyBinding {
   using Value = T;
   Target* TargetComponent() const {
     if (Target* target = _target.Get()) return target;
-    if constexpr (std::is_same_v<Target, GameObject>)
+    if constexpr (std::is_same_v<Target, GameObject>) {
       return nullptr;
-    else
-      return IsAttached() ? GetComponent<Target>() : nullptr;
+    } else {
+      // The one on its own object, looked up once and then held by handle (empty once it is gone).
+      if (Target* own = _own.Get()) return own;
+      Target* own = IsAttached() ? GetComponent<Target>() : nullptr;
+      _own = own;
+      return own;
+    }
   }
   void SetTarget(Ref<Target> target) { _target = target; }
 
@@ -76,6 +81,7 @@ class SingleTargetSetter : public PropertyBinding {
   virtual void SetValue(Target& target, const T& value, bool first) = 0;
 
   Ref<Target> _target;
+  mutable Ref<Target> _own;
 };
 
 // bool -> the target object active (or inactive with `invert`).

@@ -31,19 +31,33 @@ const char* ObservableKindName(ObservableKind kind);
 class IObservable {
  public:
   using ListenerId = uint64_t;
+
   virtual ~IObservable() = default;
   virtual ObservableKind Kind() const = 0;
 
   ListenerId Subscribe(std::function<void()> listener);
   void Unsubscribe(ListenerId id);
-  size_t ListenerCount() const { return _listeners.size(); }
+  size_t ListenerCount() const;
 
  protected:
+  // Tells the listeners without allocating: while they are told, the list keeps its places
+  // (those removed are only marked, those added wait aside) and is put in order afterwards.
   void Notify();
 
  private:
-  std::vector<std::pair<ListenerId, std::function<void()>>> _listeners;
+  struct Entry {
+    ListenerId id = 0;  // 0: removed while the listeners were being told
+    std::function<void()> call;
+  };
+  void Settle();
+
+  std::vector<Entry> _listeners;
+  // Subscribed while the listeners were being told; each kept in a place of its own, so one
+  // being told stays put while others are added.
+  std::vector<std::unique_ptr<Entry>> _added;
   ListenerId _next = 1;
+  int32_t _telling = 0;
+  bool _removedWhileTelling = false;
 };
 
 namespace observable_detail {

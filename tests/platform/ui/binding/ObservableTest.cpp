@@ -50,6 +50,31 @@ TEST(ObservableTest, AListenerRemovedByAnEarlierOneIsNotTold) {
   EXPECT_EQ(second, 0);
 }
 
+// Listeners that change the list while they are told: one that removes itself (its own call must
+// outlive that), one added on the way (told from the next change on), and a change made from
+// within a listener, which tells everyone of that moment (the one just added too) before the first
+// telling goes on.
+TEST(ObservableTest, ListenersMayChangeTheListAndTheValueWhileTheyAreTold) {
+  Observable<double> property;
+  std::vector<std::string> seen;
+  IObservable::ListenerId once = 0;
+  once = property.Subscribe([&] {
+    seen.push_back("once:" + std::to_string(static_cast<int>(property.Get())));
+    property.Unsubscribe(once);
+    property.Subscribe([&] { seen.push_back("late:" + std::to_string(static_cast<int>(property.Get()))); });
+  });
+  property.Subscribe([&] {
+    seen.push_back("echo:" + std::to_string(static_cast<int>(property.Get())));
+    if (property.Get() == 1) property.Set(2);
+  });
+  property.Set(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"once:1", "echo:1", "echo:2", "late:2"}));
+  EXPECT_EQ(property.ListenerCount(), 2u);
+  seen.clear();
+  property.Set(3);
+  EXPECT_EQ(seen, (std::vector<std::string>{"echo:3", "late:3"}));
+}
+
 class Child : public ViewContext {
  public:
   Child() { Expose("Name", name); }
