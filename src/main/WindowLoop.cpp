@@ -1,8 +1,13 @@
 #include "main/WindowLoop.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <memory>
 
+#include "core/RoutineLauncher.h"
 #include "core/SaveRequests.h"
+#include "main/Replay.h"
 
 #include "platform/graphics/Screen.h"
 #include "platform/render/Renderer.h"
@@ -14,7 +19,10 @@ namespace drovanel {
 
 namespace {
 constexpr float SCREENSHOT_FRAME_SECONDS = 1.f / 60.f;
-}
+// Fixed frames: at most this many per drawn frame, and how long each waits for the services.
+constexpr int MAX_FIXED_FRAMES_PER_DRAW = 4;
+constexpr std::chrono::seconds ANSWER_WAIT{2};
+}  // namespace
 
 bool RunWindowLoop(World& world, Window& window, const WindowLoopSettings& settings) {
   const Color sky{0.42f, 0.62f, 0.82f, 1.f};
@@ -24,20 +32,45 @@ bool RunWindowLoop(World& world, Window& window, const WindowLoopSettings& setti
   if (screenshot) window.SetSwapInterval(0);
   bool saved = !screenshot;
   WindowInput input(window);
+  ReplayRecorder* recorder = settings.recorder;
+  if (recorder) input.SetPointerObserver([recorder](const EventSystem::PointerCall& call) { recorder->Pointer(call); });
+  double owed = 0;  // real seconds the fixed frames have not run yet
   window.FrameSeconds();
   while (!stop()) {
     Window::Events events = window.PollEvents();
     input.ApplyCursor();
     if (events.quit) break;
-    if (events.minimized) world.SetPaused(true);
-    if (events.restored && world.IsPaused()) world.SetPaused(false);
+    if (events.minimized) {
+      world.SetPaused(true);
+      if (recorder) recorder->Paused(true);
+    }
+    if (events.restored && world.IsPaused()) {
+      world.SetPaused(false);
+      if (recorder) recorder->Paused(false);
+    }
     // The player may switch away and never come back: what was played reaches the disk.
-    if (events.focusLost && !events.minimized) Saves::SaveNow("focus lost");
+    if (events.focusLost && !events.minimized) {
+      Saves::SaveNow("focus lost");
+      if (recorder) recorder->SaveNow("focus lost");
+    }
     Screen::SetSize(window.DrawableWidth(), window.DrawableHeight());
+    if (recorder) recorder->ScreenSize(window.DrawableWidth(), window.DrawableHeight());
     // The window's clock runs on either way, so a test's frames follow one another like real ones.
     const float measured = window.FrameSeconds();
     const float seconds = settings.frameSeconds ? settings.frameSeconds() : measured;
-    world.Tick(screenshot ? SCREENSHOT_FRAME_SECONDS : seconds);
+    if (settings.fixedFrameSeconds > 0 && !screenshot) {
+      const double step = settings.fixedFrameSeconds;
+      owed = std::min(owed + std::max(0.0f, seconds), step * MAX_FIXED_FRAMES_PER_DRAW);
+      // The first frame runs at once, as an unfixed loop's does.
+      if (world.GetClock().FrameCount() == 0) owed = std::max(owed, step);
+      while (owed + 1e-9 >= step && !stop()) {
+        owed -= step;
+        RoutineLauncher::WaitForExpected(ANSWER_WAIT);
+        world.Tick(settings.fixedFrameSeconds);
+      }
+    } else {
+      world.Tick(screenshot ? SCREENSHOT_FRAME_SECONDS : seconds);
+    }
     if (renderer) {
       renderer->RenderFrame(world);
     } else {

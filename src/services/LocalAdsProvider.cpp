@@ -175,6 +175,22 @@ void OnRewardedClosed(const std::shared_ptr<Shared>& shared) {
   Load(shared, AdKind::Rewarded);
 }
 
+// Frame loop: once `delay` unscaled seconds of the game passed, `task` goes to the provider's
+// thread (unless the provider is gone by then) as an answer the frame loop expects.
+Routine AfterGameSeconds(std::weak_ptr<Shared> weak, DelayedTaskThread* thread, double delay,
+                         std::function<void()> task) {
+  if (delay > 0) co_await WaitRealtime(static_cast<float>(delay));
+  const std::shared_ptr<Shared> shared = weak.lock();
+  if (!shared) co_return;
+  std::lock_guard lock(shared->networkMutex);
+  if (!shared->networkOpen) co_return;
+  RoutineLauncher::ExpectFromOtherThread();
+  thread->Post(0, [task = std::move(task)] {
+    task();
+    RoutineLauncher::AnswerFromOtherThread([] {});
+  });
+}
+
 }  // namespace
 
 LocalAdsProvider::LocalAdsProvider(const AdConfigDto& config, NetworkThread network, ScreenSource screen)
@@ -182,9 +198,13 @@ LocalAdsProvider::LocalAdsProvider(const AdConfigDto& config, NetworkThread netw
   _shared->settings = CheckedSettings(config);
   ReadIdentifiers(config, *_shared);
   if (!network) {
+    // The network's delays count in the game's unscaled seconds, and each answer is one the frame
+    // loop waits for: an ad is loaded at the same moment of the game however fast its frames run,
+    // so a run (and a recorded one played back) goes the same way on any machine.
     _ownThread = std::make_unique<DelayedTaskThread>();
-    network = [thread = _ownThread.get()](double delay, std::function<void()> task) {
-      thread->Post(delay, std::move(task));
+    network = [weak = std::weak_ptr<Shared>(_shared), thread = _ownThread.get()](double delay,
+                                                                                 std::function<void()> task) {
+      RoutineLauncher::EnqueueToMainThread(AfterGameSeconds(weak, thread, delay, std::move(task)));
     };
   }
   _shared->network = std::move(network);
