@@ -207,6 +207,9 @@ int RunGame(const GameOptions& givenOptions) {
       return 1;
     }
     const ReplayHeader& h = player->Recording().header;
+    Console::Write(Console::Level::Info, "Replaying " + options.replay + ": seed " + std::to_string(h.seed) + ", " +
+                                             std::to_string(player->Recording().endFrame) + " frames" +
+                                             (h.autoplay ? ", with the autoplay" : ""));
     options.seed = h.seed;
     if (options.configServer.empty()) options.configServer = h.configServer;
     options.inputType = h.inputType;

@@ -74,6 +74,24 @@ TEST_F(ReplayTest, AMinuteOfTheAutoplayReplaysToTheSameStateAndLeavesTheSavesAlo
 // Long: the sanitizer build leaves it out and plays the minute above.
 TEST_F(ReplayTest, TenMinutesOfTheAutoplayReplayToTheSameState) { RecordAndReplay("600"); }
 
+// The window (drawn offscreen) runs the same fixed frames as a headless run: a game recorded in it
+// replays headless to the same state.
+TEST_F(ReplayTest, AGameRecordedInTheWindowReplaysHeadlessToTheSameState) {
+  const std::string file = data.File("window.replay");
+  const RunResult recorded =
+      Drovanel("--autoplay --seed 2 --seconds 8 --config-server http://127.0.0.1:9 " + Folders(data.Path()) +
+                   " --record '" + file + "'",
+               "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+  if (recorded.Has("No display")) GTEST_SKIP() << "no window can be made here\n" << recorded.output;
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+  ASSERT_FALSE(recorded.Has("Running headless")) << recorded.output;
+  testing::TempDir elsewhere;
+  const RunResult replayed = Replay(file, elsewhere.Path());
+  EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+  EXPECT_FALSE(DigestOf(recorded).empty()) << recorded.output;
+  EXPECT_EQ(DigestOf(replayed), DigestOf(recorded)) << replayed.output;
+}
+
 // A recording of 11 s, so that it holds one checkpoint (at 10 s), altered line by line.
 TEST_F(ReplayTest, RecordingsThatCantBePlayedHereAreRefused) {
   const std::string file = data.File("short.replay");
