@@ -122,6 +122,7 @@ std::string DescribeOptions(const GameOptions& o) {
   if (!o.screenshot.empty()) add("--screenshot " + quoted(o.screenshot));
   if (!o.record.empty()) add("--record " + quoted(o.record));
   if (!o.replay.empty()) add("--replay " + quoted(o.replay));
+  if (o.watch) add("--watch");
   if (o.stateDigest) add("--state-digest");
   return text.empty() ? std::string("none") : text;
 }
@@ -214,9 +215,9 @@ int RunGame(const GameOptions& givenOptions) {
     if (options.configServer.empty()) options.configServer = h.configServer;
     options.inputType = h.inputType;
     options.autoplay = h.autoplay;
-    options.headless = true;
+    options.headless = !options.watch;
     options.inputScript.clear();
-    options.showAd.clear();
+    options.showAd = h.showAd;
     options.screenshot.clear();
   }
   // A script that can't be played stops the start before a window opens or anything is touched.
@@ -314,6 +315,7 @@ int RunGame(const GameOptions& givenOptions) {
       for (const auto& button : bindings.buttons) recordHeader.buttons.push_back(button.name);
       recordHeader.seed = options.seed;
       recordHeader.autoplay = options.autoplay;
+      recordHeader.showAd = options.showAd;
       recordHeader.inputType = InputSystem::Of(world).Type() == InputType::Mobile ? "mobile" : "standalone";
       recordHeader.frameSeconds = HEADLESS_FRAME_SECONDS;
       if (!recorder.Open(options.record, recordHeader)) return 1;
@@ -333,6 +335,11 @@ int RunGame(const GameOptions& givenOptions) {
       if (!options.record.empty()) {
         loop.fixedFrameSeconds = HEADLESS_FRAME_SECONDS;
         loop.recorder = &recorder;
+      }
+      if (player) {
+        loop.fixedFrameSeconds = player->Recording().header.frameSeconds;
+        loop.beforeFrame = [&player, &world] { player->BeforeFrame(world); };
+        loop.stop = [&player, &world] { return g_stopRequested || player->Done(world); };
       }
       if (!RunWindowLoop(world, *window, loop)) exitCode = 3;
     } else if (!run.screenshot.empty()) {

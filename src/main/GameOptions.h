@@ -24,8 +24,9 @@ struct GameOptions {
   double memoryReport = 0;  // above 0: print the process's memory every so many seconds
   // Set: the run is recorded to this file.
   std::string record;
-  // Set: this recording is played back, headless.
+  // Set: this recording is played back, headless unless `watch`.
   std::string replay;
+  bool watch = false;
   // Print a digest of the game's state when the run ends.
   bool stateDigest = false;
 };

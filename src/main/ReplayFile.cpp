@@ -60,6 +60,7 @@ ReplayHeader ReadHeader(const Json& line) {
   h.utcStart = json::AsDouble(Member(line, "utcStart", path), json::Join(path, "utcStart"));
   h.inputType = json::AsString(Member(line, "inputType", path), json::Join(path, "inputType"));
   h.autoplay = json::AsBool(Member(line, "autoplay", path), json::Join(path, "autoplay"));
+  if (const Json* showAd = json::Find(line, "showAd")) h.showAd = json::AsString(*showAd, json::Join(path, "showAd"));
   h.frameSeconds = json::AsFloat(Member(line, "frameSeconds", path), json::Join(path, "frameSeconds"));
   h.checkpointEvery = json::AsInt64(Member(line, "checkpointEvery", path), json::Join(path, "checkpointEvery"));
   if (!(h.frameSeconds > 0 && h.frameSeconds <= 1)) throw json::JsonError(path + ".frameSeconds: expected 0 < s <= 1");
@@ -158,6 +159,7 @@ std::string HeaderLine(const ReplayHeader& h) {
   line["utcStart"] = h.utcStart;
   line["inputType"] = h.inputType;
   line["autoplay"] = h.autoplay;
+  if (!h.showAd.empty()) line["showAd"] = h.showAd;
   line["frameSeconds"] = h.frameSeconds;
   line["checkpointEvery"] = h.checkpointEvery;
   line["axes"] = h.axes;

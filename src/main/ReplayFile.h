@@ -39,6 +39,7 @@ struct ReplayHeader {
   double utcStart = 0;
   std::string inputType = "standalone";
   bool autoplay = false;
+  std::string showAd;  // the ad occasion the command line asked for, if any
   float frameSeconds = 1.f / 60.f;
   int64_t checkpointEvery = 600;
   std::vector<std::string> axes;

@@ -26,6 +26,9 @@ struct WindowLoopSettings {
   float fixedFrameSeconds = 0;
   // Set: hears what the window does between frames (widget pointer calls, pause, save, size).
   ReplayRecorder* recorder = nullptr;
+  // Set (with fixed frames): a replay, called before each frame. The window's keys, mouse,
+  // pauses and size then don't reach the game; only closing the window ends it early.
+  std::function<void()> beforeFrame;
 };
 
 // Runs frames in `window` until told to stop: the window's events and the cursor, one tick of

@@ -79,6 +79,9 @@ int main(int argc, char** argv) {
                  "touched) and check it reaches the same state; refused when the content or configuration "
                  "differs")
       ->excludes("--record");
+  app.add_flag("--watch", options.watch,
+               "With --replay: play the recording in the window, at the pace it was played, instead of "
+               "headless as fast as the machine goes");
   app.add_flag("--state-digest", options.stateDigest,
                "Print a digest of the game's state when the run ends (recording and replay always do)");
   app.add_option("--screenshot", options.screenshot,

@@ -16,6 +16,7 @@ ReplayHeader SampleHeader() {
   h.configServer = "http://127.0.0.1:9";
   h.utcStart = 1798761600.25;
   h.autoplay = true;
+  h.showAd = "DailyReward";
   h.checkpointEvery = 3;
   h.axes = {"Horizontal", "Vertical", "Mouse X"};
   h.buttons = {"Jump", "Fire"};
@@ -60,6 +61,7 @@ TEST(ReplayFileTest, WrittenRecordingReadsBackTheSame) {
   EXPECT_EQ(r->header.configServer, h.configServer);
   EXPECT_EQ(r->header.utcStart, h.utcStart);
   EXPECT_TRUE(r->header.autoplay);
+  EXPECT_EQ(r->header.showAd, h.showAd);
   EXPECT_EQ(r->header.frameSeconds, h.frameSeconds);
   EXPECT_EQ(r->header.axes, h.axes);
   EXPECT_EQ(r->header.buttons, h.buttons);

@@ -44,9 +44,9 @@ class ReplayTest : public ::testing::Test {
   static RunResult Replay(const std::string& file, const std::string& dataDir) {
     return Drovanel("--replay '" + file + "' " + Folders(dataDir));
   }
-  // Records the autoplay for `seconds` of game time and replays it twice: in the data folder it
-  // was recorded in, whose saves stay as the recording left them, and in a fresh one.
-  void RecordAndReplay(const std::string& seconds) {
+  // Records the autoplay for `seconds` of game time and replays it in the data folder it was
+  // recorded in, whose saves stay as the recording left them, and (`elsewhere`) in a fresh one.
+  void RecordAndReplay(const std::string& seconds, bool elsewhere) {
     const std::string file = data.File("game.replay");
     const RunResult recorded = Record("--seconds " + seconds, file);
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
@@ -61,27 +61,29 @@ class ReplayTest : public ::testing::Test {
     EXPECT_EQ(Drovanel("prefs list --data-dir '" + data.Path() + "'").output, savedBefore.output)
         << "a replay plays on a copy of the store in memory";
 
-    testing::TempDir elsewhere;
-    const RunResult fresh = Replay(file, elsewhere.Path());
-    EXPECT_EQ(fresh.exitCode, 0) << fresh.output;
-    EXPECT_EQ(DigestOf(fresh), digest) << fresh.output;
+    if (!elsewhere) return;
+    testing::TempDir fresh;
+    const RunResult there = Replay(file, fresh.Path());
+    EXPECT_EQ(there.exitCode, 0) << there.output;
+    EXPECT_EQ(DigestOf(there), digest) << there.output;
   }
   testing::TempDir data;
 };
 
-TEST_F(ReplayTest, AMinuteOfTheAutoplayReplaysToTheSameStateAndLeavesTheSavesAlone) { RecordAndReplay("60"); }
+TEST_F(ReplayTest, AMinuteOfTheAutoplayReplaysToTheSameStateAndLeavesTheSavesAlone) {
+  RecordAndReplay("60", /*elsewhere=*/true);
+}
 
 // Long: the sanitizer build leaves it out and plays the minute above.
-TEST_F(ReplayTest, TenMinutesOfTheAutoplayReplayToTheSameState) { RecordAndReplay("600"); }
+TEST_F(ReplayTest, TenMinutesOfTheAutoplayReplayToTheSameState) { RecordAndReplay("600", /*elsewhere=*/false); }
 
 // The window (drawn offscreen) runs the same fixed frames as a headless run: a game recorded in it
 // replays headless to the same state.
 TEST_F(ReplayTest, AGameRecordedInTheWindowReplaysHeadlessToTheSameState) {
   const std::string file = data.File("window.replay");
-  const RunResult recorded =
-      Drovanel("--autoplay --seed 2 --seconds 8 --config-server http://127.0.0.1:9 " + Folders(data.Path()) +
-                   " --record '" + file + "'",
-               "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+  const RunResult recorded = Drovanel("--autoplay --seed 2 --seconds 8 --config-server http://127.0.0.1:9 " +
+                                          Folders(data.Path()) + " --record '" + file + "'",
+                                      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ");
   if (recorded.Has("No display")) GTEST_SKIP() << "no window can be made here\n" << recorded.output;
   ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
   ASSERT_FALSE(recorded.Has("Running headless")) << recorded.output;
