@@ -75,9 +75,9 @@ int main(int argc, char** argv) {
                  "Record the run to FILE (its start, every frame's named input, a digest of the game every 10 "
                  "s); the game then runs in fixed steps of 1/60 s, in the window too");
   app.add_option("--replay", options.replay,
-                 "Play the recording FILE back headless from the store it started with (the saves are not "
-                 "touched) and check it reaches the same state; refused when the content or configuration "
-                 "differs")
+                 "Play the recording FILE back (headless unless --watch) from the store it started with (the "
+                 "saves are not touched) and check it reaches the same state; refused when the content or "
+                 "configuration differs")
       ->excludes("--record");
   app.add_flag("--watch", options.watch,
                "With --replay: play the recording in the window, at the pace it was played, instead of "
