@@ -30,6 +30,8 @@ class RoutineLauncher : public SceneSingleton<RoutineLauncher> {
   static void ForgetExpected(int32_t count);
   // True once nothing is expected, false when `limit` passed first.
   static bool WaitForExpected(std::chrono::milliseconds limit);
+  // How long a frame waits for what is owed before it runs anyway.
+  static constexpr std::chrono::seconds ANSWER_WAIT{2};
   // Routines waiting in the queue (tests).
   static size_t QueuedCount();
   static void ClearQueueForTests();

@@ -22,6 +22,13 @@ struct GameOptions {
   std::string inputType;    // "standalone" or "mobile"; empty: as the input bindings say
   std::string showAd;       // an ad occasion ("DailyReward"): its ad is asked for once it can show
   double memoryReport = 0;  // above 0: print the process's memory every so many seconds
+  // Set: the run is recorded to this file.
+  std::string record;
+  // Set: this recording is played back, headless unless `watch`.
+  std::string replay;
+  bool watch = false;
+  // Print a digest of the game's state when the run ends.
+  bool stateDigest = false;
 };
 
 }  // namespace drovanel

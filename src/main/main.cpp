@@ -71,6 +71,19 @@ int main(int argc, char** argv) {
   app.add_option("--memory-report", options.memoryReport,
                  "Print the process's memory (resident and peak) every SECONDS of the run, for soak runs")
       ->check(ZeroOrMore<double>());
+  app.add_option("--record", options.record,
+                 "Record the run to FILE (its start, every frame's named input, a digest of the game every 10 "
+                 "s); the game then runs in fixed steps of 1/60 s, in the window too");
+  app.add_option("--replay", options.replay,
+                 "Play the recording FILE back (headless unless --watch) from the store it started with (the "
+                 "saves are not touched) and check it reaches the same state; refused when the content or "
+                 "configuration differs")
+      ->excludes("--record");
+  app.add_flag("--watch", options.watch,
+               "With --replay: play the recording in the window, at the pace it was played, instead of "
+               "headless as fast as the machine goes");
+  app.add_flag("--state-digest", options.stateDigest,
+               "Print a digest of the game's state when the run ends (recording and replay always do)");
   app.add_option("--screenshot", options.screenshot,
                  "Draw --frames frames (30 unless given), write a PNG of the last one to FILE and quit; "
                  "without a display it draws offscreen");

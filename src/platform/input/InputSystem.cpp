@@ -160,15 +160,29 @@ void InputSystem::BeginFrame(double time, float deltaTime) {
   _time = time;
   const float dt = std::isfinite(deltaTime) && deltaTime > 0 ? deltaTime : 0.0f;
   _script.Advance(time - _scriptStart);
+  const Vector3 frameMotion = _source ? EvaluateSource() : EvaluateDevices(dt);
   // Mouse motion reaches the physics steps in full: motion of frames without a step waits for the
   // next one (a few frames at most; longer, as while the game stands still, it is let go).
-  const Vector3 frameMotion(_keyboard.MouseDelta().x, _keyboard.MouseDelta().y, _keyboard.Wheel());
   if (++_framesUnstepped > MAX_FRAMES_UNSTEPPED) {
     _unstepped = Vector3(0);
     _framesUnstepped = 1;
   }
   _unstepped += frameMotion;
+  _frameMotion = frameMotion;
+  for (size_t i = 0; i < _axes.size(); ++i) {
+    AxisState& state = _axes[i];
+    const float mouse = MousePart(_bindings.axes[i], frameMotion);
+    state.raw = Stronger(state.rawBesideMouse, mouse);
+    state.value = Stronger(state.valueBesideMouse, mouse);
+  }
+  _keyboard.EndFrame();
+  _gamepad.EndFrame();
+  _touch.EndFrame();
+  _script.EndFrame();
+  if (_observer) _observer(CurrentFrame());
+}
 
+Vector3 InputSystem::EvaluateDevices(float dt) {
   const auto anyKey = [&](const std::vector<int>& keys) {
     return std::any_of(keys.begin(), keys.end(), [&](int k) { return _keyboard.IsDown(k) || _keyboard.WentDown(k); });
   };
@@ -189,9 +203,6 @@ void InputSystem::BeginFrame(double time, float deltaTime) {
     const float analog = Analog(axis);
     state.rawBesideMouse = Stronger(digital, analog);
     state.valueBesideMouse = Stronger(state.keys, analog);
-    const float mouse = MousePart(axis, frameMotion);
-    state.raw = Stronger(state.rawBesideMouse, mouse);
-    state.value = Stronger(state.valueBesideMouse, mouse);
   }
   for (size_t i = 0; i < _buttons.size(); ++i) {
     ButtonState& state = _buttons[i];
@@ -203,10 +214,47 @@ void InputSystem::BeginFrame(double time, float deltaTime) {
   _keysWentDown.clear();
   for (int key = 0; key < KeyboardMouseState::KEY_COUNT; ++key)
     if (_keyboard.WentDown(key)) _keysWentDown.push_back(key);
-  _keyboard.EndFrame();
-  _gamepad.EndFrame();
-  _touch.EndFrame();
-  _script.EndFrame();
+  return Vector3(_keyboard.MouseDelta().x, _keyboard.MouseDelta().y, _keyboard.Wheel());
+}
+
+Vector3 InputSystem::EvaluateSource() {
+  InputFrame frame;
+  if (!_source(frame)) frame = InputFrame{};
+  const auto finite = [](float v) { return std::isfinite(v) ? std::clamp(v, -1e6f, 1e6f) : 0.0f; };
+  for (size_t i = 0; i < _axes.size(); ++i) {
+    AxisState& state = _axes[i];
+    state.rawBesideMouse = i < frame.axisRaw.size() ? finite(frame.axisRaw[i]) : 0.0f;
+    state.valueBesideMouse = i < frame.axisValue.size() ? finite(frame.axisValue[i]) : 0.0f;
+    state.keys = state.valueBesideMouse;
+  }
+  for (size_t i = 0; i < _buttons.size(); ++i) {
+    ButtonState& state = _buttons[i];
+    const bool held = i < frame.buttonsHeld.size() && frame.buttonsHeld[i];
+    state.down = held && !state.held;
+    state.up = !held && state.held;
+    state.held = held;
+  }
+  _keysWentDown.clear();
+  for (int key : frame.keysWentDown)
+    if (key >= 0 && key < KeyboardMouseState::KEY_COUNT) _keysWentDown.push_back(key);
+  std::sort(_keysWentDown.begin(), _keysWentDown.end());
+  _keysWentDown.erase(std::unique(_keysWentDown.begin(), _keysWentDown.end()), _keysWentDown.end());
+  return Vector3(finite(frame.mouse.x), finite(frame.mouse.y), finite(frame.mouse.z));
+}
+
+InputFrame InputSystem::CurrentFrame() const {
+  InputFrame frame;
+  frame.axisRaw.reserve(_axes.size());
+  frame.axisValue.reserve(_axes.size());
+  for (const AxisState& state : _axes) {
+    frame.axisRaw.push_back(state.rawBesideMouse);
+    frame.axisValue.push_back(state.valueBesideMouse);
+  }
+  frame.buttonsHeld.reserve(_buttons.size());
+  for (const ButtonState& state : _buttons) frame.buttonsHeld.push_back(state.held);
+  frame.mouse = _frameMotion;
+  frame.keysWentDown = _keysWentDown;
+  return frame;
 }
 
 float InputSystem::GetAxis(std::string_view name) const {

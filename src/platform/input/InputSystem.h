@@ -1,10 +1,12 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/input/GamepadState.h"
 #include "platform/input/InputBindings.h"
+#include "platform/input/InputFrame.h"
 #include "platform/input/InputRemaps.h"
 #include "platform/input/InputType.h"
 #include "platform/input/KeyboardMouseState.h"
@@ -77,6 +79,15 @@ class InputSystem {
   void RunScript(ScriptedInput script);
   const ScriptedInput& Script() const { return _script; }
 
+  // Recording: told every frame's input once it is evaluated. Empty to stop.
+  void SetFrameObserver(std::function<void(const InputFrame&)> observer) { _observer = std::move(observer); }
+  // Playback: asked for every frame's input in place of the devices, the touch controls and the
+  // script (whatever they gathered is let go, unread). Answering false leaves the frame at rest.
+  // Axes or buttons a frame lacks read as at rest. Empty to read the devices again.
+  void SetFrameSource(std::function<bool(InputFrame&)> source) { _source = std::move(source); }
+  // The input of the frame in progress, as a recording keeps it.
+  InputFrame CurrentFrame() const;
+
   InputType Type() const { return _type; }
   void SetType(InputType type) { _type = type; }
   // Cursor state for the window to apply.
@@ -105,6 +116,11 @@ class InputSystem {
   int ButtonIndex(std::string_view name) const;
   void ReportUnknown(std::string_view kind, std::string_view name) const;
   float Analog(const InputBindings::Axis& axis) const;
+  // The frame's evaluation from the devices, or from the frame source.
+  Vector3 EvaluateDevices(float deltaTime);
+  Vector3 EvaluateSource();
+  std::function<void(const InputFrame&)> _observer;
+  std::function<bool(InputFrame&)> _source;
   bool Held(const InputBindings::Button& button) const;
 
   InputBindings _bindings;
@@ -122,6 +138,8 @@ class InputSystem {
   CursorLockMode _cursorLock = CursorLockMode::None;
   bool _cursorVisible = true;
   Vector3 _unstepped{0};  // mouse motion (x, y, wheel) no physics step has read yet
+  // This frame's mouse motion (x, y, wheel).
+  Vector3 _frameMotion{0};
   int _framesUnstepped = 0;
   bool _inFixedStep = false;
   mutable std::vector<std::string> _reported;

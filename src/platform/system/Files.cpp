@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/log/Console.h"
 
@@ -139,6 +141,22 @@ int RemoveLeftoverTemporaries(const std::string& folder) {
     ++removed;
   }
   return removed;
+}
+
+std::vector<std::string> ListFilesUnder(const std::string& path) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  std::filesystem::recursive_directory_iterator it(path, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    out.push_back(std::filesystem::relative(it->path(), path, ec).generic_string());
+  }
+  if (ec) {
+    Console::Write(Console::Level::Error, "Can't list the files under \"" + path + "\": " + ec.message());
+    return {};
+  }
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 bool Exists(const std::string& path) {

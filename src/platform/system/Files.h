@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace drovanel::files {
 
@@ -17,6 +18,10 @@ bool WriteTextAtomic(const std::string& path, std::string_view text);
 // Answers how many were removed; each is logged.
 int RemoveLeftoverTemporaries(const std::string& folder);
 bool Exists(const std::string& path);
+// Every regular file under the folder `path`, as paths relative to it with "/" between names,
+// sorted byte by byte (the same order on every machine). Empty, and logged, when the folder
+// cannot be read.
+std::vector<std::string> ListFilesUnder(const std::string& path);
 // Removes a file (or an empty folder). True when nothing is left at `path`, including when there
 // was nothing to remove.
 bool Remove(const std::string& path);

@@ -260,6 +260,33 @@ void EventSystem::PointerDown(const Vector2& screenPos, PointerButton button) {
 
 void EventSystem::PointerMove(const Vector2& screenPos) { MoveMouse(screenPos); }
 
+void EventSystem::Apply(const PointerCall& call) {
+  const bool button = call.id >= 0 && call.id <= static_cast<int32_t>(PointerButton::Middle);
+  switch (call.kind) {
+    case PointerCall::Kind::Down:
+      if (button) PointerDown(call.at, static_cast<PointerButton>(call.id));
+      break;
+    case PointerCall::Kind::Move:
+      PointerMove(call.at);
+      break;
+    case PointerCall::Kind::Up:
+      if (button) PointerUp(call.at, static_cast<PointerButton>(call.id));
+      break;
+    case PointerCall::Kind::TouchDown:
+      TouchDown(call.id, call.at);
+      break;
+    case PointerCall::Kind::TouchMove:
+      TouchMove(call.id, call.at);
+      break;
+    case PointerCall::Kind::TouchUp:
+      TouchUp(call.id, call.at);
+      break;
+    case PointerCall::Kind::CancelAll:
+      CancelAllPointers();
+      break;
+  }
+}
+
 void EventSystem::PointerUp(const Vector2& screenPos, PointerButton button) {
   MoveMouse(screenPos);
   Release(State(MousePointerId(button), button));

@@ -56,6 +56,18 @@ class EventSystem : public Component {
   // left in mid-drag.
   void CancelAllPointers();
 
+  // One of the calls above as data, for recording what the window passed on and playing it back:
+  // `id` is the mouse button (as PointerButton) or the finger.
+  struct PointerCall {
+    enum class Kind { Down = 0, Move = 1, Up = 2, TouchDown = 3, TouchMove = 4, TouchUp = 5, CancelAll = 6 };
+    Kind kind = Kind::Move;
+    int32_t id = 0;
+    Vector2 at{0};
+    bool operator==(const PointerCall&) const = default;
+  };
+  // Makes the call; a mouse button outside the three is ignored.
+  void Apply(const PointerCall& call);
+
   // Every hit at a screen point, topmost first, and the topmost one.
   std::vector<RaycastResult> RaycastAll(const Vector2& screenPos) const;
   RaycastResult Raycast(const Vector2& screenPos) const;

@@ -70,7 +70,12 @@ Vector2 WindowEventTranslator::ToScreen(float x, float y, const WindowGeometry& 
 void WindowEventTranslator::SetCursorLocked(bool locked, EventSystem* events) {
   if (locked == _locked) return;
   _locked = locked;
-  if (locked && events) events->CancelAllPointers();
+  if (locked && events) Send(*events, {EventSystem::PointerCall::Kind::CancelAll, 0, Vector2(0)});
+}
+
+void WindowEventTranslator::Send(EventSystem& events, const EventSystem::PointerCall& call) {
+  events.Apply(call);
+  if (_observer) _observer(call);
 }
 
 int32_t WindowEventTranslator::FingerNumber(int64_t touchId, int64_t fingerId) const {
@@ -117,7 +122,7 @@ void WindowEventTranslator::Translate(const SDL_Event& e, const WindowGeometry& 
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         if (targets.input) targets.input->Keyboard().ReleaseAll();
         // Whatever was held down will be let go of where we can't see it.
-        if (targets.events) targets.events->CancelAllPointers();
+        if (targets.events) Send(*targets.events, {EventSystem::PointerCall::Kind::CancelAll, 0, Vector2(0)});
         _fingers.clear();
       }
       break;
@@ -138,7 +143,8 @@ void WindowEventTranslator::Mouse(const SDL_Event& e, const WindowGeometry& geom
       targets.input->Keyboard().AddMouseDelta(
           Vector2(static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel)));
     if (pointer)
-      pointer->PointerMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), geometry));
+      Send(*pointer, {EventSystem::PointerCall::Kind::Move, 0,
+                      ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), geometry)});
     return;
   }
   if (e.type == SDL_MOUSEWHEEL) {
@@ -151,13 +157,8 @@ void WindowEventTranslator::Mouse(const SDL_Event& e, const WindowGeometry& geom
   const int index = b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : b - 1;
   if (targets.input) targets.input->Keyboard().SetMouseButton(index, down);
   if (!pointer || index > 2) return;
-  const auto button = static_cast<PointerButton>(index);
   const Vector2 at = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), geometry);
-  if (down) {
-    pointer->PointerDown(at, button);
-  } else {
-    pointer->PointerUp(at, button);
-  }
+  Send(*pointer, {down ? EventSystem::PointerCall::Kind::Down : EventSystem::PointerCall::Kind::Up, index, at});
 }
 
 void WindowEventTranslator::Touch(const SDL_Event& e, const WindowGeometry& geometry, EventSystem* events) {
@@ -168,16 +169,16 @@ void WindowEventTranslator::Touch(const SDL_Event& e, const WindowGeometry& geom
                    (1.0f - t.y) * static_cast<float>(geometry.drawableHeight));
   if (e.type == SDL_FINGERDOWN) {
     const int32_t number = TakeFingerNumber(t.touchId, t.fingerId);
-    if (events) events->TouchDown(number, at);
+    if (events) Send(*events, {EventSystem::PointerCall::Kind::TouchDown, number, at});
     return;
   }
   const int32_t number = FingerNumber(t.touchId, t.fingerId);
   if (number < 0) return;  // came down before we were watching
   if (e.type == SDL_FINGERMOTION) {
-    if (events) events->TouchMove(number, at);
+    if (events) Send(*events, {EventSystem::PointerCall::Kind::TouchMove, number, at});
     return;
   }
-  if (events) events->TouchUp(number, at);
+  if (events) Send(*events, {EventSystem::PointerCall::Kind::TouchUp, number, at});
   ReleaseFinger(t.touchId, t.fingerId);
 }
 

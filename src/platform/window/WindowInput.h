@@ -1,16 +1,17 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/math/Math.h"
+#include "platform/ui/EventSystem.h"
 
 union SDL_Event;
 
 namespace drovanel {
 
-class EventSystem;
 class GamepadInput;
 class InputSystem;
 class Window;
@@ -56,7 +57,14 @@ class WindowEventTranslator {
   // the middle of the window unit it names.
   static Vector2 ToScreen(float x, float y, const WindowGeometry& geometry);
 
+  // Told every call made on the widgets' pointer (a recording keeps them). Empty for none.
+  void SetPointerObserver(std::function<void(const EventSystem::PointerCall&)> observer) {
+    _observer = std::move(observer);
+  }
+
  private:
+  void Send(EventSystem& events, const EventSystem::PointerCall& call);
+  std::function<void(const EventSystem::PointerCall&)> _observer;
   struct Finger {
     int64_t touchId = 0;
     int64_t fingerId = 0;
@@ -83,6 +91,10 @@ class WindowInput {
 
   // Once a frame, before the world's frame: applies the cursor state the game asked for.
   void ApplyCursor();
+  // See WindowEventTranslator::SetPointerObserver.
+  void SetPointerObserver(std::function<void(const EventSystem::PointerCall&)> observer) {
+    _translator.SetPointerObserver(std::move(observer));
+  }
 
   // The input's name of an SDL key code ("W", "LeftShift", "Space"...); empty when it has none.
   static std::string_view KeyName(int sdlKeycode);

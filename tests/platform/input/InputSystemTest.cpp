@@ -258,3 +258,131 @@ TEST(InputSystemWorldTest, AScriptRunWhenTheInputIsFirstAskedForCountsFromThen) 
 }
 
 }  // namespace drovanel
+namespace drovanel {
+namespace {
+
+// What the game reads of an input in one frame (and in the physics step that may follow).
+struct Reading {
+  float vertical = 0, verticalRaw = 0, horizontal = 0, mouseX = 0, wheel = 0, stepMouseX = 0;
+  std::string jump, aim;
+  std::vector<int> keys;
+  bool operator==(const Reading&) const = default;
+};
+
+Reading Read(InputSystem& in, bool step) {
+  Reading r;
+  r.vertical = in.GetAxis("Vertical");
+  r.verticalRaw = in.GetAxisRaw("Vertical");
+  r.horizontal = in.GetAxis("Horizontal");
+  r.mouseX = in.GetAxis("Mouse X");
+  r.wheel = in.GetAxis("Mouse ScrollWheel");
+  for (const char* name : {"Jump", "Aim"}) {
+    std::string& out = std::string(name) == "Jump" ? r.jump : r.aim;
+    out = std::string(in.GetButtonDown(name) ? "D" : "-") + (in.GetButton(name) ? "H" : "-") +
+          (in.GetButtonUp(name) ? "U" : "-");
+  }
+  r.keys = in.KeysWentDown();
+  if (step) {
+    in.BeginFixedStep();
+    r.stepMouseX = in.GetAxis("Mouse X");
+    in.EndFixedStep();
+  }
+  return r;
+}
+
+// Keys, a gamepad stick, touch, mouse motion and the wheel over a dozen frames, some with a
+// physics step and some without: a second input fed only the recorded frames reads the same in
+// every frame and step, whatever its own devices do meanwhile.
+TEST_F(InputSystemTest, RecordedFramesPlayBackAsTheSameInput) {
+  std::vector<InputFrame> recorded;
+  input.SetFrameObserver([&](const InputFrame& f) { recorded.push_back(f); });
+  const auto act = [](InputSystem& in, int i) {
+    KeyboardMouseState& k = in.Keyboard();
+    if (i == 1) k.SetKey("W", true);
+    if (i == 3) in.Gamepad().SetAxis(GamepadState::AxisIndex("RightX"), -0.7f);
+    if (i == 4) k.SetKey("Space", true);
+    if (i == 5) k.SetKey("Space", false);
+    if (i == 6) {
+      k.SetKey("W", false);
+      k.SetKey("Space", true);
+      k.SetKey("Space", false);  // a tap within one frame
+    }
+    if (i == 7) in.Touch().SetButton("Jump", true);
+    if (i == 8) k.SetMouseButton(1, true);
+    if (i % 2 == 0) k.AddMouseDelta(Vector2(3.0f * static_cast<float>(i), 0));
+    if (i == 9) k.AddWheel(2);
+  };
+  const auto steps = [](int i) { return i % 3 != 1; };  // some frames run no physics step
+  std::vector<Reading> live;
+  for (int i = 0; i < 12; ++i) {
+    act(input, i);
+    Frame();
+    live.push_back(Read(input, steps(i)));
+  }
+  ASSERT_EQ(recorded.size(), 12u);
+
+  InputSystem replayed(InputBindings::Parse(INPUT_BINDINGS, "test bindings"));
+  size_t next = 0;
+  replayed.SetFrameSource([&](InputFrame& f) {
+    if (next >= recorded.size()) return false;
+    f = recorded[next++];
+    return true;
+  });
+  double t = 0;
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    // The replaying input's own devices are pressed all the while: they are not read.
+    replayed.Keyboard().SetKey("S", true);
+    replayed.Keyboard().AddMouseDelta(Vector2(-50, 0));
+    t += FRAME;
+    replayed.BeginFrame(t, FRAME);
+    EXPECT_EQ(Read(replayed, steps(i)), live[static_cast<size_t>(i)]);
+  }
+}
+
+// A source that has no frame, or a frame that lacks axes and buttons or names keys that don't
+// exist, leaves the input at rest rather than reading past what it was given.
+TEST_F(InputSystemTest, ShortOrEmptyPlaybackFramesReadAsRest) {
+  struct Case {
+    const char* name;
+    bool answer;
+    InputFrame frame;
+  };
+  InputFrame holdFirst;
+  holdFirst.buttonsHeld = {true};
+  holdFirst.keysWentDown = {-3, 500};
+  const Case cases[] = {{"no frame", false, holdFirst}, {"an empty frame", true, InputFrame{}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputSystem in(InputBindings::Parse(INPUT_BINDINGS, "test bindings"));
+    in.Keyboard().SetKey("W", true);
+    in.Keyboard().SetKey("Mouse1", true);
+    in.SetFrameSource([&](InputFrame& f) {
+      f = c.frame;
+      return c.answer;
+    });
+    in.BeginFrame(FRAME, FRAME);
+    EXPECT_EQ(in.GetAxisRaw("Vertical"), 0.0f);
+    EXPECT_FALSE(in.GetButton("Jump"));
+    EXPECT_FALSE(in.GetButton("Aim"));
+    EXPECT_TRUE(in.KeysWentDown().empty());
+  }
+  // A frame of one button (the first bound) for an input of two: the other reads as up, though
+  // its key is held on the device.
+  InputSystem in(InputBindings::Parse(INPUT_BINDINGS, "test bindings"));
+  ASSERT_EQ(in.Bindings().buttons.size(), 2u);
+  const std::string first = in.Bindings().buttons[0].name, second = in.Bindings().buttons[1].name;
+  in.Keyboard().SetKey("Space", true);
+  in.Keyboard().SetKey("Mouse1", true);
+  in.SetFrameSource([&](InputFrame& f) {
+    f = holdFirst;
+    return true;
+  });
+  in.BeginFrame(FRAME, FRAME);
+  EXPECT_TRUE(in.GetButtonDown(first));
+  EXPECT_FALSE(in.GetButton(second));
+  EXPECT_TRUE(in.KeysWentDown().empty());  // the frame's keys don't exist
+}
+
+}  // namespace
+}  // namespace drovanel
