@@ -334,8 +334,8 @@ TEST_F(InputSystemTest, RecordedFramesPlayBackAsTheSameInput) {
     // The replaying input's own devices are pressed all the while: they are not read.
     replayed.Keyboard().SetKey("S", true);
     replayed.Keyboard().AddMouseDelta(Vector2(-50, 0));
-    t += FRAME;
-    replayed.BeginFrame(t, FRAME);
+    t += INPUT_FRAME;
+    replayed.BeginFrame(t, INPUT_FRAME);
     EXPECT_EQ(Read(replayed, steps(i)), live[static_cast<size_t>(i)]);
   }
 }
@@ -361,7 +361,7 @@ TEST_F(InputSystemTest, ShortOrEmptyPlaybackFramesReadAsRest) {
       f = c.frame;
       return c.answer;
     });
-    in.BeginFrame(FRAME, FRAME);
+    in.BeginFrame(INPUT_FRAME, INPUT_FRAME);
     EXPECT_EQ(in.GetAxisRaw("Vertical"), 0.0f);
     EXPECT_FALSE(in.GetButton("Jump"));
     EXPECT_FALSE(in.GetButton("Aim"));
@@ -378,7 +378,7 @@ TEST_F(InputSystemTest, ShortOrEmptyPlaybackFramesReadAsRest) {
     f = holdFirst;
     return true;
   });
-  in.BeginFrame(FRAME, FRAME);
+  in.BeginFrame(INPUT_FRAME, INPUT_FRAME);
   EXPECT_TRUE(in.GetButtonDown(first));
   EXPECT_FALSE(in.GetButton(second));
   EXPECT_TRUE(in.KeysWentDown().empty());  // the frame's keys don't exist
