@@ -1,7 +1,10 @@
 // Draws the island's surface textures into content/textures/: sand ripples, grass, bark and
 // stone, each 128 x 128 RGB, tiling seamlessly in both directions (every noise lattice wraps at
 // the picture's edge). They are light (about 0.6..1.0 of white) because the renderer multiplies
-// them with the surface's own colour: they add grain, not colour. Everything comes from a fixed
+// them with the surface's own colour: they add grain, not colour. Beside them "ground_detail"
+// packs the grain of the ground into one RGBA picture for the terrain: sand ripples in red, grass
+// in green, stone in blue (each about 0.5 on average, where the ground keeps its colour) and in
+// alpha the noise that breaks the surf on the shore into patches. Everything comes from a fixed
 // seed, so running the tool twice gives the same bytes.
 //   generate_textures CONTENT_DIR [SEED]
 #include <algorithm>
@@ -80,23 +83,26 @@ float Cells(float u, float v, int32_t cells, uint32_t seed) {
 }
 
 Rgb Shade(float light, Rgb tint) {
-  return {std::clamp(light * tint.r, 0.f, 1.f), std::clamp(light * tint.g, 0.f, 1.f), std::clamp(light * tint.b, 0.f, 1.f)};
+  return {std::clamp(light * tint.r, 0.f, 1.f), std::clamp(light * tint.g, 0.f, 1.f),
+          std::clamp(light * tint.b, 0.f, 1.f)};
 }
 
 // Wind ripples: crests across the picture, bent by a slow noise, with fine grain.
 Rgb SandRipples(float u, float v, uint32_t seed) {
-  const float bend = Fractal(u, v, 3, 3, 2, seed) * 2.f;
-  const float phase = (v * 9 + bend) * TAU;
+  const float bend = Fractal(u, v, 3, 3, 3, seed) * 3.f;
+  const float phase = (v * 7 + bend) * TAU;
   const float crest = 0.5f + 0.5f * std::sin(phase + 0.6f * std::sin(phase));
-  const float grain = Noise(u, v, 64, 64, seed + 3u);
-  return Shade(0.84f + 0.1f * crest + 0.06f * grain, {1, 0.98f, 0.95f});
+  // The ripples come and go in patches, as the wind left them.
+  const float patches = Fractal(u, v, 4, 4, 2, seed + 1u);
+  const float grain = Fractal(u, v, 32, 32, 2, seed + 3u);
+  return Shade(0.86f + 0.08f * crest * patches + 0.08f * grain, {1, 0.98f, 0.95f});
 }
 
 // Grass: patches of lighter and darker growth, with short blades' speckle.
 Rgb Grass(float u, float v, uint32_t seed) {
   const float patches = Fractal(u, v, 4, 4, 3, seed);
-  const float blades = Noise(u, v, 64, 16, seed + 11u);
-  return Shade(0.74f + 0.18f * patches + 0.08f * blades, {0.97f, 1, 0.95f});
+  const float tufts = Fractal(u, v, 32, 32, 2, seed + 11u);
+  return Shade(0.74f + 0.16f * patches + 0.1f * tufts, {0.97f, 1, 0.95f});
 }
 
 // Bark: fibres running along the trunk (v), broken by dark cracks.
@@ -112,6 +118,31 @@ Rgb Stone(float u, float v, uint32_t seed) {
   const float seam = std::clamp(Cells(u, v, 6, seed) * 1.6f, 0.f, 1.f);
   const float speckle = Fractal(u, v, 16, 16, 3, seed + 9u);
   return Shade(0.66f + 0.16f * seam + 0.18f * speckle, {1, 1, 0.98f});
+}
+
+// One channel of the ground's grain: a texture's lightness spread around 0.5.
+uint8_t Grain(float lightness, float mean, float spread) {
+  return static_cast<uint8_t>(std::lround(std::clamp(0.5f + (lightness - mean) / spread, 0.f, 1.f) * 255));
+}
+
+bool WriteGroundDetail(const std::filesystem::path& file, uint32_t seed) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(SIZE) * SIZE * 4);
+  for (int y = 0; y < SIZE; ++y)
+    for (int x = 0; x < SIZE; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / SIZE, v = (static_cast<float>(y) + 0.5f) / SIZE;
+      uint8_t* p = &pixels[(static_cast<size_t>(y) * SIZE + static_cast<size_t>(x)) * 4];
+      p[0] = Grain(SandRipples(u, v, seed).g, 0.93f, 0.28f);
+      p[1] = Grain(Grass(u, v, seed).g, 0.87f, 0.4f);
+      p[2] = Grain(Stone(u, v, seed).g, 0.86f, 0.45f);
+      const float foam = Fractal(u, v, 8, 8, 3, seed + 17u);
+      p[3] = static_cast<uint8_t>(std::lround(std::clamp((foam - 0.25f) * 1.8f, 0.f, 1.f) * 255));
+    }
+  if (!stbi_write_png(file.string().c_str(), SIZE, SIZE, 4, pixels.data(), SIZE * 4)) {
+    std::fprintf(stderr, "can't write %s\n", file.string().c_str());
+    return false;
+  }
+  std::printf("%s\n", file.string().c_str());
+  return true;
 }
 
 bool Write(const std::filesystem::path& file, const std::function<Rgb(float, float)>& shade) {
@@ -154,5 +185,6 @@ int main(int argc, char** argv) {
     auto* shade = texture.second;
     ok = Write(dir / (std::string(texture.first) + ".png"), [&](float u, float v) { return shade(u, v, seed); }) && ok;
   }
+  ok = WriteGroundDetail(dir / "ground_detail.png", seed) && ok;
   return ok ? 0 : 1;
 }

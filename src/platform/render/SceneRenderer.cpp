@@ -68,6 +68,11 @@ bool SunSquareInView(const Matrix4& viewProj, const Vector3& sunDir, float sprea
 // How bright the haze around the sun is, next to it (times the sun's colour).
 constexpr float SUN_GLOW = 0.12f;
 
+// Material numbers the renderer reads: how far each object's shade strays from the material's
+// colour (0..1, about 0.1 is plenty), and a picture laid on from the world (any value above 0).
+constexpr std::string_view VARIATION = "_Variation";
+constexpr std::string_view WORLD_UV = "_WorldUv";
+
 bool InMask(int32_t mask, int32_t layer) {
   return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(mask) >> layer) & 1u);
 }
@@ -145,7 +150,10 @@ GlProgram& SceneRenderer::UseMeshProgram(const Item& item, bool shadowed) {
     glUniform3fv(glGetUniformLocation(p, "uAmbientGround"), 1, glm::value_ptr(_pass.ambientGround));
     glUniform4fv(glGetUniformLocation(p, "uFogCurve"), 1, glm::value_ptr(_pass.fogCurve));
     glUniform3fv(glGetUniformLocation(p, "uFogColor"), 1, glm::value_ptr(_pass.fogColor));
+    glUniform1f(glGetUniformLocation(p, "uFogFloor"), _pass.fogFloor);
     glUniform1f(glGetUniformLocation(p, "uShadowStrength"), _pass.shadowStrength);
+    const float texel = _shadowSize > 0 ? 1.f / static_cast<float>(_shadowSize) : 0.f;
+    glUniform2f(glGetUniformLocation(p, "uShadowTexel"), texel, texel);
     glUniform1i(glGetUniformLocation(p, "uPointCount"), _pass.pointCount);
     glUniform4fv(glGetUniformLocation(p, "uPointPos"), 4, glm::value_ptr(_pass.pointPos[0]));
     glUniform3fv(glGetUniformLocation(p, "uPointColor"), 4, glm::value_ptr(_pass.pointColor[0]));
@@ -181,6 +189,7 @@ size_t SceneRenderer::BatchKeyHash::operator()(const BatchKey& k) const {
   auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
   mix(static_cast<size_t>(k.subMesh));
   mix(k.texture);
+  mix(static_cast<size_t>(k.textureMode));
   for (int i = 0; i < 4; ++i) mix(std::hash<float>()(k.uv[i]));
   mix((k.flat ? 1u : 0u) | (k.vertexColors ? 2u : 0u) | (k.receiveShadows ? 4u : 0u));
   return h;
@@ -190,7 +199,7 @@ void SceneRenderer::AddItem(Item item, bool materialBatch) {
   item.lods[0] = item.mesh;
   for (int32_t level = 0; level < item.lodCount; ++level) {
     const GpuMesh* mesh = item.lods[static_cast<size_t>(level)];
-    const BatchKey key{mesh,      item.subMesh,      item.texture,       item.uvTransform,
+    const BatchKey key{mesh,      item.subMesh,      item.texture,       item.uvTransform, item.textureMode,
                        item.flat, item.vertexColors, item.receiveShadows};
     int32_t& batch = item.batches[static_cast<size_t>(level)];
     batch = -1;
@@ -279,6 +288,8 @@ void SceneRenderer::Gather(World& world) {
       const GpuTexture* texture = _textures.Find(m->MainTexture(), {"textures"});
       item.texture = texture ? texture->id : 0;
       item.uvTransform = {m->MainTextureScale(), m->MainTextureOffset()};
+      // "_WorldUv": the picture laid on from the world, for shapes made without coordinates.
+      if (item.texture && m->GetFloat(WORLD_UV) > 0) item.textureMode = 1;
       item.flat = m->FlatShading();
       item.vertexColors = gpu->hasColors;
       item.source = r;
@@ -288,6 +299,8 @@ void SceneRenderer::Gather(World& world) {
       item.layer = r->Object().Layer();
       item.model = model;
       item.color = MultiplyColor(m->GetColor(), r->Tint());
+      if (const float variation = m->GetFloat(VARIATION); variation > 0)
+        item.color = MultiplyColor(item.color, Variation(variation, r->Object().Id().index));
       item.bounds = bounds;
       if (s == 0 && r->OutlineEnabled()) {
         item.outline = m->OutlineColor();
@@ -307,6 +320,15 @@ void SceneRenderer::Gather(World& world) {
     const GpuTexture* texture = _textures.Find(m->MainTexture(), {"textures"});
     item.texture = texture ? texture->id : 0;
     item.uvTransform = {m->MainTextureScale(), m->MainTextureOffset()};
+    // Without a picture of its own the ground takes its grain, laid from above.
+    if (!item.texture && !t->DetailTexture().empty())
+      if (const GpuTexture* detail = _textures.Find(t->DetailTexture(), {"textures"})) {
+        item.texture = detail->id;
+        item.textureMode = 2;
+        const float perMetre = 1 / t->DetailTileSize();
+        item.uvTransform = {perMetre, perMetre, 0, 0};
+        item.shore = {t->ShoreHeight(), t->ShoreFoam() ? 1.f : 0.f};
+      }
     item.flat = m->FlatShading();
     item.vertexColors = gpu->hasColors;
     item.source = t;
@@ -408,6 +430,8 @@ void SceneRenderer::DrawBatch(const Batch& batch, bool materials, RenderStats& s
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, item.texture);
     glUniform4fv(program.Uniform("uUvTransform"), 1, glm::value_ptr(item.uvTransform));
+    glUniform1i(program.Uniform("uTextureMode"), item.textureMode);
+    glUniform2fv(program.Uniform("uShore"), 1, glm::value_ptr(item.shore));
     glUniform1i(program.Uniform("uVertexColors"), item.vertexColors ? 1 : 0);
   }
   if (!batch.chunks.empty()) {
@@ -583,8 +607,9 @@ float SceneRenderer::PixelsPerMetre(const Camera& camera) {
 
 float SceneRenderer::VisibleReach(const Camera& camera, const RenderSettings& settings) {
   float reach = camera.FarClipPlane();
-  if (!settings.Fog()) return reach;
   constexpr float INVISIBLE = 1.f / 512;  // less than one step of an 8-bit colour
+  // Fog that never covers all hides nothing.
+  if (!settings.Fog() || settings.FogMaximum() < 1 - INVISIBLE) return reach;
   const float density = std::max(settings.FogDensity(), 1e-6f);
   switch (settings.GetFogMode()) {
     case RenderSettings::FogMode::Linear:
@@ -723,9 +748,40 @@ void SceneRenderer::SetPassUniforms(const Camera& camera, const RenderSettings& 
   _pass.ambientGround = Rgb(settings.AmbientGroundColor(), ambient);
   _pass.fogCurve = FogCurve(settings);
   _pass.fogColor = Rgb(settings.FogColor());
+  _pass.fogFloor = settings.Fog() ? 1 - settings.FogMaximum() : 0.f;
   _pass.shadowStrength = lights.sun ? lights.sun->ShadowStrength() : 0.f;
   _pass.shadows = shadows;
   _current = nullptr;
+}
+
+void SceneRenderer::SetFixedLighting(const Camera& camera) {
+  const Quaternion turn = camera.GetTransform().Rotation();
+  _pass.directionalCount = 1;
+  // Towards the key light, as the camera sees it: above, a little to the left, from behind.
+  _pass.lightDir[0] = glm::normalize(turn * Vector3(-0.35f, 0.8f, -0.5f));
+  _pass.lightColor[0] = Vector3(0.8f, 0.77f, 0.72f);
+  _pass.lightDir[1] = Vector3(0, 1, 0);
+  _pass.lightColor[1] = Vector3(0);
+  _pass.ambientSky = Vector3(0.5f, 0.52f, 0.56f);
+  _pass.ambientEquator = Vector3(0.42f, 0.42f, 0.43f);
+  _pass.ambientGround = Vector3(0.3f, 0.28f, 0.26f);
+  _pass.fogCurve = {1, 0, 0, 0};
+  _pass.fogFloor = 0;
+  _pass.pointCount = 0;
+  _pass.shadows = false;
+  _pass.shadowStrength = 0;
+}
+
+Color SceneRenderer::Variation(float strength, uint32_t objectIndex) {
+  uint32_t h = objectIndex * 0x9e3779b1u;
+  h ^= h >> 15;
+  h *= 0x85ebca6bu;
+  h ^= h >> 13;
+  const float brightness = static_cast<float>(h & 0xffffu) / 65535.f * 2 - 1;  // -1..1
+  const float warmth = static_cast<float>(h >> 16) / 65535.f * 2 - 1;
+  strength = std::min(strength, 1.f);
+  const float b = 1 + strength * brightness, w = 0.5f * strength * warmth;
+  return {b * (1 + w), b, b * (1 - w), 1};
 }
 
 Vector4 SceneRenderer::FogCurve(const RenderSettings& settings) {
@@ -758,8 +814,11 @@ void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& set
   glDepthMask(GL_TRUE);
   ClearView(camera);
 
+  // What the camera holds before the eyes is lit by its own lights, never shadowed.
+  if (camera.FixedLighting()) shadows = false;
   CameraPass pass = SortItems(camera, settings, shadows, options);
   SetPassUniforms(camera, settings, lights, shadows);
+  if (camera.FixedLighting()) SetFixedLighting(camera);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? _shadowTexture : 0);
   glActiveTexture(GL_TEXTURE0);
@@ -854,7 +913,7 @@ void SceneRenderer::DrawSky(const Camera& camera, const RenderSettings& settings
     sunDir = lights.directionalDir[0];
     sunColor = lights.directionalColor[0];
   }
-  const float fogHorizon = settings.Fog() ? 1.f : 0.f;
+  const float fogHorizon = settings.Fog() ? settings.FogMaximum() : 0.f;
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);

@@ -56,6 +56,8 @@ class SceneRenderer {
     int32_t subMesh = 0;
     GLuint texture = 0;
     Vector4 uvTransform{1, 1, 0, 0};
+    int32_t textureMode = 0;  // as the mesh programs' uTextureMode
+    Vector2 shore{0, 0};      // a terrain's sea height and 1 for surf on its shore
     bool flat = false;
     bool vertexColors = false;
     bool castShadows = true;
@@ -122,6 +124,7 @@ class SceneRenderer {
     int32_t subMesh;
     GLuint texture;
     Vector4 uv;
+    int32_t textureMode;
     bool flat, vertexColors, receiveShadows;
     bool operator==(const BatchKey&) const = default;
   };
@@ -153,6 +156,11 @@ class SceneRenderer {
   CameraPass SortItems(const Camera& camera, const RenderSettings& settings, bool shadows,
                        const RenderOptions& options) const;
   void SetPassUniforms(const Camera& camera, const RenderSettings& settings, const Lights& lights, bool shadows);
+  // The light set of a camera with fixed lighting: turning with it, the same in every frame.
+  void SetFixedLighting(const Camera& camera);
+  // The shade a material's "_Variation" gives one object (a hash of its id picks a brightness
+  // and a shift between warmer and cooler), so repeated models don't look the same.
+  static Color Variation(float strength, uint32_t objectIndex);
   void DrawOutlines(const std::vector<const Item*>& outlined, RenderStats& stats);
   // Pixels a metre covers one metre in front of the camera (orthographic: anywhere).
   static float PixelsPerMetre(const Camera& camera);
@@ -186,6 +194,7 @@ class SceneRenderer {
     Vector3 ambientSky{0}, ambientEquator{0}, ambientGround{0};
     Vector4 fogCurve{1, 0, 0, 0};  // as the mesh programs' uFogCurve
     Vector3 fogColor{0};
+    float fogFloor = 0;
     float shadowStrength = 0;
     bool shadows = false;
     int pointCount = 0;
