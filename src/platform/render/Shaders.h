@@ -141,7 +141,7 @@ void main() {
     vec3 c = color.rgb;
     float grass = clamp((c.g - c.r) * 6.0, 0.0, 1.0);
     float rock = clamp(1.0 - (max(c.r, max(c.g, c.b)) - min(c.r, min(c.g, c.b))) * 5.0, 0.0, 1.0) * (1.0 - grass);
-    float surf = uShore.y * clamp(1.0 - abs(world.y - uShore.x + 0.1) * 1.6, 0.0, 1.0);
+    float surf = uShore.y * clamp(1.0 - abs(world.y - uShore.x) * 3.3, 0.0, 1.0);
     vGround = vec4(1.0 - grass - rock, grass, rock, surf);
   }
   vUv = uv * uUvTransform.xy + uUvTransform.zw;
