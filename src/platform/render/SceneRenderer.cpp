@@ -105,7 +105,7 @@ GlProgram* SceneRenderer::MeshProgram(int variant) {
   if (slot || _meshProgramFailed[static_cast<size_t>(variant)]) return slot.get();
   const std::string defines = std::string("#version 330 core\n") + "#define SHADOWS " + ((variant & 1) ? "1" : "0") +
                               "\n#define TEXTURE " + ((variant & 2) ? "1" : "0") + "\n#define LAMPS " +
-                              ((variant & 4) ? "1" : "0") + "\n";
+                              ((variant & 4) ? "1" : "0") + "\n#define DETAIL " + ((variant & 8) ? "1" : "0") + "\n";
   const std::string vs = defines + shaders::MESH_VERTEX, fs = defines + shaders::MESH_FRAGMENT;
   auto program = std::make_unique<GlProgram>();
   std::string error;
@@ -125,6 +125,7 @@ GlProgram& SceneRenderer::UseMeshProgram(const Item& item, bool shadowed) {
   int variant = 0;
   if (_pass.shadows && shadowed && item.receiveShadows && !_pass.unlit) variant |= 1;
   if (item.texture) variant |= 2;
+  if (item.texture && item.textureMode == 2) variant |= 8;
   if (_pass.pointCount > 0 && !_pass.unlit) variant |= 4;
   GlProgram* program = MeshProgram(variant);
   if (!program) {

@@ -202,15 +202,15 @@ class SceneRenderer {
     std::array<Vector3, 4> pointColor{};
     bool unlit = false;
   };
-  // The mesh program with the SHADOWS (1), TEXTURE (2) and LAMPS (4) variant bits, compiled on
+  // The mesh program with the SHADOWS (1), TEXTURE (2), LAMPS (4) and DETAIL (8) variant bits, compiled on
   // first use; null when it can't be built.
   GlProgram* MeshProgram(int variant);
   // Makes the program for an item current, with the pass's settings on it; `shadowed`: it may
   // lie in the sun's shadow.
   GlProgram& UseMeshProgram(const Item& item, bool shadowed);
 
-  std::array<std::unique_ptr<GlProgram>, 8> _meshPrograms;
-  std::array<bool, 8> _meshProgramFailed{};
+  std::array<std::unique_ptr<GlProgram>, 16> _meshPrograms;
+  std::array<bool, 16> _meshProgramFailed{};
   PassUniforms _pass;
   uint32_t _passApplied = 0;  // variants the pass's settings are on
   GlProgram* _current = nullptr;

@@ -18,8 +18,9 @@ inline constexpr int MAX_DIRECTIONAL_LIGHTS = 2;
 inline constexpr int MAX_POINT_LIGHTS = 4;
 
 // Mesh programs come in variants: the text below follows "#version 330 core" and the defines
-// SHADOWS (the sun's shadow map), TEXTURE (a picture on the surface) and LAMPS (point lights),
-// each 0 or 1, so that a variant does only the work its surfaces need.
+// SHADOWS (the sun's shadow map), TEXTURE (a picture on the surface), LAMPS (point lights) and
+// DETAIL (the picture is a terrain's grain, with TEXTURE), each 0 or 1, so that a variant does
+// only the work its surfaces need.
 //
 // Light is worked out at the vertices (the shapes are low-poly, and a software renderer on a
 // few cores cannot afford it per pixel). What reaches the pixel is, already weighed by the fog:
@@ -71,12 +72,14 @@ out vec3 vShadowPos;
 uniform vec4 uUvTransform;  // scale in xy, offset in zw
 // How the picture is laid on: 0 by the mesh's own coordinates; 1 from the world, along the axis
 // the surface faces most (uUvTransform's scale then counts tiles per metre), for shapes made
-// without coordinates; 2 a terrain's grain from above, weighed by the kind of ground.
+// without coordinates. DETAIL: a terrain's grain from above, weighed by the kind of ground.
 uniform int uTextureMode;
-uniform vec2 uShore;  // the sea's height and 1 for surf on the shore (0: none)
 out vec2 vUv;
-out vec4 vGround;  // mode 2: the weights of sand, grass and rock, and the surf's strength
-out float vFogLeft;  // what the fog leaves of the surface
+#endif
+#if DETAIL
+uniform vec2 uShore;  // the sea's height and 1 for surf on the shore (0: none)
+out vec4 vGround;     // the weights of sand, grass and rock, and the surf's strength
+out float vFogLeft;   // what the fog leaves of the surface
 #endif
 #if LAMPS
 out vec3 vWorldPos;
@@ -129,23 +132,25 @@ void main() {
 #if SHADOWS
   vShadowPos = (uShadowViewProj * vec4(world, 1.0)).xyz * 0.5 + 0.5;
 #endif
-#if TEXTURE
-  vec2 uv = aUv;
-  vGround = vec4(0.0);
-  if (uTextureMode == 1) {
-    vec3 a = abs(n);
-    uv = a.y >= a.x && a.y >= a.z ? world.xz : (a.x >= a.z ? world.zy : world.xy);
-  } else if (uTextureMode == 2) {
-    uv = world.xz;
+#if DETAIL
+  vec2 uv = world.xz;
+  {
     // Grass is greener than it is red, rock about as grey as it gets, sand the rest.
     vec3 c = color.rgb;
     float grass = clamp((c.g - c.r) * 6.0, 0.0, 1.0);
     float rock = clamp(1.0 - (max(c.r, max(c.g, c.b)) - min(c.r, min(c.g, c.b))) * 5.0, 0.0, 1.0) * (1.0 - grass);
     float surf = uShore.y * clamp(1.0 - abs(world.y - uShore.x) * 3.3, 0.0, 1.0);
     vGround = vec4(1.0 - grass - rock, grass, rock, surf);
+    vFogLeft = fog;
   }
   vUv = uv * uUvTransform.xy + uUvTransform.zw;
-  vFogLeft = fog;
+#elif TEXTURE
+  vec2 uv = aUv;
+  if (uTextureMode == 1) {
+    vec3 a = abs(n);
+    uv = a.y >= a.x && a.y >= a.z ? world.xz : (a.x >= a.z ? world.zy : world.xy);
+  }
+  vUv = uv * uUvTransform.xy + uUvTransform.zw;
 #endif
 #if LAMPS
   vWorldPos = world;
@@ -172,10 +177,11 @@ uniform vec2 uShadowTexel;  // one texel of the map
 #endif
 #if TEXTURE
 in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+#if DETAIL
 in vec4 vGround;
 in float vFogLeft;
-uniform sampler2D uTexture;
-uniform int uTextureMode;
 #endif
 #if LAMPS
 in vec3 vWorldPos;
@@ -190,31 +196,31 @@ void main() {
   vec3 s = vShadowPos;
   float lit = 1.0;
   if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0) {
-    // Four filtered looks half a texel either way of a rotated square: each already blends its
-    // 2 x 2 texels, so the edge fades over about two texels instead of stepping.
-    vec2 t = uShadowTexel;
+    // Two filtered looks almost two texels apart across the diagonal: each already blends its 2 x 2
+    // texels, so together the edge fades over about two texels instead of stepping, for one
+    // more look than a hard edge.
+    vec2 t = uShadowTexel * 0.9;
     float z = s.z - 0.0004;
-    float shade = texture(uShadowMap, vec3(s.xy + vec2(-0.5, -1.5) * t, z)) +
-                  texture(uShadowMap, vec3(s.xy + vec2(1.5, -0.5) * t, z)) +
-                  texture(uShadowMap, vec3(s.xy + vec2(0.5, 1.5) * t, z)) +
-                  texture(uShadowMap, vec3(s.xy + vec2(-1.5, 0.5) * t, z));
-    lit = mix(1.0, shade * 0.25, uShadowStrength);
+    float shade = texture(uShadowMap, vec3(s.xy + vec2(-t.x, t.y), z)) + texture(uShadowMap, vec3(s.xy + vec2(t.x, -t.y), z));
+    lit = mix(1.0, shade * 0.5, uShadowStrength);
   }
 #endif
 #if SPLIT
   vec4 base = vColor;
 #if TEXTURE
   vec4 picture = texture(uTexture, vUv);
-  if (uTextureMode == 2) {
+#if DETAIL
+  {
     // Grain about 0.5 leaves the ground's colour; the surf is white where the picture's alpha
     // lets it through, thinning out away from the waterline.
     float grain = dot(picture.rgb, vGround.rgb);
     base.rgb *= 0.75 + 0.5 * grain;
     float foam = clamp((vGround.a - (1.0 - picture.a)) * 4.0, 0.0, 1.0);
     base.rgb = mix(base.rgb, vec3(0.93, 0.95, 0.95) * vFogLeft, foam);
-  } else {
-    base *= picture;
   }
+#else
+  base *= picture;
+#endif
 #endif
   vec3 light = vLight;
 #if SHADOWS
