@@ -700,5 +700,27 @@ TEST_F(SceneRendererTest, TheGroundsDetailPictureGivesItGrainAndSurfAtTheSeasHei
   EXPECT_EQ(ground.DetailTileSize(), 6.f) << "tiles of no size are refused";
 }
 
+// Only what a lamp can reach is lit per pixel: a long wall whose middle lies far beyond the
+// lamp's range is still lit where its end passes the lamp, and a box out of reach beside it
+// looks as it did without the lamp.
+TEST_F(SceneRendererTest, ALampLightsWhatReachesIntoItsRangeEvenWhenTheShapesMiddleIsFarAway) {
+  sun->SetIntensity(0);
+  // From x = -2 far out to the right: its middle is 40 m from the lamp.
+  AddShape("Long wall", PrimitiveType::Box, {38, 0, 6}, {1, 1, 1, 1}, {80, 4, 1});
+  AddShape("Box aside", PrimitiveType::Box, {-3, 2.2f, 6}, {1, 1, 1, 1}, {1, 1, 1});
+  Draw();
+  const Vector3 box = camera->WorldToScreenPoint({-3, 2.2f, 5.5f});
+  const float darkWall = Centre().r, darkBox = AtScreen(box.x, box.y).r;
+  Light& lamp = world.CreateObject("Lamp").AddComponent<Light>();
+  lamp.SetType(Light::LightType::Point);
+  lamp.SetColor({1, 0.8f, 0.5f, 1});
+  lamp.SetIntensity(2);
+  lamp.SetRange(2.5f);
+  lamp.GetTransform().SetPosition({0, 0, 4.5f});
+  Draw();
+  EXPECT_GT(Centre().r, darkWall + 0.4f) << "the wall's end by the lamp is lit";
+  EXPECT_LT(std::abs(AtScreen(box.x, box.y).r - darkBox), 0.02f) << "the box out of reach is not";
+}
+
 }  // namespace
 }  // namespace drovanel

@@ -121,12 +121,12 @@ GlProgram* SceneRenderer::MeshProgram(int variant) {
   return slot.get();
 }
 
-GlProgram& SceneRenderer::UseMeshProgram(const Item& item, bool shadowed) {
+GlProgram& SceneRenderer::UseMeshProgram(const Item& item, bool shadowed, bool lamps) {
   int variant = 0;
   if (_pass.shadows && shadowed && item.receiveShadows && !_pass.unlit) variant |= 1;
   if (item.texture) variant |= 2;
   if (item.texture && item.textureMode == 2) variant |= 8;
-  if (_pass.pointCount > 0 && !_pass.unlit) variant |= 4;
+  if (_pass.pointCount > 0 && !_pass.unlit && lamps) variant |= 4;
   GlProgram* program = MeshProgram(variant);
   if (!program) {
     variant = 0;
@@ -427,7 +427,7 @@ void SceneRenderer::DrawBatch(const Batch& batch, bool materials, RenderStats& s
   glVertexAttribPointer(shaders::INSTANCE_COLOR, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(base + offsetof(Instance, color)));
   if (materials) {
-    GlProgram& program = UseMeshProgram(item, batch.shadowed);
+    GlProgram& program = UseMeshProgram(item, batch.shadowed, batch.lamps);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, item.texture);
     glUniform4fv(program.Uniform("uUvTransform"), 1, glm::value_ptr(item.uvTransform));
@@ -656,8 +656,18 @@ SceneRenderer::CameraPass SceneRenderer::SortItems(const Camera& camera, const R
   auto visible = [&](const Bounds& b, float radius) {
     return glm::distance(b.center, eye) - radius <= reach && frustum.Intersects(b);
   };
-  // Opaque items by batch and by whether they may be shadowed; see-through ones and outlines apart.
-  std::vector<std::vector<const Item*>> groups(_batchIds.size() * 2);
+  // Lamps light only what lies within their reach: the rest is drawn by the programs that do not
+  // light per pixel (at night, most of the island).
+  auto nearLamp = [this](const Bounds& b, float radius) {
+    for (int i = 0; i < _pass.pointCount; ++i) {
+      const Vector4& lamp = _pass.pointPos[static_cast<size_t>(i)];
+      if (glm::distance(b.center, Vector3(lamp)) - radius < lamp.w) return true;
+    }
+    return false;
+  };
+  // Opaque items by batch, by whether they may be shadowed (1) and by whether a lamp reaches them
+  // (2); see-through ones and outlines apart.
+  std::vector<std::vector<const Item*>> groups(_batchIds.size() * 4);
   CameraPass pass;
   for (const Item& item : _items) {
     if (!InMask(camera.CullingMask(), item.layer) || !visible(item.bounds, item.radius)) continue;
@@ -671,14 +681,16 @@ SceneRenderer::CameraPass SceneRenderer::SortItems(const Camera& camera, const R
         byDistance.emplace_back(glm::length(glm::max(glm::abs(eye - b.center) - b.extents, Vector3(0))), c);
       }
       std::sort(byDistance.begin(), byDistance.end());
-      std::array<std::vector<int32_t>, 2> inView;
+      std::array<std::vector<int32_t>, 4> inView;
       for (const auto& [distance, c] : byDistance) {
-        const bool shadowed = shadows && item.receiveShadows && shadowArea.Intersects(item.chunks[c]);
-        inView[shadowed ? 1 : 0].push_back(ChunkSubMesh(item, c, eye, pixelsPerMetre, camera.Orthographic()));
+        const Bounds& b = item.chunks[c];
+        const bool shadowed = shadows && item.receiveShadows && shadowArea.Intersects(b);
+        const size_t kind = (shadowed ? 1 : 0) + (nearLamp(b, glm::length(b.extents)) ? 2 : 0);
+        inView[kind].push_back(ChunkSubMesh(item, c, eye, pixelsPerMetre, camera.Orthographic()));
       }
-      for (int shadowed : {1, 0})
-        if (!inView[static_cast<size_t>(shadowed)].empty())
-          pass.terrains.push_back({&item, shadowed == 1, std::move(inView[static_cast<size_t>(shadowed)])});
+      for (size_t kind : {3, 1, 2, 0})
+        if (!inView[kind].empty())
+          pass.terrains.push_back({&item, (kind & 1) != 0, (kind & 2) != 0, std::move(inView[kind])});
       continue;
     }
     const int32_t level = LodLevel(item, eye, pixelsPerMetre, camera.Orthographic(), options);
@@ -686,7 +698,7 @@ SceneRenderer::CameraPass SceneRenderer::SortItems(const Camera& camera, const R
     if (Opaque(item.color)) {
       const bool shadowed = shadows && item.receiveShadows && shadowArea.Intersects(item.bounds);
       const auto batch = static_cast<size_t>(item.batches[static_cast<size_t>(level)]);
-      groups[batch * 2 + (shadowed ? 1 : 0)].push_back(&item);
+      groups[batch * 4 + (shadowed ? 1 : 0) + (nearLamp(item.bounds, item.radius) ? 2 : 0)].push_back(&item);
     } else {
       pass.transparent.push_back(&item);
     }
@@ -708,8 +720,9 @@ SceneRenderer::CameraPass SceneRenderer::SortItems(const Camera& camera, const R
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [distance, g] : order) {
     pass.opaque.push_back(std::move(groups[g]));
-    pass.opaqueMeshes.push_back(_batchMeshes[g / 2]);
-    pass.opaqueShadowed.push_back(g % 2 == 1);
+    pass.opaqueMeshes.push_back(_batchMeshes[g / 4]);
+    pass.opaqueShadowed.push_back((g & 1) != 0);
+    pass.opaqueLamps.push_back((g & 2) != 0);
   }
   return pass;
 }
@@ -817,9 +830,9 @@ void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& set
 
   // What the camera holds before the eyes is lit by its own lights, never shadowed.
   if (camera.FixedLighting()) shadows = false;
-  CameraPass pass = SortItems(camera, settings, shadows, options);
   SetPassUniforms(camera, settings, lights, shadows);
   if (camera.FixedLighting()) SetFixedLighting(camera);
+  CameraPass pass = SortItems(camera, settings, shadows, options);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? _shadowTexture : 0);
   glActiveTexture(GL_TEXTURE0);
@@ -845,6 +858,7 @@ void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& set
     const bool terrain = i < pass.terrains.size();
     if (terrain) batches[i].chunks = pass.terrains[i].chunks;
     batches[i].shadowed = terrain ? pass.terrains[i].shadowed : pass.opaqueShadowed[i - pass.terrains.size()];
+    batches[i].lamps = terrain ? pass.terrains[i].lamps : pass.opaqueLamps[i - pass.terrains.size()];
     DrawBatch(batches[i], true, stats);
   }
 

@@ -95,11 +95,13 @@ class SceneRenderer {
     // A terrain's patches in view (sub-mesh numbers); empty for ordinary items.
     std::vector<int32_t> chunks;
     bool shadowed = true;  // may lie in the sun's shadow (drawn by a program that looks at the map)
+    bool lamps = true;     // may lie within a lamp's reach (drawn by a program that lights per pixel)
   };
   // A terrain's patches in one camera's view, those in the shadow map's square or the others.
   struct TerrainDraw {
     const Item* item = nullptr;
     bool shadowed = false;
+    bool lamps = false;
     std::vector<int32_t> chunks;
   };
   // What one camera draws: terrains, then the opaque batches nearest first (each its items
@@ -110,6 +112,7 @@ class SceneRenderer {
     std::vector<std::vector<const Item*>> opaque;
     std::vector<const GpuMesh*> opaqueMeshes;
     std::vector<bool> opaqueShadowed;
+    std::vector<bool> opaqueLamps;
     std::vector<const Item*> transparent, outlined;
   };
   struct Lights {
@@ -207,7 +210,7 @@ class SceneRenderer {
   GlProgram* MeshProgram(int variant);
   // Makes the program for an item current, with the pass's settings on it; `shadowed`: it may
   // lie in the sun's shadow.
-  GlProgram& UseMeshProgram(const Item& item, bool shadowed);
+  GlProgram& UseMeshProgram(const Item& item, bool shadowed, bool lamps);
 
   std::array<std::unique_ptr<GlProgram>, 16> _meshPrograms;
   std::array<bool, 16> _meshProgramFailed{};
