@@ -2,7 +2,7 @@
 // 64x64 RGBA picture to content/icons/<Category>/<Name>.png (or to the item's own "icon" path).
 //
 // An item with a model (see ModelIcons.h) is drawn from it by the game's renderer, offscreen, over
-// a rounded tile in its category's colour, all in one light from one side. The rest, and every
+// its category's silhouette in a muted colour, all in one light from one side. The rest, and every
 // item when there is no OpenGL, get a stand-in drawn here:
 //
 // Each category has a silhouette and a colour family, so the kind of item reads at a glance:
@@ -517,18 +517,18 @@ std::vector<unsigned char> DrawIcon(const std::string& category, const std::stri
   return canvas.Rgba();
 }
 
-// The model's picture over a rounded tile of the category's colour, dark enough for any model to
-// stand out, lighter towards the top.
+// The model's picture over its category's silhouette in a muted shade of the category's colour,
+// dark enough for any model to stand out, lighter towards the top: the kind of item still reads
+// from the outline before the model does.
 std::vector<unsigned char> ComposeModelIcon(const std::string& category, const std::string& name, const Label& label,
                                             const std::vector<unsigned char>& model) {
   const Style style = StyleOf(category, name);
   const Colour fill = FromHsl(style.hue, style.saturation * 0.55f, 0.34f);
+  const Silhouette s = MakeSilhouette(style.form);
   Canvas canvas;
-  canvas.PaintShape(
-      [](Vec p) {
-        return RoundedBox(p, {SIZE / 2.f, SIZE / 2.f}, {29.5f, 29.5f}, 10);
-      },
-      fill, Scaled(fill, 0.5f), 2);
+  for (const Silhouette::Piece& piece : s.behind)
+    canvas.PaintShape(piece.shape, Scaled(fill, 0.8f), Scaled(fill, 0.5f), 2);
+  canvas.PaintShape(s.body, fill, Scaled(fill, 0.5f), 2);
   for (int y = 0; y < SIZE; ++y)
     for (int x = 0; x < SIZE; ++x) {
       const unsigned char* p = &model[static_cast<size_t>((y * SIZE + x) * 4)];

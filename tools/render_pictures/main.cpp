@@ -94,6 +94,14 @@ int main(int argc, char** argv) {
   AppInfo::SetContentPath(DROVANEL_CONTENT_DIR);
   const std::string dir = argv[1];
   int failed = 0;
+  for (int i = 2; i < argc; ++i) {
+    bool known = false;
+    for (const View& view : Views()) known = known || view.name == std::string(argv[i]);
+    if (!known) {
+      std::fprintf(stderr, "no view \"%s\" (forest, dusk-shore)\n", argv[i]);
+      ++failed;
+    }
+  }
   for (const View& view : Views()) {
     bool wanted = argc == 2;
     for (int i = 2; i < argc; ++i) wanted = wanted || view.name == std::string(argv[i]);
