@@ -4,15 +4,19 @@
 // stands at midnight (the moon and a dim sun, the lamp's point light, a dark sky), at dusk (a low
 // red sun, warm fog) and, as the baseline in the same run, at noon, so the figure to read is the
 // ratio of night to noon. A frame of the same scene without the clock and its lamp, clouds and
-// undergrowth is measured too (the island as it was before them).
+// undergrowth is measured too (the island as it was before them), and midnight with 20 creatures
+// standing in view.
 //
 // NIGHT_BENCH_SHOT_DIR=DIR writes DIR/night-lamp.png (looking at the lamp at midnight) and
-// DIR/dusk-shore.png (out to sea at dusk) before measuring.
+// DIR/dusk-shore.png (out to sea at dusk) and DIR/night-creatures.png before measuring.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+#include <glm/glm.hpp>
 
 #include "core/ITimeOfDay.h"
 #include "core/Services.h"
@@ -56,6 +60,7 @@ struct Shot {
   float hour;
   float yaw;  // degrees from +z toward +x; -60 faces the lamp, 180 the sea
   bool dayNight = true;
+  int creatures = 0;  // in view, 8 to 30 m ahead, of the six kinds in turn
 };
 
 // The island with what the night adds, the camera at the spawn point, the clock held at `hour`.
@@ -70,6 +75,16 @@ void Build(World& world, const Shot& shot) {
     }
     if (GameObject* clock = world.Scenes().Instantiate("DayNightCycle"))
       if (auto* c = clock->GetComponent<TimeOfDayClock>()) c->m_StopTime = true;
+  }
+  static const char* const KINDS[] = {"Compsognathus", "Velociraptor", "Stegosaurus",
+                                      "Parazaurolof",  "Diplodocus",   "TRex"};
+  Vector3 spawn(0);
+  if (GameObject* point = world.Find("Player Spawn Point")) spawn = point->GetTransform().Position();
+  for (int i = 0; i < shot.creatures; ++i) {
+    const float yaw = glm::radians(shot.yaw - 30 + 60 * static_cast<float>(i % 5) / 4);
+    const float ahead = 8 + 5.5f * static_cast<float>(i / 5);
+    if (GameObject* c = world.Scenes().Instantiate(KINDS[i % 6]))
+      c->GetTransform().SetPosition(spawn + Vector3(std::sin(yaw), 0, std::cos(yaw)) * ahead);
   }
   GameObject& go = world.CreateObject("Main Camera");
   go.SetTag("MainCamera");
@@ -111,16 +126,19 @@ void RunFrames(benchmark::State& st, const Shot& shot, const char* picture = nul
   st.counters["fps"] = benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
   st.counters["draw_calls"] = stats.drawCalls;
   st.counters["instances"] = stats.instances;
+  st.counters["triangles"] = static_cast<double>(stats.triangles);
 }
 
 void BM_IslandBeforeTheClock(benchmark::State& st) { RunFrames(st, {12, -60, false}); }
 void BM_IslandNoon(benchmark::State& st) { RunFrames(st, {12, -60}); }
 void BM_IslandMidnightLampLit(benchmark::State& st) { RunFrames(st, {0, -60}, "night-lamp.png"); }
 void BM_IslandDuskOverTheSea(benchmark::State& st) { RunFrames(st, {20.3f, 180}, "dusk-shore.png"); }
+void BM_IslandMidnight20Creatures(benchmark::State& st) { RunFrames(st, {0, -60, true, 20}, "night-creatures.png"); }
 
 BENCHMARK(BM_IslandBeforeTheClock)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IslandNoon)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IslandMidnightLampLit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IslandDuskOverTheSea)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_IslandMidnight20Creatures)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

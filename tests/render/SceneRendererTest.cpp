@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "platform/graphics/QualitySettings.h"
 #include "platform/graphics/Terrain.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/ShadowMapCache.h"
 #include "platform/system/AppInfo.h"
 #include "render/RenderFixture.h"
 #include "render/TestPictures.h"
@@ -254,8 +257,14 @@ TEST_F(ShadowSceneTest, TheMapIsDrawnAgainWhenTheSunTheSwitchOrTheMapChange) {
     std::function<void()> change;
   };
   const Case cases[] = {
-      {"the sun turned", [&] { sun->GetTransform().SetEulerAngles({80, 0, 0}); }},
-      {"the camera walked beyond the square's margin", [&] { camera->GetTransform().Translate({0, 0, 10}); }},
+      {"the sun turned",
+       [&] {
+         sun->GetTransform().SetEulerAngles({80, 0, 0});
+       }},
+      {"the camera walked beyond the square's margin",
+       [&] {
+         camera->GetTransform().Translate({0, 0, 10});
+       }},
       {"a bigger map", [&] { renderer->Options().shadowMapSize = 1024; }},
       {"a shorter reach", [&] { renderer->Options().shadowDistance = 20; }},
       {"shadows off and on again",
@@ -497,6 +506,220 @@ TEST_F(SceneRendererTest, OnlyTheTerrainPatchesInViewAreDrawnAndFarOnesAreCoarse
   camera->GetTransform().SetEulerAngles({-90, 0, 0});  // straight up: no ground in view
   renderer->RenderScene(world);
   EXPECT_EQ(renderer->LastStats().triangles, 0);
+}
+
+// The crate's shadow edge on the ground, walked across in centimetre steps: filtered looks at the
+// map spread the fade from shadow to sun over more than a texel of the map, so the edge does not
+// show the map's steps.
+TEST_F(ShadowSceneTest, TheShadowsEdgeFadesOverMoreThanOneTexelOfTheMap) {
+  Draw();
+  const float texel = 2 * ShadowMapCache::HalfSide(QualitySettings::ShadowDistance()) /
+                      static_cast<float>(renderer->Options().shadowMapSize);
+  // The crate spans x -0.5..0.5; its shadow's right edge lies at x = 0.5.
+  float firstLit = -1, lastDark = -1;
+  for (float x = 0.f; x < 1.2f; x += 0.005f) {
+    const Vector3 p = camera->WorldToScreenPoint({x, 0, 2});
+    const float g = AtScreen(p.x, p.y).g;
+    if (g < 0.4f) lastDark = x;
+    if (g > 0.85f && firstLit < 0) firstLit = x;
+  }
+  ASSERT_GT(lastDark, 0) << "the shadow is there";
+  ASSERT_GT(firstLit, 0) << "and the sun beside it";
+  EXPECT_GT(firstLit - lastDark, 1.5f * texel) << "texel " << texel << " m";
+  EXPECT_LT(firstLit - lastDark, 6 * texel) << "still a shadow with an edge";
+}
+
+// What a camera with fixed lighting draws in front of it (the hands) looks the same whatever the
+// scene's sun, ambient light, fog and lamps, and wherever the camera stands and looks.
+TEST_F(SceneRendererTest, AFixedLightingCameraShowsWhatItHoldsTheSameWhateverTheSceneLightAndView) {
+  struct Case {
+    Vector3 sunAngles;
+    float sunIntensity;
+    Color ambient;
+    bool fog;
+    Vector3 eye;
+    float yaw;
+    bool lamp;
+  };
+  const Case cases[] = {
+      {{30, 20, 0}, 1, {0.3f, 0.3f, 0.3f, 1}, false, {0, 0, 0}, 0, false},       // as set up
+      {{10, 200, 0}, 1.4f, {0.6f, 0.5f, 0.3f, 1}, false, {0, 0, 0}, 0, false},   // low sun, warm sky
+      {{60, 90, 0}, 0.1f, {0.05f, 0.05f, 0.1f, 1}, true, {0, 0, 0}, 0, false},   // night in fog
+      {{30, 20, 0}, 1, {0.3f, 0.3f, 0.3f, 1}, false, {40, 3, -20}, 135, false},  // elsewhere, turned
+      {{30, 20, 0}, 1, {0.3f, 0.3f, 0.3f, 1}, false, {0, 0, 0}, 0, true},        // beside a lamp
+  };
+  MeshRenderer& held = AddShape("Hand", PrimitiveType::Box, {0, 0, 0}, {0.9f, 0.6f, 0.5f, 1}, Vector3(0.6f));
+  settings->SetFogColor({0.1f, 0.9f, 0.1f, 1});
+  settings->SetFogStartDistance(0);
+  settings->SetFogEndDistance(2);
+  Light& lamp = world.CreateObject("Lamp").AddComponent<Light>();
+  lamp.SetType(Light::LightType::Point);
+  lamp.SetColor({1, 0.2f, 0.2f, 1});
+  lamp.SetRange(6);
+  auto drawCase = [&](const Case& c, bool fixed) {
+    camera->SetFixedLighting(fixed);
+    sun->GetTransform().SetEulerAngles(c.sunAngles);
+    sun->SetIntensity(c.sunIntensity);
+    settings->SetAmbientSkyColor(c.ambient);
+    settings->SetAmbientEquatorColor(c.ambient);
+    settings->SetAmbientGroundColor(c.ambient);
+    settings->SetFog(c.fog);
+    camera->GetTransform().SetPosition(c.eye);
+    camera->GetTransform().SetEulerAngles({0, c.yaw, 0});
+    // Held the same way in front of the eyes: half a metre ahead, turned with the view.
+    const Quaternion turn = camera->GetTransform().Rotation();
+    held.GetTransform().SetPosition(c.eye + turn * Vector3(0, 0, 1.5f));
+    held.GetTransform().SetRotation(turn * glm::angleAxis(glm::radians(30.f), glm::normalize(Vector3(1, 1, 0))));
+    lamp.SetIntensity(c.lamp ? 3.f : 0.f);
+    lamp.GetTransform().SetPosition(c.eye + turn * Vector3(0.5f, 0.5f, 0.8f));
+    Draw();
+    return std::array<Pixel, 2>{At(WIDTH / 2 - 12, HEIGHT / 2), At(WIDTH / 2 + 12, HEIGHT / 2 + 10)};
+  };
+  const std::array<Pixel, 2> first = drawCase(cases[0], true);
+  EXPECT_GT(first[0].r, 0.3f) << "lit, not black";
+  float sceneLitSpread = 0;
+  for (const Case& c : cases) {
+    const std::array<Pixel, 2> fixed = drawCase(c, true);
+    for (size_t i = 0; i < 2; ++i)
+      EXPECT_TRUE(Near(fixed[i], {first[i].r, first[i].g, first[i].b, 1}, 0.01f))
+          << "sun " << c.sunIntensity << ", fog " << c.fog << ", yaw " << c.yaw << ", lamp " << c.lamp;
+    const std::array<Pixel, 2> scene = drawCase(c, false);
+    sceneLitSpread = std::max(sceneLitSpread, std::abs(scene[0].r - first[0].r) + std::abs(scene[0].g - first[0].g));
+  }
+  EXPECT_GT(sceneLitSpread, 0.2f) << "lit by the scene, the same cases look different";
+}
+
+// Objects sharing a material with "_Variation" each get a shade of their own, kept from frame to
+// frame and still drawn in one batch; without it they all look alike.
+TEST_F(SceneRendererTest, AMaterialsVariationGivesEachObjectItsOwnLastingShadeInOneBatch) {
+  PlainLight(*settings, *sun);
+  auto shared = std::make_shared<Material>("Palm");
+  shared->SetColor({0.5f, 0.5f, 0.5f, 1});
+  std::vector<Vector3> spots;
+  for (int i = 0; i < 8; ++i) {
+    spots.push_back({static_cast<float>(i) - 3.5f, 0, 9});
+    AddShape("Palm", PrimitiveType::Box, spots.back(), RED, Vector3(0.8f)).SetSharedMaterial(shared);
+  }
+  auto shades = [&] {
+    Draw();
+    std::vector<Pixel> out;
+    for (const Vector3& s : spots) {
+      const Vector3 p = camera->WorldToScreenPoint(s + Vector3(0, 0, -0.4f));
+      out.push_back(AtScreen(p.x, p.y));
+    }
+    return out;
+  };
+  const std::vector<Pixel> plain = shades();
+  for (const Pixel& p : plain) EXPECT_TRUE(Near(p, {plain[0].r, plain[0].g, plain[0].b, 1}, 0.01f));
+
+  shared->SetFloat("_Variation", 0.15f);
+  const std::vector<Pixel> varied = shades();
+  EXPECT_EQ(renderer->LastStats().drawCalls, 2) << "one batch of boxes and the sky";
+  float lo = 1, hi = 0;
+  for (const Pixel& p : varied) {
+    lo = std::min(lo, p.g);
+    hi = std::max(hi, p.g);
+    EXPECT_NEAR(p.g, plain[0].g, plain[0].g * 0.16f) << "within the variation";
+  }
+  EXPECT_GT(hi - lo, 0.04f) << "the boxes differ";
+  const std::vector<Pixel> again = shades();
+  for (size_t i = 0; i < varied.size(); ++i)
+    EXPECT_TRUE(Near(again[i], {varied[i].r, varied[i].g, varied[i].b, 1}, 0.004f)) << "box " << i;
+}
+
+// Fog with a maximum leaves far shapes that share of their colour, and so hides nothing: a shape
+// beyond where full fog would begin is still drawn.
+TEST_F(SceneRendererTest, FogWithAMaximumLeavesFarShapesTheirShareAndStillDrawsThem) {
+  PlainLight(*settings, *sun);
+  AddShape("Far", PrimitiveType::Box, {0, 0, 200}, RED, Vector3(60));
+  settings->SetFog(true);
+  settings->SetFogColor({0.2f, 0.2f, 0.8f, 1});
+  settings->SetFogStartDistance(10);
+  settings->SetFogEndDistance(50);
+  settings->SetFogMaximum(0.7f);
+  Draw();
+  EXPECT_EQ(renderer->LastStats().instances, 1) << "not left out as fogged over";
+  EXPECT_TRUE(Near(Centre(), {0.3f + 0.7f * 0.2f, 0.7f * 0.2f, 0.7f * 0.8f, 1}, 0.03f));
+  EXPECT_NEAR(settings->FogAmount(1000), 0.7f, 1e-6f);
+  settings->SetFogMaximum(1);
+  Draw();
+  EXPECT_TRUE(Near(Centre(), {0.2f, 0.2f, 0.8f, 1}, 0.02f)) << "no maximum: only fog";
+  settings->SetFogMaximum(std::nanf(""));
+  EXPECT_EQ(settings->FogMaximum(), 1.f) << "a number that is none is refused";
+  settings->SetFogMaximum(3);
+  EXPECT_EQ(settings->FogMaximum(), 1.f);
+}
+
+// The ground's detail picture: its grain brightens or darkens the ground colour around 0.5, and
+// with surf on, the ground at the sea's height turns to foam where the picture's alpha allows.
+TEST_F(SceneRendererTest, TheGroundsDetailPictureGivesItGrainAndSurfAtTheSeasHeight) {
+  ::drovanel::testing::TempDir content;
+  auto writeFlat = [&](const std::string& name, unsigned char grain, unsigned char alpha) {
+    std::filesystem::create_directories(content.Path() + "/textures");
+    std::vector<unsigned char> rgba(4 * 4 * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = grain, rgba[i + 3] = alpha;
+    ASSERT_TRUE(stbi_write_png((content.Path() + "/textures/" + name + ".png").c_str(), 4, 4, 4, rgba.data(), 16));
+  };
+  writeFlat("even", 128, 0);
+  writeFlat("bright", 255, 0);
+  writeFlat("surf", 128, 255);
+  AppInfo::SetContentPath(content.Path());
+  auto data = std::make_shared<TerrainData>();
+  ASSERT_TRUE(data->SetHeights(5, 5, 100, 100, std::vector<float>(25, 0.f)));
+  Terrain& ground = world.CreateObject("Ground").AddComponent<Terrain>();
+  ground.SetData(data);
+  const Color grass{0.2f, 0.6f, 0.2f, 1};
+  ground.SetHeightColors({{0, grass}});
+  ground.GetTransform().SetPosition({-50, -2, -10});
+  PlainLight(*settings, *sun);
+  struct Case {
+    const char* picture;
+    bool surf;
+    float shoreHeight;
+    Color expected;
+  };
+  const Case cases[] = {
+      {"", false, 0, grass},                           // no picture: the ground's own colour
+      {"missing", false, 0, grass},                    // a picture that isn't there: the same
+      {"even", false, 0, grass},                       // grain of 0.5 changes nothing
+      {"bright", false, 0, {0.25f, 0.75f, 0.25f, 1}},  // full grain: a quarter brighter
+      {"surf", true, -2, {0.93f, 0.95f, 0.95f, 1}},    // surf where the ground meets the sea
+      {"surf", true, 5, grass},                        // the sea far above: no surf on this ground
+      {"surf", false, -2, grass},                      // surf off
+  };
+  for (const Case& c : cases) {
+    ground.SetDetailTexture(c.picture);
+    ground.SetShoreFoam(c.surf);
+    ground.SetShoreHeight(c.shoreHeight);
+    Draw();
+    EXPECT_TRUE(Near(At(WIDTH / 2, HEIGHT - 3), c.expected, 0.04f)) << c.picture << ", surf " << c.surf;
+  }
+  AppInfo::SetContentPath("");
+  ground.SetDetailTileSize(-1);
+  ground.SetDetailTileSize(std::nanf(""));
+  EXPECT_EQ(ground.DetailTileSize(), 6.f) << "tiles of no size are refused";
+}
+
+// Only what a lamp can reach is lit per pixel: a long wall whose middle lies far beyond the
+// lamp's range is still lit where its end passes the lamp, and a box out of reach beside it
+// looks as it did without the lamp.
+TEST_F(SceneRendererTest, ALampLightsWhatReachesIntoItsRangeEvenWhenTheShapesMiddleIsFarAway) {
+  sun->SetIntensity(0);
+  // From x = -2 far out to the right: its middle is 40 m from the lamp.
+  AddShape("Long wall", PrimitiveType::Box, {38, 0, 6}, {1, 1, 1, 1}, {80, 4, 1});
+  AddShape("Box aside", PrimitiveType::Box, {-3, 2.2f, 6}, {1, 1, 1, 1}, {1, 1, 1});
+  Draw();
+  const Vector3 box = camera->WorldToScreenPoint({-3, 2.2f, 5.5f});
+  const float darkWall = Centre().r, darkBox = AtScreen(box.x, box.y).r;
+  Light& lamp = world.CreateObject("Lamp").AddComponent<Light>();
+  lamp.SetType(Light::LightType::Point);
+  lamp.SetColor({1, 0.8f, 0.5f, 1});
+  lamp.SetIntensity(2);
+  lamp.SetRange(2.5f);
+  lamp.GetTransform().SetPosition({0, 0, 4.5f});
+  Draw();
+  EXPECT_GT(Centre().r, darkWall + 0.4f) << "the wall's end by the lamp is lit";
+  EXPECT_LT(std::abs(AtScreen(box.x, box.y).r - darkBox), 0.02f) << "the box out of reach is not";
 }
 
 }  // namespace

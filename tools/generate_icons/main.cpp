@@ -1,6 +1,10 @@
 // Draws the inventory icon of every item in content/items/ItemDatabase.json and writes it as a
 // 64x64 RGBA picture to content/icons/<Category>/<Name>.png (or to the item's own "icon" path).
 //
+// An item with a model (see ModelIcons.h) is drawn from it by the game's renderer, offscreen, over
+// its category's silhouette in a muted colour, all in one light from one side. The rest, and every
+// item when there is no OpenGL, get a stand-in drawn here:
+//
 // Each category has a silhouette and a colour family, so the kind of item reads at a glance:
 //   Resources   rounded square, earthy brown-grey     Food        round fruit with a leaf, red..green
 //   Tools       gear, steel blue                      Weapons     hexagon, crimson
@@ -27,6 +31,7 @@
 #include <vector>
 
 #include "common/Shapes.h"
+#include "generate_icons/ModelIcons.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -61,12 +66,18 @@ Colour FromHsl(float hue, float saturation, float lightness) {
   const float h = hue / 60.f;
   const float x = c * (1 - std::fabs(std::fmod(h, 2.f) - 1));
   Colour rgb;
-  if (h < 1) rgb = {c, x, 0};
-  else if (h < 2) rgb = {x, c, 0};
-  else if (h < 3) rgb = {0, c, x};
-  else if (h < 4) rgb = {0, x, c};
-  else if (h < 5) rgb = {x, 0, c};
-  else rgb = {c, 0, x};
+  if (h < 1)
+    rgb = {c, x, 0};
+  else if (h < 2)
+    rgb = {x, c, 0};
+  else if (h < 3)
+    rgb = {0, c, x};
+  else if (h < 4)
+    rgb = {0, x, c};
+  else if (h < 5)
+    rgb = {x, 0, c};
+  else
+    rgb = {c, 0, x};
   const float m = lightness - c / 2;
   return {rgb.r + m, rgb.g + m, rgb.b + m};
 }
@@ -478,6 +489,9 @@ int FitScale(const std::string& text, Vec centre, const Shape& shape) {
   return 2;
 }
 
+// Digits of the name in a dark badge in the lower right corner, so numbered variants differ.
+void PaintBadge(Canvas& canvas, const Label& label);
+
 std::vector<unsigned char> DrawIcon(const std::string& category, const std::string& name, const Label& label) {
   const Style style = StyleOf(category, name);
   const uint32_t hash = NameHash(name);
@@ -499,18 +513,46 @@ std::vector<unsigned char> DrawIcon(const std::string& category, const std::stri
   const int top = static_cast<int>(std::lround(s.labelCentre.y - static_cast<float>(h + scale - 1) / 2));
   canvas.PaintText(label.letters, left, top, scale, shadow);
 
+  PaintBadge(canvas, label);
+  return canvas.Rgba();
+}
+
+// The model's picture over its category's silhouette in a muted shade of the category's colour,
+// dark enough for any model to stand out, lighter towards the top: the kind of item still reads
+// from the outline before the model does.
+std::vector<unsigned char> ComposeModelIcon(const std::string& category, const std::string& name, const Label& label,
+                                            const std::vector<unsigned char>& model) {
+  const Style style = StyleOf(category, name);
+  const Colour fill = FromHsl(style.hue, style.saturation * 0.55f, 0.34f);
+  const Silhouette s = MakeSilhouette(style.form);
+  Canvas canvas;
+  for (const Silhouette::Piece& piece : s.behind)
+    canvas.PaintShape(piece.shape, Scaled(fill, 0.8f), Scaled(fill, 0.5f), 2);
+  canvas.PaintShape(s.body, fill, Scaled(fill, 0.5f), 2);
+  for (int y = 0; y < SIZE; ++y)
+    for (int x = 0; x < SIZE; ++x) {
+      const unsigned char* p = &model[static_cast<size_t>((y * SIZE + x) * 4)];
+      canvas.Blend(x, y, {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f}, p[3] / 255.f);
+    }
+  PaintBadge(canvas, label);
+  return canvas.Rgba();
+}
+
+void PaintBadge(Canvas& canvas, const Label& label) {
   if (!label.digits.empty()) {
     constexpr int BADGE_SCALE = 2;
     const int dw = TextWidth(label.digits, BADGE_SCALE);
     const float half = std::max(11.f, static_cast<float>(dw) / 2 + 5);
     const Vec centre{static_cast<float>(SIZE) - 3 - half, 51};
     const Colour dark{0.10f, 0.10f, 0.12f};
-    canvas.PaintShape([centre, half](Vec p) { return RoundedBox(p, centre, {half, 11}, 11); }, dark,
-                      Colour{0.95f, 0.95f, 0.92f}, 1.5f);
+    canvas.PaintShape(
+        [centre, half](Vec p) {
+          return RoundedBox(p, centre, {half, 11}, 11);
+        },
+        dark, Colour{0.95f, 0.95f, 0.92f}, 1.5f);
     canvas.PaintText(label.digits, static_cast<int>(std::lround(centre.x - static_cast<float>(dw) / 2)),
                      static_cast<int>(std::lround(centre.y - GLYPH_H * BADGE_SCALE / 2.f)), BADGE_SCALE, dark);
   }
-  return canvas.Rgba();
 }
 
 }  // namespace
@@ -541,7 +583,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  int written = 0, failed = 0;
+  icons::ModelIcons models;
+  const bool modelsOpen = models.Open(content, SIZE * 4);
+  int written = 0, failed = 0, fromModels = 0;
   for (const auto& category : *categories) {
     const auto categoryName = category.find("name");
     const auto items = category.find("items");
@@ -579,7 +623,16 @@ int main(int argc, char** argv) {
       const std::filesystem::path file = content / (entries[i].icon + ".png");
       std::error_code error;
       std::filesystem::create_directories(file.parent_path(), error);
-      const std::vector<unsigned char> rgba = DrawIcon(categoryText, entries[i].name, labels[i]);
+      std::vector<unsigned char> rgba;
+      if (modelsOpen) {
+        const std::vector<unsigned char> model = models.Draw(entries[i].name, SIZE);
+        if (!model.empty()) {
+          rgba = ComposeModelIcon(categoryText, entries[i].name, labels[i], model);
+          std::printf("%s: from %s\n", entries[i].name.c_str(), models.LastSource().c_str());
+          ++fromModels;
+        }
+      }
+      if (rgba.empty()) rgba = DrawIcon(categoryText, entries[i].name, labels[i]);
       if (error || !stbi_write_png(file.string().c_str(), SIZE, SIZE, 4, rgba.data(), SIZE * 4)) {
         std::fprintf(stderr, "%s: can't be written\n", file.string().c_str());
         ++failed;
@@ -588,6 +641,7 @@ int main(int argc, char** argv) {
       ++written;
     }
   }
-  std::printf("%d icons written to %s\n", written, (content / "icons").string().c_str());
+  std::printf("%d icons written to %s, %d of them from models\n", written, (content / "icons").string().c_str(),
+              fromModels);
   return failed == 0 ? 0 : 1;
 }

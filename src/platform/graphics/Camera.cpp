@@ -158,7 +158,8 @@ void Camera::Register(ComponentRegistry& registry) {
       .Field("backgroundColor", &Camera::_backgroundColor)
       .Setter("rect", &Camera::SetViewportRect)
       .Field("depth", &Camera::_depth)
-      .Field("cullingMask", &Camera::_cullingMask);
+      .Field("cullingMask", &Camera::_cullingMask)
+      .Field("fixedLighting", &Camera::_fixedLighting);
 }
 
 }  // namespace drovanel

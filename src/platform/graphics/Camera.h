@@ -29,8 +29,10 @@ class Camera : public Component {
   enum class ClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
   friend DROVANEL_ENUM_NAMES(ClearFlags, Skybox, SolidColor, Depth, Nothing)
 
-  // Vertical angle of view in degrees, kept within 1..179; a value that is not a number is ignored.
-  float FieldOfView() const { return _fieldOfView; }
+      // Vertical angle of view in degrees, kept within 1..179; a value that is not a number is ignored.
+      float FieldOfView() const {
+    return _fieldOfView;
+  }
   void SetFieldOfView(float degrees);
   float NearClipPlane() const { return _near; }
   void SetNearClipPlane(float metres);
@@ -53,6 +55,12 @@ class Camera : public Component {
   // Layers drawn: bit n for layer n (all by default).
   int32_t CullingMask() const { return _cullingMask; }
   void SetCullingMask(int32_t mask) { _cullingMask = mask; }
+  // Lit by a light set of its own that turns with the camera (a key light from above and behind,
+  // even ambient light, no fog, no shadow, no lamps) instead of the scene's: for what is held in
+  // front of the eyes (the hands and the tool in them), which should look the same in every
+  // frame wherever the player stands and looks.
+  bool FixedLighting() const { return _fixedLighting; }
+  void SetFixedLighting(bool fixed) { _fixedLighting = fixed; }
 
   // The camera's rectangle on the current screen, in pixels.
   Rect PixelRect() const;
@@ -99,6 +107,7 @@ class Camera : public Component {
   Color _backgroundColor{0.19f, 0.3f, 0.47f, 1};
   Rect _rect{0, 0, 1, 1};
   float _depth = 0;
+  bool _fixedLighting = false;
   LayerMask _cullingMask{-1};
 };
 

@@ -33,6 +33,10 @@ void RenderSettings::SetFogEndDistance(float metres) {
   if (IsFinite(metres)) _fogEnd = metres;
 }
 
+void RenderSettings::SetFogMaximum(float amount) {
+  if (Finite(amount)) _fogMaximum = std::clamp(amount, 0.f, 1.f);
+}
+
 float RenderSettings::FogAmount(float distance) const {
   if (!_fog) return 0;
   distance = std::max(distance, 0.f);
@@ -50,7 +54,7 @@ float RenderSettings::FogAmount(float distance) const {
       break;
     }
   }
-  return 1 - std::clamp(visible, 0.f, 1.f);
+  return std::min(1 - std::clamp(visible, 0.f, 1.f), _fogMaximum);
 }
 
 RenderSettings::SkyGradient RenderSettings::EffectiveSky() const {
@@ -112,6 +116,7 @@ void RenderSettings::Register(ComponentRegistry& registry) {
       .Setter("fogDensity", &RenderSettings::SetFogDensity)
       .Setter("fogStartDistance", &RenderSettings::SetFogStartDistance)
       .Setter("fogEndDistance", &RenderSettings::SetFogEndDistance)
+      .Setter("fogMaximum", &RenderSettings::SetFogMaximum)
       .Field("skyTopColor", &RenderSettings::_skyTop)
       .Field("skyHorizonColor", &RenderSettings::_skyHorizon)
       .Field("skyBottomColor", &RenderSettings::_skyBottom)

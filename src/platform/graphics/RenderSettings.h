@@ -26,8 +26,7 @@ class RenderSettings : public Component {
   ~RenderSettings() override;
 
   enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
-  friend DROVANEL_ENUM_NAMES(FogMode, Linear, Exponential, ExponentialSquared)
-  struct SkyGradient {
+  friend DROVANEL_ENUM_NAMES(FogMode, Linear, Exponential, ExponentialSquared) struct SkyGradient {
     Color top, horizon, bottom;
   };
 
@@ -55,6 +54,11 @@ class RenderSettings : public Component {
   void SetFogStartDistance(float metres);
   float FogEndDistance() const { return _fogEnd; }
   void SetFogEndDistance(float metres);
+  // The most of a surface the fog ever covers, 0..1 (1: far enough away, only fog). Below 1 the
+  // far sea keeps some of its own colour up to the horizon, where the sky meets it in a line
+  // instead of both fading into one haze; nothing is then hidden by the fog alone.
+  float FogMaximum() const { return _fogMaximum; }
+  void SetFogMaximum(float amount);
   // How much of the fog colour covers a surface `distance` metres away (0 with the fog off).
   float FogAmount(float distance) const;
 
@@ -100,6 +104,7 @@ class RenderSettings : public Component {
   float _fogDensity = 0.01f;
   float _fogStart = 30;
   float _fogEnd = 300;
+  float _fogMaximum = 1;
   Color _skyTop{0.25f, 0.47f, 0.8f, 1};
   Color _skyHorizon{0.72f, 0.83f, 0.92f, 1};
   Color _skyBottom{0.5f, 0.55f, 0.6f, 1};

@@ -219,7 +219,19 @@ void Terrain::Register(ComponentRegistry& registry) {
       .Setter("slopeColor", &Terrain::SetSlopeColor)
       .Setter("slopeAngle", &Terrain::SetSlopeAngle)
       .Field("castShadows", &Terrain::_castShadows)
-      .Field("receiveShadows", &Terrain::_receiveShadows);
+      .Field("receiveShadows", &Terrain::_receiveShadows)
+      .Field("detailTexture", &Terrain::_detailTexture)
+      .Setter("detailTileSize", &Terrain::SetDetailTileSize)
+      .Field("shoreFoam", &Terrain::_shoreFoam)
+      .Setter("shoreHeight", &Terrain::SetShoreHeight);
+}
+
+void Terrain::SetDetailTileSize(float metres) {
+  if (std::isfinite(metres) && metres > 0.01f) _detailTileSize = metres;
+}
+
+void Terrain::SetShoreHeight(float y) {
+  if (std::isfinite(y)) _shoreHeight = y;
 }
 
 }  // namespace drovanel

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/Material.h"
@@ -44,6 +45,20 @@ class Terrain : public Component {
   void SetCastShadows(bool cast) { _castShadows = cast; }
   bool ReceiveShadows() const { return _receiveShadows; }
   void SetReceiveShadows(bool receive) { _receiveShadows = receive; }
+  // A picture of grain (content/textures/NAME.png; empty: none) laid over the ground from above,
+  // one tile every `DetailTileSize` metres: its red channel over sandy ground, green over grassy
+  // ground and blue over bare rock (which of them the ground is, the renderer reads from its
+  // colour), each about 0.5 where the grain leaves the colour as it is; alpha breaks up the foam.
+  const std::string& DetailTexture() const { return _detailTexture; }
+  void SetDetailTexture(std::string name) { _detailTexture = std::move(name); }
+  float DetailTileSize() const { return _detailTileSize; }
+  void SetDetailTileSize(float metres);
+  // Surf along the shore: a band of foam on the ground where it meets the sea at world height
+  // `ShoreHeight` (drawn with the detail picture only).
+  bool ShoreFoam() const { return _shoreFoam; }
+  void SetShoreFoam(bool on) { _shoreFoam = on; }
+  float ShoreHeight() const { return _shoreHeight; }
+  void SetShoreHeight(float y);
 
   // Height of the ground (world y) under a world position; the object's height without data.
   float SampleHeight(const Vector3& worldPosition) const;
@@ -82,6 +97,10 @@ class Terrain : public Component {
   float _slopeAngle = 90;
   bool _castShadows = false;
   bool _receiveShadows = true;
+  std::string _detailTexture;
+  float _detailTileSize = 6;
+  bool _shoreFoam = false;
+  float _shoreHeight = 0;
   mutable std::shared_ptr<const RenderMesh> _mesh;
 };
 

@@ -69,6 +69,12 @@ bool SunSquareInView(const Matrix4& viewProj, const Vector3& sunDir, float sprea
 // How bright the haze around the sun is, next to it (times the sun's colour).
 constexpr float SUN_GLOW = 0.12f;
 
+// Material numbers the renderer reads: how far each object's shade strays from the material's
+// colour (0..1, about 0.1 is plenty), and a picture laid on from the world (any value above 0).
+constexpr std::string_view VARIATION = "_Variation";
+constexpr std::string_view WORLD_UV = "_WorldUv";
+
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -97,7 +103,7 @@ GlProgram* SceneRenderer::MeshProgram(int variant) {
   if (slot || _meshProgramFailed[static_cast<size_t>(variant)]) return slot.get();
   const std::string defines = std::string("#version 330 core\n") + "#define SHADOWS " + ((variant & 1) ? "1" : "0") +
                               "\n#define TEXTURE " + ((variant & 2) ? "1" : "0") + "\n#define LAMPS " +
-                              ((variant & 4) ? "1" : "0") + "\n";
+                              ((variant & 4) ? "1" : "0") + "\n#define DETAIL " + ((variant & 8) ? "1" : "0") + "\n";
   const std::string vs = defines + shaders::MESH_VERTEX, fs = defines + shaders::MESH_FRAGMENT;
   auto program = std::make_unique<GlProgram>();
   std::string error;
@@ -113,11 +119,12 @@ GlProgram* SceneRenderer::MeshProgram(int variant) {
   return slot.get();
 }
 
-GlProgram& SceneRenderer::UseMeshProgram(const Item& item, bool shadowed) {
+GlProgram& SceneRenderer::UseMeshProgram(const Item& item, bool shadowed, bool lamps) {
   int variant = 0;
   if (_pass.shadows && shadowed && item.receiveShadows && !_pass.unlit) variant |= 1;
   if (item.texture) variant |= 2;
-  if (_pass.pointCount > 0 && !_pass.unlit) variant |= 4;
+  if (item.texture && item.textureMode == 2) variant |= 8;
+  if (_pass.pointCount > 0 && !_pass.unlit && lamps) variant |= 4;
   GlProgram* program = MeshProgram(variant);
   if (!program) {
     variant = 0;
@@ -142,7 +149,10 @@ GlProgram& SceneRenderer::UseMeshProgram(const Item& item, bool shadowed) {
     glUniform3fv(glGetUniformLocation(p, "uAmbientGround"), 1, glm::value_ptr(_pass.ambientGround));
     glUniform4fv(glGetUniformLocation(p, "uFogCurve"), 1, glm::value_ptr(_pass.fogCurve));
     glUniform3fv(glGetUniformLocation(p, "uFogColor"), 1, glm::value_ptr(_pass.fogColor));
+    glUniform1f(glGetUniformLocation(p, "uFogFloor"), _pass.fogFloor);
     glUniform1f(glGetUniformLocation(p, "uShadowStrength"), _pass.shadowStrength);
+    const float texel = _shadowSize > 0 ? 1.f / static_cast<float>(_shadowSize) : 0.f;
+    glUniform2f(glGetUniformLocation(p, "uShadowTexel"), texel, texel);
     glUniform1i(glGetUniformLocation(p, "uPointCount"), _pass.pointCount);
     glUniform4fv(glGetUniformLocation(p, "uPointPos"), 4, glm::value_ptr(_pass.pointPos[0]));
     glUniform3fv(glGetUniformLocation(p, "uPointColor"), 4, glm::value_ptr(_pass.pointColor[0]));
@@ -178,6 +188,7 @@ size_t SceneRenderer::BatchKeyHash::operator()(const BatchKey& k) const {
   auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
   mix(static_cast<size_t>(k.subMesh));
   mix(k.texture);
+  mix(static_cast<size_t>(k.textureMode));
   for (int i = 0; i < 4; ++i) mix(std::hash<float>()(k.uv[i]));
   mix((k.flat ? 1u : 0u) | (k.vertexColors ? 2u : 0u) | (k.receiveShadows ? 4u : 0u));
   return h;
@@ -187,7 +198,7 @@ void SceneRenderer::AddItem(Item item, bool materialBatch) {
   item.lods[0] = item.mesh;
   for (int32_t level = 0; level < item.lodCount; ++level) {
     const GpuMesh* mesh = item.lods[static_cast<size_t>(level)];
-    const BatchKey key{mesh,      item.subMesh,      item.texture,       item.uvTransform,
+    const BatchKey key{mesh,      item.subMesh,      item.texture,       item.uvTransform, item.textureMode,
                        item.flat, item.vertexColors, item.receiveShadows};
     int32_t& batch = item.batches[static_cast<size_t>(level)];
     batch = -1;
@@ -276,6 +287,8 @@ void SceneRenderer::Gather(World& world) {
       const GpuTexture* texture = _textures.Find(m->MainTexture(), {"textures"});
       item.texture = texture ? texture->id : 0;
       item.uvTransform = {m->MainTextureScale(), m->MainTextureOffset()};
+      // "_WorldUv": the picture laid on from the world, for shapes made without coordinates.
+      if (item.texture && m->GetFloat(WORLD_UV) > 0) item.textureMode = 1;
       item.flat = m->FlatShading();
       item.vertexColors = gpu->hasColors;
       item.source = r;
@@ -285,6 +298,8 @@ void SceneRenderer::Gather(World& world) {
       item.layer = r->Object().Layer();
       item.model = model;
       item.color = MultiplyColor(m->GetColor(), r->Tint());
+      if (const float variation = m->GetFloat(VARIATION); variation > 0)
+        item.color = MultiplyColor(item.color, Variation(variation, r->Object().Id().index));
       item.bounds = bounds;
       if (s == 0 && r->OutlineEnabled()) {
         item.outline = m->OutlineColor();
@@ -304,6 +319,15 @@ void SceneRenderer::Gather(World& world) {
     const GpuTexture* texture = _textures.Find(m->MainTexture(), {"textures"});
     item.texture = texture ? texture->id : 0;
     item.uvTransform = {m->MainTextureScale(), m->MainTextureOffset()};
+    // Without a picture of its own the ground takes its grain, laid from above.
+    if (!item.texture && !t->DetailTexture().empty())
+      if (const GpuTexture* detail = _textures.Find(t->DetailTexture(), {"textures"})) {
+        item.texture = detail->id;
+        item.textureMode = 2;
+        const float perMetre = 1 / t->DetailTileSize();
+        item.uvTransform = {perMetre, perMetre, 0, 0};
+        item.shore = {t->ShoreHeight(), t->ShoreFoam() ? 1.f : 0.f};
+      }
     item.flat = m->FlatShading();
     item.vertexColors = gpu->hasColors;
     item.source = t;
@@ -401,10 +425,12 @@ void SceneRenderer::DrawBatch(const Batch& batch, bool materials, RenderStats& s
   glVertexAttribPointer(shaders::INSTANCE_COLOR, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(base + offsetof(Instance, color)));
   if (materials) {
-    GlProgram& program = UseMeshProgram(item, batch.shadowed);
+    GlProgram& program = UseMeshProgram(item, batch.shadowed, batch.lamps);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, item.texture);
     glUniform4fv(program.Uniform("uUvTransform"), 1, glm::value_ptr(item.uvTransform));
+    glUniform1i(program.Uniform("uTextureMode"), item.textureMode);
+    glUniform2fv(program.Uniform("uShore"), 1, glm::value_ptr(item.shore));
     glUniform1i(program.Uniform("uVertexColors"), item.vertexColors ? 1 : 0);
   }
   if (!batch.chunks.empty()) {
@@ -463,8 +489,7 @@ SceneRenderer::ShadowPass SceneRenderer::GatherCasters(const ShadowMapCache::Vie
   for (const Item& item : _items) {
     // What this camera does not draw casts no shadow into its picture either (the view models of
     // a camera drawn over it, say).
-    if (!item.castShadows || !LayerMask::Contains(camera.CullingMask(), item.layer) || !frustum.Intersects(item.bounds))
-      continue;
+    if (!item.castShadows || !LayerMask::Contains(camera.CullingMask(), item.layer) || !frustum.Intersects(item.bounds)) continue;
     ShadowCaster caster{item.source, item.subMesh, 0, item.model, item.size};
     if (!item.chunks.empty()) {
       std::vector<int32_t> inView;
@@ -581,8 +606,9 @@ float SceneRenderer::PixelsPerMetre(const Camera& camera) {
 
 float SceneRenderer::VisibleReach(const Camera& camera, const RenderSettings& settings) {
   float reach = camera.FarClipPlane();
-  if (!settings.Fog()) return reach;
   constexpr float INVISIBLE = 1.f / 512;  // less than one step of an 8-bit colour
+  // Fog that never covers all hides nothing.
+  if (!settings.Fog() || settings.FogMaximum() < 1 - INVISIBLE) return reach;
   const float density = std::max(settings.FogDensity(), 1e-6f);
   switch (settings.GetFogMode()) {
     case RenderSettings::FogMode::Linear:
@@ -628,8 +654,18 @@ SceneRenderer::CameraPass SceneRenderer::SortItems(const Camera& camera, const R
   auto visible = [&](const Bounds& b, float radius) {
     return glm::distance(b.center, eye) - radius <= reach && frustum.Intersects(b);
   };
-  // Opaque items by batch and by whether they may be shadowed; see-through ones and outlines apart.
-  std::vector<std::vector<const Item*>> groups(_batchIds.size() * 2);
+  // Lamps light only what lies within their reach: the rest is drawn by the programs that do not
+  // light per pixel (at night, most of the island).
+  auto nearLamp = [this](const Bounds& b, float radius) {
+    for (int i = 0; i < _pass.pointCount; ++i) {
+      const Vector4& lamp = _pass.pointPos[static_cast<size_t>(i)];
+      if (glm::distance(b.center, Vector3(lamp)) - radius < lamp.w) return true;
+    }
+    return false;
+  };
+  // Opaque items by batch, by whether they may be shadowed (1) and by whether a lamp reaches them
+  // (2); see-through ones and outlines apart.
+  std::vector<std::vector<const Item*>> groups(_batchIds.size() * 4);
   CameraPass pass;
   for (const Item& item : _items) {
     if (!LayerMask::Contains(camera.CullingMask(), item.layer) || !visible(item.bounds, item.radius)) continue;
@@ -643,14 +679,16 @@ SceneRenderer::CameraPass SceneRenderer::SortItems(const Camera& camera, const R
         byDistance.emplace_back(glm::length(glm::max(glm::abs(eye - b.center) - b.extents, Vector3(0))), c);
       }
       std::sort(byDistance.begin(), byDistance.end());
-      std::array<std::vector<int32_t>, 2> inView;
+      std::array<std::vector<int32_t>, 4> inView;
       for (const auto& [distance, c] : byDistance) {
-        const bool shadowed = shadows && item.receiveShadows && shadowArea.Intersects(item.chunks[c]);
-        inView[shadowed ? 1 : 0].push_back(ChunkSubMesh(item, c, eye, pixelsPerMetre, camera.Orthographic()));
+        const Bounds& b = item.chunks[c];
+        const bool shadowed = shadows && item.receiveShadows && shadowArea.Intersects(b);
+        const size_t kind = (shadowed ? 1 : 0) + (nearLamp(b, glm::length(b.extents)) ? 2 : 0);
+        inView[kind].push_back(ChunkSubMesh(item, c, eye, pixelsPerMetre, camera.Orthographic()));
       }
-      for (int shadowed : {1, 0})
-        if (!inView[static_cast<size_t>(shadowed)].empty())
-          pass.terrains.push_back({&item, shadowed == 1, std::move(inView[static_cast<size_t>(shadowed)])});
+      for (size_t kind : {3, 1, 2, 0})
+        if (!inView[kind].empty())
+          pass.terrains.push_back({&item, (kind & 1) != 0, (kind & 2) != 0, std::move(inView[kind])});
       continue;
     }
     const int32_t level = LodLevel(item, eye, pixelsPerMetre, camera.Orthographic(), options);
@@ -658,7 +696,7 @@ SceneRenderer::CameraPass SceneRenderer::SortItems(const Camera& camera, const R
     if (Opaque(item.color)) {
       const bool shadowed = shadows && item.receiveShadows && shadowArea.Intersects(item.bounds);
       const auto batch = static_cast<size_t>(item.batches[static_cast<size_t>(level)]);
-      groups[batch * 2 + (shadowed ? 1 : 0)].push_back(&item);
+      groups[batch * 4 + (shadowed ? 1 : 0) + (nearLamp(item.bounds, item.radius) ? 2 : 0)].push_back(&item);
     } else {
       pass.transparent.push_back(&item);
     }
@@ -680,8 +718,9 @@ SceneRenderer::CameraPass SceneRenderer::SortItems(const Camera& camera, const R
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [distance, g] : order) {
     pass.opaque.push_back(std::move(groups[g]));
-    pass.opaqueMeshes.push_back(_batchMeshes[g / 2]);
-    pass.opaqueShadowed.push_back(g % 2 == 1);
+    pass.opaqueMeshes.push_back(_batchMeshes[g / 4]);
+    pass.opaqueShadowed.push_back((g & 1) != 0);
+    pass.opaqueLamps.push_back((g & 2) != 0);
   }
   return pass;
 }
@@ -721,9 +760,40 @@ void SceneRenderer::SetPassUniforms(const Camera& camera, const RenderSettings& 
   _pass.ambientGround = Rgb(settings.AmbientGroundColor(), ambient);
   _pass.fogCurve = FogCurve(settings);
   _pass.fogColor = Rgb(settings.FogColor());
+  _pass.fogFloor = settings.Fog() ? 1 - settings.FogMaximum() : 0.f;
   _pass.shadowStrength = lights.sun ? lights.sun->ShadowStrength() : 0.f;
   _pass.shadows = shadows;
   _current = nullptr;
+}
+
+void SceneRenderer::SetFixedLighting(const Camera& camera) {
+  const Quaternion turn = camera.GetTransform().Rotation();
+  _pass.directionalCount = 1;
+  // Towards the key light, as the camera sees it: above, a little to the left, from behind.
+  _pass.lightDir[0] = glm::normalize(turn * Vector3(-0.35f, 0.8f, -0.5f));
+  _pass.lightColor[0] = Vector3(0.8f, 0.77f, 0.72f);
+  _pass.lightDir[1] = Vector3(0, 1, 0);
+  _pass.lightColor[1] = Vector3(0);
+  _pass.ambientSky = Vector3(0.5f, 0.52f, 0.56f);
+  _pass.ambientEquator = Vector3(0.42f, 0.42f, 0.43f);
+  _pass.ambientGround = Vector3(0.3f, 0.28f, 0.26f);
+  _pass.fogCurve = {1, 0, 0, 0};
+  _pass.fogFloor = 0;
+  _pass.pointCount = 0;
+  _pass.shadows = false;
+  _pass.shadowStrength = 0;
+}
+
+Color SceneRenderer::Variation(float strength, uint32_t objectIndex) {
+  uint32_t h = objectIndex * 0x9e3779b1u;
+  h ^= h >> 15;
+  h *= 0x85ebca6bu;
+  h ^= h >> 13;
+  const float brightness = static_cast<float>(h & 0xffffu) / 65535.f * 2 - 1;  // -1..1
+  const float warmth = static_cast<float>(h >> 16) / 65535.f * 2 - 1;
+  strength = std::min(strength, 1.f);
+  const float b = 1 + strength * brightness, w = 0.5f * strength * warmth;
+  return {b * (1 + w), b, b * (1 - w), 1};
 }
 
 Vector4 SceneRenderer::FogCurve(const RenderSettings& settings) {
@@ -756,8 +826,11 @@ void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& set
   glDepthMask(GL_TRUE);
   ClearView(camera);
 
-  CameraPass pass = SortItems(camera, settings, shadows, options);
+  // What the camera holds before the eyes is lit by its own lights, never shadowed.
+  if (camera.FixedLighting()) shadows = false;
   SetPassUniforms(camera, settings, lights, shadows);
+  if (camera.FixedLighting()) SetFixedLighting(camera);
+  CameraPass pass = SortItems(camera, settings, shadows, options);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? _shadowTexture : 0);
   glActiveTexture(GL_TEXTURE0);
@@ -783,6 +856,7 @@ void SceneRenderer::RenderCamera(const Camera& camera, const RenderSettings& set
     const bool terrain = i < pass.terrains.size();
     if (terrain) batches[i].chunks = pass.terrains[i].chunks;
     batches[i].shadowed = terrain ? pass.terrains[i].shadowed : pass.opaqueShadowed[i - pass.terrains.size()];
+    batches[i].lamps = terrain ? pass.terrains[i].lamps : pass.opaqueLamps[i - pass.terrains.size()];
     DrawBatch(batches[i], true, stats);
   }
 
@@ -852,7 +926,7 @@ void SceneRenderer::DrawSky(const Camera& camera, const RenderSettings& settings
     sunDir = lights.directionalDir[0];
     sunColor = lights.directionalColor[0];
   }
-  const float fogHorizon = settings.Fog() ? 1.f : 0.f;
+  const float fogHorizon = settings.Fog() ? settings.FogMaximum() : 0.f;
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);

@@ -56,6 +56,8 @@ class SceneRenderer {
     int32_t subMesh = 0;
     GLuint texture = 0;
     Vector4 uvTransform{1, 1, 0, 0};
+    int32_t textureMode = 0;  // as the mesh programs' uTextureMode
+    Vector2 shore{0, 0};      // a terrain's sea height and 1 for surf on its shore
     bool flat = false;
     bool vertexColors = false;
     bool castShadows = true;
@@ -93,11 +95,13 @@ class SceneRenderer {
     // A terrain's patches in view (sub-mesh numbers); empty for ordinary items.
     std::vector<int32_t> chunks;
     bool shadowed = true;  // may lie in the sun's shadow (drawn by a program that looks at the map)
+    bool lamps = true;     // may lie within a lamp's reach (drawn by a program that lights per pixel)
   };
   // A terrain's patches in one camera's view, those in the shadow map's square or the others.
   struct TerrainDraw {
     const Item* item = nullptr;
     bool shadowed = false;
+    bool lamps = false;
     std::vector<int32_t> chunks;
   };
   // What one camera draws: terrains, then the opaque batches nearest first (each its items
@@ -108,6 +112,7 @@ class SceneRenderer {
     std::vector<std::vector<const Item*>> opaque;
     std::vector<const GpuMesh*> opaqueMeshes;
     std::vector<bool> opaqueShadowed;
+    std::vector<bool> opaqueLamps;
     std::vector<const Item*> transparent, outlined;
   };
   struct Lights {
@@ -122,6 +127,7 @@ class SceneRenderer {
     int32_t subMesh;
     GLuint texture;
     Vector4 uv;
+    int32_t textureMode;
     bool flat, vertexColors, receiveShadows;
     bool operator==(const BatchKey&) const = default;
   };
@@ -153,6 +159,11 @@ class SceneRenderer {
   CameraPass SortItems(const Camera& camera, const RenderSettings& settings, bool shadows,
                        const RenderOptions& options) const;
   void SetPassUniforms(const Camera& camera, const RenderSettings& settings, const Lights& lights, bool shadows);
+  // The light set of a camera with fixed lighting: turning with it, the same in every frame.
+  void SetFixedLighting(const Camera& camera);
+  // The shade a material's "_Variation" gives one object (a hash of its id picks a brightness
+  // and a shift between warmer and cooler), so repeated models don't look the same.
+  static Color Variation(float strength, uint32_t objectIndex);
   void DrawOutlines(const std::vector<const Item*>& outlined, RenderStats& stats);
   // Pixels a metre covers one metre in front of the camera (orthographic: anywhere).
   static float PixelsPerMetre(const Camera& camera);
@@ -186,6 +197,7 @@ class SceneRenderer {
     Vector3 ambientSky{0}, ambientEquator{0}, ambientGround{0};
     Vector4 fogCurve{1, 0, 0, 0};  // as the mesh programs' uFogCurve
     Vector3 fogColor{0};
+    float fogFloor = 0;
     float shadowStrength = 0;
     bool shadows = false;
     int pointCount = 0;
@@ -193,15 +205,15 @@ class SceneRenderer {
     std::array<Vector3, 4> pointColor{};
     bool unlit = false;
   };
-  // The mesh program with the SHADOWS (1), TEXTURE (2) and LAMPS (4) variant bits, compiled on
+  // The mesh program with the SHADOWS (1), TEXTURE (2), LAMPS (4) and DETAIL (8) variant bits, compiled on
   // first use; null when it can't be built.
   GlProgram* MeshProgram(int variant);
   // Makes the program for an item current, with the pass's settings on it; `shadowed`: it may
   // lie in the sun's shadow.
-  GlProgram& UseMeshProgram(const Item& item, bool shadowed);
+  GlProgram& UseMeshProgram(const Item& item, bool shadowed, bool lamps);
 
-  std::array<std::unique_ptr<GlProgram>, 8> _meshPrograms;
-  std::array<bool, 8> _meshProgramFailed{};
+  std::array<std::unique_ptr<GlProgram>, 16> _meshPrograms;
+  std::array<bool, 16> _meshProgramFailed{};
   PassUniforms _pass;
   uint32_t _passApplied = 0;  // variants the pass's settings are on
   GlProgram* _current = nullptr;

@@ -18,8 +18,9 @@ inline constexpr int MAX_DIRECTIONAL_LIGHTS = 2;
 inline constexpr int MAX_POINT_LIGHTS = 4;
 
 // Mesh programs come in variants: the text below follows "#version 330 core" and the defines
-// SHADOWS (the sun's shadow map), TEXTURE (a picture on the surface) and LAMPS (point lights),
-// each 0 or 1, so that a variant does only the work its surfaces need.
+// SHADOWS (the sun's shadow map), TEXTURE (a picture on the surface), LAMPS (point lights) and
+// DETAIL (the picture is a terrain's grain, with TEXTURE), each 0 or 1, so that a variant does
+// only the work its surfaces need.
 //
 // Light is worked out at the vertices (the shapes are low-poly, and a software renderer on a
 // few cores cannot afford it per pixel). What reaches the pixel is, already weighed by the fog:
@@ -53,6 +54,7 @@ uniform vec3 uAmbientGround;
 // clamp(x + y d, 0, 1) * 2^-(z d + w d^2).
 uniform vec4 uFogCurve;
 uniform vec3 uFogColor;
+uniform float uFogFloor;  // the least the fog leaves of a surface (1 - the settings' maximum)
 
 // SPLIT: the surface colour times what the fog leaves of it; otherwise the whole colour but for
 // the sun's share under the shadow. Alpha either way.
@@ -68,7 +70,16 @@ out vec3 vShadowPos;
 #endif
 #if TEXTURE
 uniform vec4 uUvTransform;  // scale in xy, offset in zw
+// How the picture is laid on: 0 by the mesh's own coordinates; 1 from the world, along the axis
+// the surface faces most (uUvTransform's scale then counts tiles per metre), for shapes made
+// without coordinates. DETAIL: a terrain's grain from above, weighed by the kind of ground.
+uniform int uTextureMode;
 out vec2 vUv;
+#endif
+#if DETAIL
+uniform vec2 uShore;  // the sea's height and 1 for surf on the shore (0: none)
+out vec4 vGround;     // the weights of sand, grass and rock, and the surf's strength
+out float vFogLeft;   // what the fog leaves of the surface
 #endif
 #if LAMPS
 out vec3 vWorldPos;
@@ -76,7 +87,7 @@ out vec3 vNormal;
 #endif
 
 float FogVisibility(float d) {
-  return clamp(uFogCurve.x + uFogCurve.y * d, 0.0, 1.0) * exp2(-d * (uFogCurve.z + uFogCurve.w * d));
+  return max(clamp(uFogCurve.x + uFogCurve.y * d, 0.0, 1.0) * exp2(-d * (uFogCurve.z + uFogCurve.w * d)), uFogFloor);
 }
 
 void main() {
@@ -121,8 +132,25 @@ void main() {
 #if SHADOWS
   vShadowPos = (uShadowViewProj * vec4(world, 1.0)).xyz * 0.5 + 0.5;
 #endif
-#if TEXTURE
-  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#if DETAIL
+  vec2 uv = world.xz;
+  {
+    // Grass is greener than it is red, rock about as grey as it gets, sand the rest.
+    vec3 c = color.rgb;
+    float grass = clamp((c.g - c.r) * 6.0, 0.0, 1.0);
+    float rock = clamp(1.0 - (max(c.r, max(c.g, c.b)) - min(c.r, min(c.g, c.b))) * 5.0, 0.0, 1.0) * (1.0 - grass);
+    float surf = uShore.y * clamp(1.0 - abs(world.y - uShore.x) * 3.3, 0.0, 1.0);
+    vGround = vec4(1.0 - grass - rock, grass, rock, surf);
+    vFogLeft = fog;
+  }
+  vUv = uv * uUvTransform.xy + uUvTransform.zw;
+#elif TEXTURE
+  vec2 uv = aUv;
+  if (uTextureMode == 1) {
+    vec3 a = abs(n);
+    uv = a.y >= a.x && a.y >= a.z ? world.xz : (a.x >= a.z ? world.zy : world.xy);
+  }
+  vUv = uv * uUvTransform.xy + uUvTransform.zw;
 #endif
 #if LAMPS
   vWorldPos = world;
@@ -145,10 +173,15 @@ in vec3 vSun;
 in vec3 vShadowPos;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
+uniform vec2 uShadowTexel;  // one texel of the map
 #endif
 #if TEXTURE
 in vec2 vUv;
 uniform sampler2D uTexture;
+#endif
+#if DETAIL
+in vec4 vGround;
+in float vFogLeft;
 #endif
 #if LAMPS
 in vec3 vWorldPos;
@@ -162,13 +195,32 @@ void main() {
 #if SHADOWS
   vec3 s = vShadowPos;
   float lit = 1.0;
-  if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0)
-    lit = mix(1.0, texture(uShadowMap, vec3(s.xy, s.z - 0.0004)), uShadowStrength);
+  if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0) {
+    // Two filtered looks almost two texels apart across the diagonal: each already blends its 2 x 2
+    // texels, so together the edge fades over about two texels instead of stepping, for one
+    // more look than a hard edge.
+    vec2 t = uShadowTexel * 0.9;
+    float z = s.z - 0.0004;
+    float shade = texture(uShadowMap, vec3(s.xy + vec2(-t.x, t.y), z)) + texture(uShadowMap, vec3(s.xy + vec2(t.x, -t.y), z));
+    lit = mix(1.0, shade * 0.5, uShadowStrength);
+  }
 #endif
 #if SPLIT
   vec4 base = vColor;
 #if TEXTURE
-  base *= texture(uTexture, vUv);
+  vec4 picture = texture(uTexture, vUv);
+#if DETAIL
+  {
+    // Grain about 0.5 leaves the ground's colour; the surf is white where the picture's alpha
+    // lets it through, thinning out away from the waterline.
+    float grain = dot(picture.rgb, vGround.rgb);
+    base.rgb *= 0.75 + 0.5 * grain;
+    float foam = clamp((vGround.a - (1.0 - picture.a)) * 4.0, 0.0, 1.0);
+    base.rgb = mix(base.rgb, vec3(0.93, 0.95, 0.95) * vFogLeft, foam);
+  }
+#else
+  base *= picture;
+#endif
 #endif
   vec3 light = vLight;
 #if SHADOWS
