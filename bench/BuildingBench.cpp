@@ -209,6 +209,14 @@ void BM_Restore_InstantiateAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_Restore_InstantiateAlone)->Unit(benchmark::kMillisecond);
 
+// Reading the document alone (parsing it and checking every piece and station record), without
+// rebuilding anything: the save system's own share of a restore.
+void BM_Restore_ReadDocument(benchmark::State& state) {
+  const std::string& text = Shared().document;
+  for (auto _ : state) benchmark::DoNotOptimize(BuildableSaveSystem::ReadDocument(text, "bench", 0));
+}
+BENCHMARK(BM_Restore_ReadDocument)->Unit(benchmark::kMillisecond);
+
 void BM_Restore_ParseJsonAlone(benchmark::State& state) {
   const std::string& text = Shared().document;
   for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));

@@ -34,7 +34,7 @@ void RenderSettings::SetFogEndDistance(float metres) {
 }
 
 void RenderSettings::SetFogMaximum(float amount) {
-  if (Finite(amount)) _fogMaximum = std::clamp(amount, 0.f, 1.f);
+  if (IsFinite(amount)) _fogMaximum = std::clamp(amount, 0.f, 1.f);
 }
 
 float RenderSettings::FogAmount(float distance) const {
