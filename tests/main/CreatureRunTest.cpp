@@ -1,8 +1,8 @@
-// The island's hunters in the real game. The player starts on the slope below the western hills,
-// where a raptor pack lives: each run plays a copy of the game's content whose scene puts the
-// player there, and, where a kill is wanted in a few seconds, whose configuration makes the
-// raptor a frail one. What happened is read where a player or the lead would see it: the stored
-// record, the saved inventory and the game's log.
+// The island's creatures in the real game. Each run plays a copy of the game's content, changed
+// for the case: the scene puts the player on the slope below the western hills, where a raptor
+// pack lives; where a kill is wanted in a few seconds the configuration makes the raptor a frail
+// one; for a whole day in a minute the day is made short. What happened is read where a player or the lead would see
+// it: the stored record, the saved inventory and the game's log.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,14 +46,19 @@ bool ReplaceOnce(const std::string& path, const std::string& from, const std::st
 
 class CreatureRunTest : public ::testing::Test {
  protected:
+  // A copy of the game's content to change.
+  void CopyContent() {
+    std::filesystem::copy(DROVANEL_GAME_CONTENT_DIR, content.Path(), std::filesystem::copy_options::recursive);
+  }
+  // Replaces the one occurrence of `from` in a file of the copy.
+  void Patch(const std::string& file, const std::string& from, const std::string& to) {
+    ASSERT_TRUE(ReplaceOnce(content.File(file), from, to)) << file << " no longer holds " << from << " once";
+  }
   // The game's content, with the player starting below the raptors (and a frail raptor when asked).
   void PrepareIsland(bool frailRaptor) {
-    std::filesystem::copy(DROVANEL_GAME_CONTENT_DIR, content.Path(), std::filesystem::copy_options::recursive);
-    ASSERT_TRUE(ReplaceOnce(content.File("scenes/GameSceneDrovanelIsland.json"), SHIPPED_START, BELOW_THE_RAPTORS))
-        << "the scene's player no longer starts at " << SHIPPED_START;
-    if (frailRaptor)
-      ASSERT_TRUE(ReplaceOnce(content.File("GameState.json"), RAPTOR_RECORD, FRAIL_RAPTOR))
-          << "the configuration's raptor record changed";
+    CopyContent();
+    Patch("scenes/GameSceneDrovanelIsland.json", SHIPPED_START, BELOW_THE_RAPTORS);
+    if (frailRaptor) Patch("GameState.json", RAPTOR_RECORD, FRAIL_RAPTOR);
   }
   RunResult Game(const std::string& extra) {
     return Drovanel("--headless --seed 1 --log-level info --content-dir '" + content.Path() + "' --data-dir '" +
@@ -103,6 +108,25 @@ TEST_F(CreatureRunTest, ARaptorChasesAndBitesAndBlowsLeaveItsBodyToLoot) {
       std::regex(R"(Velociraptor died; its body can be looted: (\d+) stacks? in "VelociraptorNameKey")")))
       << run.output;
   EXPECT_GE(std::stoi(loot[1]), 1) << "the raw meat is certain";
+}
+
+// A whole day of a minute: the clock logs nightfall and daybreak, and the raptor pack of the
+// eastern hills, which lives only by night, stays hidden until dark, comes out at nightfall, has
+// grown by morning and hides again when the day begins.
+TEST_F(CreatureRunTest, InAWholeDayTheNightPackComesOutAtNightfallAndHidesAtDaybreak) {
+  CopyContent();
+  Patch("templates/DayNightCycle.json", "\"m_DayDuration\": 900,", "\"m_DayDuration\": 60,");
+  const std::string script = data.File("still.json");
+  std::ofstream(script) << R"([{"t": 0.5, "axis": "Mouse X", "value": 0}])";
+  // From 10:00 the sun sets at 20:30, 26 s in, and rises at 8:30, 56 s in.
+  const RunResult run = Game("--autoplay --seconds 60 --input-script '" + script + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string pack = R"re(\[AIGroup\]: Group "Raptors \(eastern hills, at night\)" )re";
+  const std::regex day(R"re(\[TimeOfDay\]: The day starts at 10:00, by day; a day lasts 60 s[^]*)re" + pack +
+                       R"re(hides by day: 0 creatures[^]*\[TimeOfDay\]: Night begins at 20:[^]*)re" + pack +
+                       R"re(comes out at night: \d+ creatures?[^]*\[TimeOfDay\]: Day begins at 0[89]:[^]*)re" + pack +
+                       R"re(hides by day: [1-9]\d* creatures?)re");
+  EXPECT_TRUE(std::regex_search(run.output, day)) << run.output;
 }
 
 // The autoplay answers a hunter whatever chapter plays. Against a frail raptor it fights, walks
