@@ -28,7 +28,11 @@ void LootOnDeath::Start() {
   if (EntityEventHandler* entity = Entity()) {
     m_Connected = entity;
     m_DeathListener = entity->Death.AddListener(this, &LootOnDeath::On_Death);
-    m_RespawnListener = entity->Respawn.AddListener(this, &LootOnDeath::On_Respawn);
+    // A creature that comes back (its health refilled) is no body any more.
+    m_HealthListener = entity->Health.AddChangeListener([this](float) {
+      const EntityEventHandler* hub = m_Connected.Get();
+      if (_lootable && hub && hub->Health.Current() > 0) SetLootable(false);
+    });
   }
   if (LootObject* loot = m_LootContainer.Get()) {
     loot->SetEnabled(false);
@@ -39,7 +43,7 @@ void LootOnDeath::Start() {
 void LootOnDeath::OnDestroy() {
   if (EntityEventHandler* entity = m_Connected.Get()) {
     entity->Death.RemoveListener(m_DeathListener);
-    entity->Respawn.RemoveListener(m_RespawnListener);
+    entity->Health.RemoveChangeListener(m_HealthListener);
   }
   m_Connected.Reset();
 }
@@ -55,13 +59,10 @@ void LootOnDeath::On_Death() {
                  stacks == 1 ? "" : "s", loot->Name());
 }
 
-void LootOnDeath::On_Respawn(bool) {
-  if (m_LootContainer) SetLootable(false);
-}
-
 void LootOnDeath::SetLootable(bool lootable) {
   LootObject* loot = m_LootContainer.Get();
   if (!loot) return;
+  _lootable = lootable;
   GameObject& holder = loot->Object();
   const std::vector<HitBox*> boxes = Object().GetComponentsInChildren<HitBox>(true);
   for (HitBox* box : boxes) box->SetEnabled(!lootable);

@@ -17,8 +17,8 @@ class LootObject;
 // crosshair finds an interactable object only on the object whose collider it meets. So at death
 // the hit boxes are switched off (a body takes no more blows) and the container's object gets a
 // solid box the size of the body's hit box on the "Interactable" layer, which the crosshair and
-// Interact find as for a chest. A creature that comes back to life gets its layer, its hit boxes
-// and a closed container back. Each death is logged with what the body holds.
+// Interact find as for a chest. A creature that comes back to life (its health refilled) gets its
+// layer, its hit boxes and a closed container back. Each death is logged with what the body holds.
 class LootOnDeath : public EntityBehaviour {
  public:
   static void Register(ComponentRegistry& registry);
@@ -32,14 +32,14 @@ class LootOnDeath : public EntityBehaviour {
 
  private:
   void On_Death();
-  void On_Respawn(bool loseProgress);
   // Switches the body between living (hit boxes on, no loot) and dead (loot through the box).
   void SetLootable(bool lootable);
 
   Ref<LootObject> m_LootContainer;
   Ref<EntityEventHandler> m_Connected;
   ListenerId m_DeathListener = 0;
-  ListenerId m_RespawnListener = 0;
+  ListenerId m_HealthListener = 0;
+  bool _lootable = false;
   Ref<BoxCollider> _bodyBox;
   int32_t _livingLayer = 0;
 };

@@ -20,9 +20,12 @@
 #include "main/AutoplaySleep.h"
 #include "platform/graphics/Camera.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
+#include "core/IWaterQuery.h"
+#include "world/IslandBounds.h"
 #include "screens/LootUIController.h"
 #include "world/LootObject.h"
 
@@ -49,6 +52,9 @@ constexpr float THROWING_RANGE = 12.f;
 // How far ahead a flight aims (metres), and how often it picks its point again (seconds).
 constexpr float FLEE_STRIDE = 35.f;
 constexpr float FLEE_REPICK = 4.f;
+// A flight ends no lower than this above the sea and no nearer the island's walls than this.
+constexpr float SHORE_HEIGHT = 1.f;
+constexpr float SHORE_DISTANCE = 25.f;
 // Within this many metres (flat) the walk to a body aims at the body itself.
 constexpr float CLOSE = 2.5f;
 constexpr float LOOT_OPEN_WAIT = 2.f;
@@ -119,7 +125,7 @@ bool ShouldFlee(const Standoff& s) {
   if (s.weaponDamage <= 0) return true;
   const float bitesTaken = std::ceil(s.playerHealth / s.creatureBite);
   const float blowsNeeded = std::ceil(s.creatureHealth / s.weaponDamage);
-  return blowsNeeded > bitesTaken;
+  return blowsNeeded > bitesTaken || blowsNeeded > MAX_BLOWS;
 }
 
 }  // namespace autoplay
@@ -264,6 +270,7 @@ void AutoplaySurvivor::Answer(PlayerEventHandler& player, AISettings& creature, 
     }
     std::fflush(stdout);
   }
+  CloseInventory();  // a screen left open would hold the view still
   if (_mode == Mode::Fighting) Fight(player, creature, now);
   if (_mode == Mode::Fleeing) Flee(player, creature, now);
 }
@@ -308,17 +315,31 @@ void AutoplaySurvivor::Fight(PlayerEventHandler& player, AISettings& creature, f
   }
 }
 
+// Whether a flight may end at `spot`: on dry land well above the sea, inland of the shore.
+bool AutoplaySurvivor::Inland(const Vector3& spot) const {
+  const IWaterQuery* water = GetWorld().Services().Find<IWaterQuery>();
+  const std::optional<WaterSample> sea = water ? water->WaterAt(spot) : std::nullopt;
+  if (sea && spot.y < sea->surfaceHeight + SHORE_HEIGHT) return false;
+  const IslandBounds* bounds = GetWorld().FindObjectOfType<IslandBounds>();
+  return !bounds || bounds->DistanceInside(spot) > SHORE_DISTANCE;
+}
+
 bool AutoplaySurvivor::PickFleePoint(const PlayerEventHandler& player, const Vector3& from) {
   NavigationWorld& navigation = NavigationWorld::Of(GetWorld());
   const Vector3 feet = player.GetTransform().Position();
   Vector3 away = autoplay::Flat(feet - from);
   if (glm::length(away) < 1e-3f) away = Vector3(0, 0, 1);
   away = glm::normalize(away);
-  // Straight away first, then turning aside more and more (the sea may lie straight ahead).
+  // Away from the creature and a little towards the island's middle, then turning aside more and
+  // more (the sea may lie straight ahead).
+  if (const IslandBounds* bounds = GetWorld().FindObjectOfType<IslandBounds>()) {
+    const Vector3 inland = autoplay::Flat(bounds->Middle() - feet);
+    if (glm::length(inland) > 1e-3f) away = glm::normalize(away + 0.5f * glm::normalize(inland));
+  }
   for (float turn : {0.f, 40.f, -40.f, 80.f, -80.f, 120.f, -120.f}) {
     const Vector3 direction = glm::angleAxis(glm::radians(turn), Vector3(0, 1, 0)) * away;
     const std::optional<NavMeshHit> spot = navigation.SamplePosition(feet + direction * FLEE_STRIDE, 8.f);
-    if (!spot) continue;
+    if (!spot || !Inland(spot->position)) continue;
     NavMeshPath path;
     navigation.CalculatePath(feet, spot->position, path);
     if (path.status != NavMeshPathStatus::PathComplete) continue;
@@ -332,8 +353,11 @@ void AutoplaySurvivor::Flee(PlayerEventHandler& player, AISettings& creature, fl
   const Vector3 feet = player.GetTransform().Position();
   if (now >= _nextFleePoint || FlatDistance(_fleePoint, feet) < 2.f) {
     _nextFleePoint = now + FLEE_REPICK;
-    if (!PickFleePoint(player, creature.GetTransform().Position()))
-      _fleePoint = feet + autoplay::Flat(feet - creature.GetTransform().Position());
+    if (!PickFleePoint(player, creature.GetTransform().Position())) {
+      // Nowhere inland ahead: towards the island's middle, past the creature if need be.
+      const IslandBounds* bounds = GetWorld().FindObjectOfType<IslandBounds>();
+      _fleePoint = bounds ? bounds->Middle() : feet + autoplay::Flat(feet - creature.GetTransform().Position());
+    }
     _walker.Reset();
   }
   _walker.Steer(GetWorld(), player, _fleePoint, now, {.run = true});
@@ -395,7 +419,13 @@ void AutoplaySurvivor::Loot(PlayerEventHandler& player, float now) {
     return;
   }
   if (_lootPhase == 0) {
-    const Vector3 pivot = loot->HitPivotPoint();
+    if (const InventoryController* inventory = InventoryController::Instance(); inventory && !inventory->IsClosed()) {
+      CloseInventory();
+      return;
+    }
+    // The middle of the body's box, where the crosshair finds the container.
+    const BoxCollider* box = loot->GetComponent<BoxCollider>();
+    const Vector3 pivot = box ? loot->GetTransform().TransformPoint(box->Center()) : loot->HitPivotPoint();
     const Aim aim = AimAt(player, pivot);
     const std::shared_ptr<const RaycastData>& ray = player.RaycastData.Get();
     const bool underCrosshair = ray && ray->InteractableObject<LootObject>() == loot;
@@ -405,7 +435,7 @@ void AutoplaySurvivor::Loot(PlayerEventHandler& player, float now) {
       _lootPhase = 1;
       _lootPressed = now;
     } else if (distance < CLOSE) {
-      autoplay::Send(GetWorld(), std::abs(aim.yawError) < 15.f && distance > 1.f ? 0.5f : 0.f, aim);
+      autoplay::Send(GetWorld(), std::abs(aim.yawError) < 15.f && distance > 1.5f ? 0.5f : 0.f, aim);
     } else {
       _walker.Steer(GetWorld(), player, pivot, now);
     }
@@ -419,12 +449,17 @@ void AutoplaySurvivor::Loot(PlayerEventHandler& player, float now) {
       _itemsLooted += taken;
       std::printf("autoplay: survive: looted the %s's body: took %d item%s\n", _bodyKind.c_str(), taken, Plural(taken));
       std::erase_if(_bodies, [&](const Ref<GameObject>& ref) { return ref.Get() == body; });
-      CloseInventory();
-      Stand("the body is looted");
+      _lootPhase = 2;
+      _lootPressed = now;
     } else if (now - _lootPressed > LOOT_OPEN_WAIT) {
       _lootPhase = 0;  // press again
     }
+    return;
   }
+  // The screen closes as a player closes it, before the view turns again.
+  CloseInventory();
+  const InventoryController* inventory = InventoryController::Instance();
+  if (!inventory || inventory->IsClosed() || now - _lootPressed > LOOT_OPEN_WAIT) Stand("the body is looted");
 }
 
 void AutoplaySurvivor::Stand(const char* why) {

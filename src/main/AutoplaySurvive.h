@@ -38,10 +38,11 @@ struct Standoff {
 };
 
 // Whether to run rather than fight: when the player's health is below LOW_HEALTH of its maximum,
-// or when the creature would need more blows to fall than the player can take bites (the TRex for
-// a player with a revolver). A creature that cannot bite is never fled from; a player with nothing
-// that hurts flees from everything that can.
+// when the creature would need more blows to fall than the player can take bites (the TRex for a
+// player with a revolver), or more than MAX_BLOWS (a long brawl with bare hands). A creature that
+// cannot bite is never fled from; a player with nothing that hurts flees from everything that can.
 constexpr float LOW_HEALTH = 0.3f;
+constexpr float MAX_BLOWS = 12.f;
 bool ShouldFlee(const Standoff& standoff);
 
 }  // namespace autoplay
@@ -63,8 +64,8 @@ class AutoplaySurvivor : public AutoplayStage {
   // A flight is over this far from the creature, or when it gives up the hunt.
   static constexpr float SAFE_DISTANCE = 40.f;
   static constexpr float FLEE_LIMIT = 30.f;
-  static constexpr float FIGHT_LIMIT = 60.f;
-  static constexpr float LOOT_LIMIT = 30.f;
+  static constexpr float FIGHT_LIMIT = 30.f;
+  static constexpr float LOOT_LIMIT = 15.f;
 
   bool Done() const override { return true; }
   bool Interrupting() const override { return _mode != Mode::Watching; }
@@ -93,6 +94,7 @@ class AutoplaySurvivor : public AutoplayStage {
   void LootLeftBody(const PlayerEventHandler& player, float now);
   void Stand(const char* why);
   bool PickFleePoint(const PlayerEventHandler& player, const Vector3& from);
+  bool Inland(const Vector3& spot) const;
   bool TakeInHand(PlayerEventHandler& player);
   std::string KindOf(const AISettings& creature) const;
 

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "main/GameProcess.h"
+#include "platform/system/Files.h"
 #include "testkit/TempDir.h"
 
 namespace drovanel {
@@ -27,21 +27,13 @@ constexpr const char* BELOW_THE_RAPTORS = "\"position\": [-22.0, 11.6, -4.0]";
 constexpr const char* RAPTOR_RECORD = "{\"name\":\"Velociraptor\",\"maxHealth\":240,";
 constexpr const char* FRAIL_RAPTOR = "{\"name\":\"Velociraptor\",\"maxHealth\":30,";
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Replaces the one occurrence of `from` in the file; false when it is not there exactly once.
 bool ReplaceOnce(const std::string& path, const std::string& from, const std::string& to) {
-  std::string text = ReadAll(path);
+  std::string text = files::ReadText(path).value_or("");
   const size_t at = text.find(from);
   if (at == std::string::npos || text.find(from, at + 1) != std::string::npos) return false;
   text.replace(at, from.size(), to);
-  std::ofstream(path, std::ios::trunc) << text;
-  return true;
+  return files::WriteTextAtomic(path, text);
 }
 
 class CreatureRunTest : public ::testing::Test {
@@ -104,8 +96,7 @@ TEST_F(CreatureRunTest, ARaptorChasesAndBitesAndBlowsLeaveItsBodyToLoot) {
   EXPECT_GT(health, 0.f) << "the raptor fell before the player did";
   std::smatch loot;
   ASSERT_TRUE(std::regex_search(
-      run.output, loot,
-      std::regex(R"(Velociraptor died; its body can be looted: (\d+) stacks? in "VelociraptorNameKey")")))
+      run.output, loot, std::regex(R"(Velociraptor died; its body can be looted: (\d+) stacks? in "Velociraptor")")))
       << run.output;
   EXPECT_GE(std::stoi(loot[1]), 1) << "the raw meat is certain";
 }

@@ -45,7 +45,6 @@ Transform* PickTarget(EntityDetection& senses) {
   return senses.IsAttacked ? senses.AttackingTarget() : senses.GetRandomTarget(AIBrain::RandomBits());
 }
 
-
 }  // namespace
 
 void RotateTowards(Transform& transform, const Vector3& target, float speed, float deltaTime) {
