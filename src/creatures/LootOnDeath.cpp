@@ -7,6 +7,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/scene/Transform.h"
+#include "platform/scene/World.h"
 #include "platform/scene/ComponentCatalog.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
@@ -80,6 +81,13 @@ void LootOnDeath::SetLootable(bool lootable) {
       box.SetCenter(Vector3(0, 0.5f, 0));
     }
     _bodyBox = &box;
+    // The crosshair measures its angle to the container's pivot and looks for it along the line
+    // of sight: the middle of the body, not the feet under it.
+    if (!loot->m_Pivot) {
+      GameObject& pivot = GetWorld().CreateObject("Loot Pivot", &holder);
+      pivot.GetTransform().SetLocalPosition(box.Center());
+      loot->m_Pivot = &pivot;
+    }
   }
   const int32_t interactable = LayerMask::NameToLayer("Interactable");
   holder.SetLayer(lootable && interactable >= 0 ? interactable : _livingLayer);

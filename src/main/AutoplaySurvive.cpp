@@ -20,7 +20,6 @@
 #include "main/AutoplaySleep.h"
 #include "platform/graphics/Camera.h"
 #include "platform/navigation/NavigationWorld.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
@@ -52,6 +51,9 @@ constexpr float THROWING_RANGE = 12.f;
 // How far ahead a flight aims (metres), and how often it picks its point again (seconds).
 constexpr float FLEE_STRIDE = 35.f;
 constexpr float FLEE_REPICK = 4.f;
+// Fleeing, a creature this near after this long has caught up: running on only shows it the back.
+constexpr float CAUGHT_UP = 4.f;
+constexpr float CAUGHT_UP_SECONDS = 3.f;
 // A flight ends no lower than this above the sea and no nearer the island's walls than this.
 constexpr float SHORE_HEIGHT = 1.f;
 constexpr float SHORE_DISTANCE = 25.f;
@@ -244,11 +246,14 @@ void AutoplaySurvivor::Answer(PlayerEventHandler& player, AISettings& creature, 
     const Weapon weapon = BestWeapon(player);
     const autoplay::Standoff standoff{player.Health.Current(), player.Health.MaxHealth(),
                                       creature.AI()->Health.Current(), creature.HitDamage(), weapon.damage};
-    // A flight lasts until it got away, or until it has gone on too long (cornered: it fights).
-    const bool cornered = _mode == Mode::Fleeing && now - _modeStart > FLEE_LIMIT;
+    // A flight lasts until it got away, or until it has gone on too long or the creature has
+    // caught up (cornered: it fights).
+    const bool caughtUp = distance < CAUGHT_UP && now - _modeStart > CAUGHT_UP_SECONDS;
+    const bool cornered = _mode == Mode::Fleeing && (now - _modeStart > FLEE_LIMIT || caughtUp);
     const bool tooLong = _mode == Mode::Fighting && now - _modeStart > FIGHT_LIMIT;
-    const bool flee =
-        (_mode == Mode::Fleeing && !cornered) || (_mode != Mode::Fleeing && autoplay::ShouldFlee(standoff)) || tooLong;
+    if (cornered) _standGround = true;  // no more running from this one
+    const bool flee = (_mode == Mode::Fleeing && !cornered) ||
+                      (_mode != Mode::Fleeing && !_standGround && autoplay::ShouldFlee(standoff)) || tooLong;
     if (flee && _mode != Mode::Fleeing) {
       ++_fled;
       std::printf(
@@ -423,9 +428,7 @@ void AutoplaySurvivor::Loot(PlayerEventHandler& player, float now) {
       CloseInventory();
       return;
     }
-    // The middle of the body's box, where the crosshair finds the container.
-    const BoxCollider* box = loot->GetComponent<BoxCollider>();
-    const Vector3 pivot = box ? loot->GetTransform().TransformPoint(box->Center()) : loot->HitPivotPoint();
+    const Vector3 pivot = loot->HitPivotPoint();
     const Aim aim = AimAt(player, pivot);
     const std::shared_ptr<const RaycastData>& ray = player.RaycastData.Get();
     const bool underCrosshair = ray && ray->InteractableObject<LootObject>() == loot;
@@ -435,7 +438,10 @@ void AutoplaySurvivor::Loot(PlayerEventHandler& player, float now) {
       _lootPhase = 1;
       _lootPressed = now;
     } else if (distance < CLOSE) {
-      autoplay::Send(GetWorld(), std::abs(aim.yawError) < 15.f && distance > 1.5f ? 0.5f : 0.f, aim);
+      // Near: edge closer while facing it; a low body the view cannot tip down to is backed off from.
+      float move = std::abs(aim.yawError) < 15.f && distance > 1.5f ? 0.5f : 0.f;
+      if (std::abs(aim.pitchError) > 10.f && std::abs(aim.pitch) >= 1.f) move = -0.5f;
+      autoplay::Send(GetWorld(), move, aim);
     } else {
       _walker.Steer(GetWorld(), player, pivot, now);
     }
@@ -469,6 +475,7 @@ void AutoplaySurvivor::Stand(const char* why) {
     autoplay::Release(GetWorld());
   }
   _mode = Mode::Watching;
+  _standGround = false;
   _creature.Reset();
   _body.Reset();
   _armed = false;

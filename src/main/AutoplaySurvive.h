@@ -52,11 +52,11 @@ bool ShouldFlee(const Standoff& standoff);
 // metres, it takes the input out of turn (Interrupting) and either fights the creature with the best
 // weapon carried (a firearm, else a hatchet or another melee tool, else a spear, else bare hands),
 // aiming at its body and attacking through the named input as a player would, or runs from it along
-// the navigation mesh with Run held (autoplay::ShouldFlee). Cornered for FLEE_LIMIT seconds it turns
-// and fights. After a kill it walks to the body, presses Interact on it and takes all on the loot
-// screen. Every decision goes to the output. It counts the creatures met (by kind), killed and fled
-// from and the bodies looted, and adds the nights the sleeper slept to its summary. It never holds
-// the other chapters up (it is always done).
+// the navigation mesh with Run held (autoplay::ShouldFlee). Cornered (running for FLEE_LIMIT
+// seconds, or caught up with) it turns and fights that creature to the end. After a kill it walks to the body, presses
+// Interact on it and takes all on the loot screen. Every decision goes to the output. It counts the creatures met (by
+// kind), killed and fled from and the bodies looted, and adds the nights the sleeper slept to its summary. It never
+// holds the other chapters up (it is always done).
 class AutoplaySurvivor : public AutoplayStage {
  public:
   enum class Mode { Watching, Fighting, Fleeing, Looting };
@@ -113,6 +113,7 @@ class AutoplaySurvivor : public AutoplayStage {
   Vector3 _fleePoint{0};
   autoplay::Weapon _weapon;
   bool _armed = false;
+  bool _standGround = false;  // cornered once: it fights this creature to the end
   autoplay::PathWalker _walker;
 
   std::vector<ObjectId> _met;
