@@ -153,7 +153,10 @@ void BM_ReplanNaiveNamedFacts(benchmark::State& st) {
 }
 BENCHMARK(BM_ReplanNaiveNamedFacts);
 
+// The bit-set planner on the same goals and actions. Argument 1: the chains it keeps per goal and
+// world state are used as in play; 0: every plan searches afresh (what the bit sets alone buy).
 void BM_ReplanBitSetPlanner(benchmark::State& st) {
+  const bool keepChains = st.range(0) != 0;
   World world;
   AIBrain& brain = world.CreateObject("Raptor").AddComponent<AIBrain>();
   std::vector<std::unique_ptr<BenchAction>> owned;
@@ -172,40 +175,14 @@ void BM_ReplanBitSetPlanner(benchmark::State& st) {
   std::vector<Action*> plan;
   Goal* selected = nullptr;
   for (auto _ : st) {
+    if (!keepChains) planner.ClearCache();
     const bool ok = planner.Plan(goals, actions, brain, plan, selected);
     benchmark::DoNotOptimize(ok);
     benchmark::DoNotOptimize(plan.data());
   }
   if (plan.size() != 2 || std::string(plan[0]->TypeName()) != "FindFood") st.SkipWithError("another plan");
 }
-BENCHMARK(BM_ReplanBitSetPlanner);
-
-// The same, but every plan searches afresh (the chains are forgotten): what the bit sets alone buy.
-void BM_ReplanBitSetPlannerUncached(benchmark::State& st) {
-  World world;
-  AIBrain& brain = world.CreateObject("Raptor").AddComponent<AIBrain>();
-  std::vector<std::unique_ptr<BenchAction>> owned;
-  std::vector<Action*> actions;
-  for (const Spec& s : ActionSpecs()) {
-    owned.push_back(std::make_unique<BenchAction>(s));
-    actions.push_back(owned.back().get());
-  }
-  std::vector<std::unique_ptr<BenchGoal>> ownedGoals;
-  std::vector<Goal*> goals;
-  for (const auto& [facts, priority] : GoalSpecs()) {
-    ownedGoals.push_back(std::make_unique<BenchGoal>(facts, priority));
-    goals.push_back(ownedGoals.back().get());
-  }
-  Planner planner;
-  std::vector<Action*> plan;
-  Goal* selected = nullptr;
-  for (auto _ : st) {
-    planner.ClearCache();
-    const bool ok = planner.Plan(goals, actions, brain, plan, selected);
-    benchmark::DoNotOptimize(ok);
-  }
-}
-BENCHMARK(BM_ReplanBitSetPlannerUncached);
+BENCHMARK(BM_ReplanBitSetPlanner)->ArgName("keepChains")->Arg(1)->Arg(0);
 
 // ---- the frame ----
 

@@ -51,8 +51,9 @@ void AnimalStatsUpdater::Apply() {
   if (settings) settings->Init(*record);
   if (loot) {
     loot->Init(record->reward);
-    // The body is named after its kind ("TRexNameKey": "Tyrannosaurus").
-    loot->_name = record->name + "NameKey";
+    // The body is named after its kind: the loot window shows the text of "<kind>NameKey"
+    // ("TRexNameKey": "Tyrannosaurus"), as for every container.
+    loot->_name = record->name;
   }
   _applied = true;
 }

@@ -11,8 +11,8 @@ class ComponentRegistry;
 // Gives a creature the numbers of its kind's record in the configuration ("maxHealth",
 // "resistance", "hitDamage", "maxAttackDistance", "reward"), at the end of its first frame so that
 // its other parts have started: vitals, then settings, then the carcass's loot container (named
-// after the kind: "<name>NameKey"). A kind
-// the configuration lacks is reported once per name and keeps the numbers of its scene data.
+// after the kind, so the loot window's title is the text of "<name>NameKey"). A kind the
+// configuration lacks is reported once per name and keeps the numbers of its scene data.
 class AnimalStatsUpdater : public Component {
  public:
   static void Register(ComponentRegistry& registry);

@@ -16,6 +16,7 @@
 #include "main/AutoplayMeta.h"
 #include "main/AutoplayRespawn.h"
 #include "main/AutoplaySleep.h"
+#include "main/AutoplaySurvive.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
@@ -229,6 +230,7 @@ void StartAutoplay(World& world, bool drive) {
   GameObject& go = world.CreateObject("Autoplay");
   world.KeepAcrossScenes(go);
   if (drive) {
+    go.AddComponent<AutoplaySurvivor>();  // answers a hunting creature whatever chapter plays
     // The calendar, when it opens, covers the island and frees the cursor: it is claimed first.
     go.AddComponent<AutoplayMeta>();
     go.AddComponent<AutoplayFighter>();

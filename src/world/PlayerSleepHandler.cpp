@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "core/ITimeOfDay.h"
 #include "core/Services.h"
@@ -13,6 +15,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Clock.h"
+#include "storage/LocalStorage.h"
 #include "world/SleepingBag.h"
 
 namespace drovanel {
@@ -46,13 +49,39 @@ void PlayerSleepHandler::Awake() {
   if (!player) return;
   player->StartSleeping.SetTryer(this, &PlayerSleepHandler::Try_StartSleeping);
   _tryerSet = true;
+  if (const std::optional<Vector3> stored = StoredSleepPosition()) player->LastSleepPosition.SetAndDontUpdate(*stored);
+  _positionWriter =
+      player->LastSleepPosition.AddChangeListener([player] { StoreSleepPosition(player->LastSleepPosition.Get()); });
   // The body must not walk or fall while it lies on the bag.
   if (auto* controller = player->GetComponent<CCDrivenController>()) _movement.emplace_back(controller);
 }
 
 void PlayerSleepHandler::OnDestroy() {
   if (!_tryerSet) return;
-  if (PlayerEventHandler* player = m_Player.Get()) player->StartSleeping.SetTryer(nullptr);
+  if (PlayerEventHandler* player = m_Player.Get()) {
+    player->StartSleeping.SetTryer(nullptr);
+    player->LastSleepPosition.RemoveChangeListener(_positionWriter);
+  }
+}
+
+std::optional<Vector3> PlayerSleepHandler::StoredSleepPosition() {
+  if (!LocalStorage::HasKey(SLEEP_POSITION_KEY)) return std::nullopt;
+  const std::string text = LocalStorage::GetString(SLEEP_POSITION_KEY, "");
+  Vector3 p(0.0f);
+  char rest = 0;
+  const bool read = std::sscanf(text.c_str(), "%f %f %f %c", &p.x, &p.y, &p.z, &rest) == 3;
+  if (!read || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+    Logger().ErrF("Stored {0} = \"{1}\" is not a position (three numbers); the player respawns at the spawn point",
+                  SLEEP_POSITION_KEY, text);
+    return std::nullopt;
+  }
+  return p;
+}
+
+void PlayerSleepHandler::StoreSleepPosition(const Vector3& position) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%.9g %.9g %.9g", position.x, position.y, position.z);
+  LocalStorage::SetString(SLEEP_POSITION_KEY, text);
 }
 
 void PlayerSleepHandler::CheckGetUpHour() {

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "entities/PlayerBehaviour.h"
 #include "platform/math/Math.h"
 #include "platform/routine/Routine.h"
+#include "core/hub/ListenerList.h"
 #include "platform/scene/Ref.h"
 
 namespace drovanel {
@@ -24,6 +26,11 @@ class SleepingBag;
 // same way, everything is switched on again, the bag's spawn point becomes LastSleepPosition (the
 // respawn point after a death) and the Sleep activity stops. A wake-up hour outside 0..23 is logged
 // once and 8 is used. Without a clock the night cannot run: the player gets up at once.
+//
+// LastSleepPosition lives in the player record (SLEEP_POSITION_KEY, the text "x y z"): it is
+// restored when the handler wakes and written whenever it changes, so a death after a restart
+// still respawns at the bag. A stored text that is not three finite numbers is logged, naming the
+// key, and the player respawns at the spawn point; the text is kept until the next sleep.
 class PlayerSleepHandler : public PlayerBehaviour {
  public:
   static constexpr int32_t DEFAULT_GET_UP_HOUR = 8;
@@ -45,6 +52,12 @@ class PlayerSleepHandler : public PlayerBehaviour {
 
   bool Try_StartSleeping(const Ref<SleepingBag>& bag);
 
+  static constexpr const char* SLEEP_POSITION_KEY = "ostrik_player_last_sleep_position";
+  // The stored respawn point; nullopt when none is stored or the stored text does not read as one
+  // (logged).
+  static std::optional<Vector3> StoredSleepPosition();
+  static void StoreSleepPosition(const Vector3& position);
+
  protected:
   void Awake() override;
   void OnDestroy() override;
@@ -59,6 +72,7 @@ class PlayerSleepHandler : public PlayerBehaviour {
   std::vector<Ref<Component>> _movement;  // the player's controllers, off while asleep
   int32_t _nightsSlept = 0;
   bool _tryerSet = false;
+  ListenerId _positionWriter = 0;
 };
 
 }  // namespace drovanel

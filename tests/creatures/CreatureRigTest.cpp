@@ -9,9 +9,11 @@
 #include "creatures/EntityDeathHandler.h"
 #include "creatures/LootOnDeath.h"
 #include "creatures/brain/Actions.h"
+#include "firstperson/HitBox.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
 #include "testkit/LogCapture.h"
 #include "world/LootObject.h"
 
@@ -163,6 +165,11 @@ TEST(CreatureDeath, LeavesALootableBodyAndGoesAfterItsTimer) {
   values.name = "TestBoar";
   AIBrain& boarBrain = s.AddCreature(values, {0, 0, 0});
   GameObject& body = boarBrain.Object();
+  // A body hit box, as the generated creatures have: a metre wide, two long, its middle 0.6 m up.
+  GameObject& torso = s.world.Create("HitBox_Body", &body);
+  torso.GetTransform().SetLocalPosition({0, 0.6f, 0});
+  torso.AddComponent<BoxCollider>().SetSize({1, 1, 2});
+  torso.AddComponent<HitBox>();
   s.world.Step(3);
   LootObject* loot = body.GetComponent<LootObject>();
   ASSERT_NE(loot, nullptr);
@@ -172,8 +179,19 @@ TEST(CreatureDeath, LeavesALootableBodyAndGoesAfterItsTimer) {
   ASSERT_TRUE(CreatureScene::Hub(boarBrain).ChangeHealth.Try(HealthEventData(-100)));
   s.world.Step(2);
   EXPECT_TRUE(loot->Enabled());
+  // The crosshair finds the body as a container now: its hit boxes are off, and a solid box
+  // stands in their place on the container's own object.
+  const std::vector<HitBox*> boxes = body.GetComponentsInChildren<HitBox>(true);
+  ASSERT_FALSE(boxes.empty());
+  for (const HitBox* box : boxes) EXPECT_FALSE(box->Enabled()) << box->Object().Name();
+  const BoxCollider* shape = loot->Object().GetComponent<BoxCollider>();
+  ASSERT_NE(shape, nullptr);
+  EXPECT_TRUE(shape->Enabled());
+  EXPECT_FALSE(shape->IsTrigger()) << "the crosshair passes over triggers";
+  EXPECT_NEAR(glm::length(shape->Size() - Vector3(1, 1, 2)), 0.f, 1e-5f);
+  EXPECT_NEAR(glm::length(shape->Center() - Vector3(0, 0.6f, 0)), 0.f, 1e-5f);
   EXPECT_EQ(xp, EntityDeathHandler::DEATH_XP);
-  EXPECT_EQ(loot->Name(), "TestBoarNameKey");
+  EXPECT_EQ(loot->Name(), "TestBoar") << "the loot window adds \"NameKey\" to find the text";
   ASSERT_GE(loot->ItemHolders().size(), 2u);
   ASSERT_TRUE(loot->ItemHolders()[0]->HasItem());
   EXPECT_EQ(loot->ItemHolders()[0]->CurrentItem()->Name(), "Stone");

@@ -7,7 +7,9 @@
 #include "creatures/brain/Actions.h"
 #include "firstperson/AudioUtils.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
 #include "testkit/LogCapture.h"
+#include "world/LootObject.h"
 
 namespace drovanel {
 namespace {
@@ -180,6 +182,12 @@ TEST(CreatureDeath, ARespawningCreatureComesBackWithFullHealth) {
   s.world.Step(70);
   EXPECT_TRUE(creature.Object().ActiveSelf());
   EXPECT_FLOAT_EQ(hub.Health.Current(), hub.Health.MaxHealth());
+  const auto* loot = creature.GetComponent<LootObject>();
+  ASSERT_NE(loot, nullptr);
+  EXPECT_FALSE(loot->Enabled()) << "the living are no containers";
+  const auto* bodyBox = creature.GetComponent<BoxCollider>();
+  ASSERT_NE(bodyBox, nullptr) << "made at the death";
+  EXPECT_FALSE(bodyBox->Enabled()) << "and off again with the life";
   s.world.Step(2);
   EXPECT_FALSE(creature.ActionQueue().empty()) << "it thinks again";
   ASSERT_TRUE(hub.ChangeHealth.Try(HealthEventData(-1000)));

@@ -11,6 +11,7 @@
 #include "firstperson/FirstPersonScene.h"
 #include "player/PlayerDeathHandler.h"
 #include "platform/scene/Transform.h"
+#include "storage/LocalStorage.h"
 #include "testkit/LogCapture.h"
 #include "world/PlayerSleepHandler.h"
 
@@ -161,6 +162,61 @@ TEST(PlayerSleepHandler, ADeathAfterSleepingBringsThePlayerBackAtTheBag) {
   s.fp.playerObject->GetTransform().SetPosition({-30, 0, 40});
   death.Respawn(true);
   EXPECT_EQ(s.fp.playerObject->GetTransform().Position(), s.bag->SpawnPosOffset());
+}
+
+TEST(PlayerSleepHandler, TheBagSleptInIsWrittenToThePlayerRecordAndRestoredAtTheNextStart) {
+  std::string stored;
+  {
+    SleepScene s;
+    s.clock.SetHour(23);
+    s.Use();
+    ASSERT_TRUE(s.SleepThrough());
+    stored = LocalStorage::GetString(PlayerSleepHandler::SLEEP_POSITION_KEY, "");
+    const std::optional<Vector3> read = PlayerSleepHandler::StoredSleepPosition();
+    ASSERT_TRUE(read) << stored;
+    EXPECT_NEAR(glm::length(*read - s.bag->SpawnPosOffset()), 0.f, 1e-5f) << stored;
+  }
+  // The next run: a fresh scene on a device whose store kept the text.
+  testing::FirstPersonScene next;
+  LocalStorage::SetString(PlayerSleepHandler::SLEEP_POSITION_KEY, stored);
+  auto& death = next.playerObject->AddComponent<PlayerDeathHandler>();
+  next.playerObject->AddComponent<PlayerSleepHandler>();
+  next.playerObject->GetTransform().SetPosition({-30, 0, 40});
+  death.Respawn(true);
+  EXPECT_NEAR(glm::length(next.playerObject->GetTransform().Position() - Vector3(5, 0.5f, 2)), 0.f, 1e-5f)
+      << "at the first run's bag";
+}
+
+// What the record may hold under the key, and where a death then brings the player back: a
+// text that is not three finite numbers is reported once, naming the key, and the player goes
+// to the spawn point (none in this scene: where they fell); the text is left as it was.
+TEST(PlayerSleepHandler, AStoredRespawnPointThatDoesNotReadIsReportedAndLeftAlone) {
+  const Vector3 fell(-30, 0, 40);
+  const struct {
+    const char* text;
+    bool reads;
+    Vector3 respawn;
+  } table[] = {{"-7 1 3", true, {-7, 1, 3}},
+               {"-7.5e0 1 3.25", true, {-7.5f, 1, 3.25f}},
+               {"", false, fell},
+               {"beside the bag", false, fell},
+               {"1 2", false, fell},
+               {"1 2 3 4", false, fell},
+               {"nan 0 0", false, fell},
+               {"1 inf 0", false, fell}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.text);
+    testing::FirstPersonScene scene;
+    LocalStorage::SetString(PlayerSleepHandler::SLEEP_POSITION_KEY, row.text);
+    testing::LogCapture log;
+    auto& death = scene.playerObject->AddComponent<PlayerDeathHandler>();
+    scene.playerObject->AddComponent<PlayerSleepHandler>();
+    scene.playerObject->GetTransform().SetPosition(fell);
+    death.Respawn(true);
+    EXPECT_EQ(scene.playerObject->GetTransform().Position(), row.respawn);
+    EXPECT_EQ(log.CountContaining(PlayerSleepHandler::SLEEP_POSITION_KEY), row.reads ? 0u : 1u);
+    EXPECT_EQ(LocalStorage::GetString(PlayerSleepHandler::SLEEP_POSITION_KEY, "?"), row.text);
+  }
 }
 
 }  // namespace

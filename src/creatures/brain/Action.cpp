@@ -36,6 +36,16 @@ void Action::ResetValues() {}
 
 bool Action::ReadSetting(const std::string&, const FieldValue&) { return false; }
 
+void Action::Define(const Kind& kind) {
+  m_Priority = kind.priority;
+  m_IsInterruptable = kind.interruptable;
+  m_RepeatType = kind.repeat;
+  m_Preconditions.Clear();
+  m_Effects.Clear();
+  if (!kind.needs.empty()) m_Preconditions.Add(Facts::IndexOf(kind.needs), kind.needsValue);
+  if (!kind.brings.empty()) m_Effects.Add(Facts::IndexOf(kind.brings), kind.bringsValue);
+}
+
 bool Action::Configure(const FieldValue& spec, std::string& problem) {
   if (spec.kind != FieldValue::Kind::Object) {
     problem = "an action is an object with a \"type\"";

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "creatures/brain/StateData.h"
 #include "platform/scene/EnumNames.h"
@@ -51,6 +52,20 @@ class Action {
   StateData m_Effects;
 
  protected:
+  // What every action of a kind is, fixed when it starts: its priority, whether a more urgent
+  // plan may cut in, how often it runs, and the one fact it needs and the one it brings about
+  // (an empty name: none).
+  struct Kind {
+    int32_t priority = 0;
+    bool interruptable = false;
+    ActionRepeatType repeat = ActionRepeatType::Single;
+    std::string_view needs;
+    bool needsValue = true;
+    std::string_view brings;
+    bool bringsValue = true;
+  };
+  void Define(const Kind& kind);
+
   // A setting of this action's own kind; false when the name is not one of them or does not fit.
   virtual bool ReadSetting(const std::string& name, const FieldValue& value);
 

@@ -33,8 +33,6 @@ bool Read(const FieldValue& value, T& out) {
   return FieldConvert<T>::From(value, context, out);
 }
 
-int32_t StateIndex(std::string_view name) { return Facts::IndexOf(name); }
-
 float RandomUnit() { return static_cast<float>(AIBrain::RandomBits() >> 8) / static_cast<float>(1u << 24); }
 float RandomRange(const Vector2& range) { return range.x + (range.y - range.x) * RandomUnit(); }
 
@@ -45,13 +43,6 @@ float DeltaTime(AIBrain& brain) { return brain.GetWorld().GetClock().DeltaTime()
 // The target chosen to chase or flee from: the attacker while being attacked, else one still in range.
 Transform* PickTarget(EntityDetection& senses) {
   return senses.IsAttacked ? senses.AttackingTarget() : senses.GetRandomTarget(AIBrain::RandomBits());
-}
-
-void SetFacts(Action& action, std::string_view pre, bool preValue, std::string_view effect, bool effectValue) {
-  action.m_Preconditions.Clear();
-  action.m_Effects.Clear();
-  if (!pre.empty()) action.m_Preconditions.Add(StateIndex(pre), preValue);
-  if (!effect.empty()) action.m_Effects.Add(StateIndex(effect), effectValue);
 }
 
 }  // namespace
@@ -68,10 +59,7 @@ void RotateTowards(Transform& transform, const Vector3& target, float speed, flo
 // ---- Chase ----
 
 void Chase::OnStart(AIBrain&) {
-  m_Priority = 1;
-  m_IsInterruptable = false;
-  m_RepeatType = ActionRepeatType::Single;
-  SetFacts(*this, Facts::PLAYER_IN_SIGHT, true, Facts::CAN_ATTACK_PLAYER, true);
+  Define({.priority = 1, .needs = Facts::PLAYER_IN_SIGHT, .brings = Facts::CAN_ATTACK_PLAYER});
   ResetValues();
 }
 
@@ -151,10 +139,7 @@ void Chase::ResetValues() { m_Target.Reset(); }
 // ---- Attack ----
 
 void Attack::OnStart(AIBrain&) {
-  m_Priority = 10;
-  m_IsInterruptable = false;
-  m_RepeatType = ActionRepeatType::Single;
-  SetFacts(*this, Facts::CAN_ATTACK_PLAYER, true, Facts::IS_PLAYER_DEAD, true);
+  Define({.priority = 10, .needs = Facts::CAN_ATTACK_PLAYER, .brings = Facts::IS_PLAYER_DEAD});
 }
 
 bool Attack::ReadSetting(const std::string& name, const FieldValue& value) {
@@ -199,10 +184,11 @@ bool Attack::IsDone(AIBrain& brain) { return m_HasKilledPlayer && brain.Now() > 
 // ---- Flee ----
 
 void Flee::OnStart(AIBrain&) {
-  m_Priority = 12;
-  m_IsInterruptable = true;
-  m_RepeatType = ActionRepeatType::Single;
-  SetFacts(*this, Facts::PLAYER_IN_SIGHT, true, Facts::PLAYER_IN_SIGHT, false);
+  Define({.priority = 12,
+          .interruptable = true,
+          .needs = Facts::PLAYER_IN_SIGHT,
+          .brings = Facts::PLAYER_IN_SIGHT,
+          .bringsValue = false});
 }
 
 bool Flee::ReadSetting(const std::string& name, const FieldValue& value) {
@@ -358,10 +344,7 @@ bool PointBased::IsDone(AIBrain& brain) {
 // ---- FindFood ----
 
 void FindFood::OnStart(AIBrain& brain) {
-  m_Priority = 8;
-  m_IsInterruptable = true;
-  m_RepeatType = ActionRepeatType::Single;
-  SetFacts(*this, Facts::IS_HUNGRY, true, Facts::NEXT_TO_FOOD, true);
+  Define({.priority = 8, .interruptable = true, .needs = Facts::IS_HUNGRY, .brings = Facts::NEXT_TO_FOOD});
   PointBased::OnStart(brain);
   ChangePatrolPoint();
 }
@@ -374,10 +357,11 @@ bool FindFood::CanActivate(AIBrain& brain) {
 // ---- Eat ----
 
 void Eat::OnStart(AIBrain&) {
-  m_Priority = 8;
-  m_IsInterruptable = true;
-  m_RepeatType = ActionRepeatType::Single;
-  SetFacts(*this, Facts::NEXT_TO_FOOD, true, Facts::IS_HUNGRY, false);
+  Define({.priority = 8,
+          .interruptable = true,
+          .needs = Facts::NEXT_TO_FOOD,
+          .brings = Facts::IS_HUNGRY,
+          .bringsValue = false});
 }
 
 bool Eat::ReadSetting(const std::string& name, const FieldValue& value) {
@@ -427,11 +411,7 @@ bool Patrol::ReadSetting(const std::string& name, const FieldValue& value) {
 }
 
 void Patrol::OnStart(AIBrain& brain) {
-  m_Priority = 0;
-  m_IsInterruptable = true;
-  m_RepeatType = ActionRepeatType::Repetitive;
-  m_Preconditions.Clear();
-  m_Effects.Clear();
+  Define({.interruptable = true, .repeat = ActionRepeatType::Repetitive});
   PointBased::OnStart(brain);
   // A fresh patrol has nothing to look into: the origin it starts with is no place anybody was.
   m_SuspectedTarget.reset();
