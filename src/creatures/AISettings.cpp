@@ -96,7 +96,7 @@ struct FieldConvert<ai::EntityVitals> {
 };
 
 namespace {
-DROVANEL_LOGGER("AISettings");
+DROVANEL_LOGGER_AS(AISettingsLog, "AISettings");
 constexpr float BITE_ANGLE = 60;
 constexpr float ATTACKED_WINDOW = 5;
 const Vector3 UP{0, 1, 0};
@@ -235,7 +235,7 @@ void AISettings::OnAnimationDamage() {
   }
   HealthEventData bite(-m_HitDamage, Ref<EntityEventHandler>(AI()), self.Position() + UP + self.Forward() * 0.5f,
                        toTarget, 0);
-  if (hub->ChangeHealth.Try(bite)) Logger().InfoF("{0} bit {1} for {2}", Object().Name(), target->Name(), m_HitDamage);
+  if (hub->ChangeHealth.Try(bite)) AISettingsLog().InfoF("{0} bit {1} for {2}", Object().Name(), target->Name(), m_HitDamage);
   if (Collider* collider = target->GetComponent<Collider>()) {
     if (SurfaceDatabase* surfaces = SurfaceDatabase::Current())
       if (SurfaceData* surface = surfaces->GetSurfaceData(*collider, targetPosition + UP, 0))

@@ -16,7 +16,7 @@
 namespace drovanel {
 
 namespace {
-DROVANEL_LOGGER("LootOnDeath");
+DROVANEL_LOGGER_AS(LootOnDeathLog, "LootOnDeath");
 }  // namespace
 
 DROVANEL_COMPONENT(LootOnDeath);
@@ -56,7 +56,7 @@ void LootOnDeath::On_Death() {
   int32_t stacks = 0;
   for (const auto& holder : loot->ItemHolders())
     if (holder && holder->HasItem()) ++stacks;
-  Logger().InfoF("{0} died; its body can be looted: {1} stack{2} in \"{3}\"", Object().Name(), stacks,
+  LootOnDeathLog().InfoF("{0} died; its body can be looted: {1} stack{2} in \"{3}\"", Object().Name(), stacks,
                  stacks == 1 ? "" : "s", loot->Name());
 }
 

@@ -111,10 +111,6 @@ const ItemData* FindItem(const std::string& name) {
   return database ? database->FindItemByName(name) : nullptr;
 }
 
-void CloseInventory() {
-  if (InventoryController* inventory = InventoryController::Instance(); inventory && !inventory->IsClosed())
-    inventory->SetState.Try(InventoryState::Closed);
-}
 }  // namespace
 
 std::string AutoplayGatherer::Summary() const {
@@ -348,7 +344,7 @@ void AutoplayGatherer::Loot(PlayerEventHandler& player, float now) {
       _workStart = now;
       return;
     default:
-      CloseInventory();
+      autoplay::CloseInventory();
       if (const InventoryController* inventory = InventoryController::Instance();
           !inventory || inventory->IsClosed() || now - _workStart > 3.f)
         Next(now);
@@ -387,7 +383,7 @@ void AutoplayGatherer::Craft(PlayerEventHandler& player, float now) {
     if (_tool.empty()) {
       std::printf("autoplay: carries the inputs of no tool it may craft\n");
       screen->Close();
-      CloseInventory();
+      autoplay::CloseInventory();
       Next(now);
       return;
     }
@@ -421,7 +417,7 @@ void AutoplayGatherer::Craft(PlayerEventHandler& player, float now) {
       std::printf("autoplay: crafting %s came to nothing\n", _tool.c_str());
     }
     screen->Close();
-    CloseInventory();
+    autoplay::CloseInventory();
     Next(now);
   }
 }

@@ -7,6 +7,7 @@
 #include "core/Services.h"
 #include "entities/PlayerEventHandler.h"
 #include "items/CarriedItems.h"
+#include "items/InventoryController.h"
 #include "items/ItemContainer.h"
 #include "items/ItemHolder.h"
 #include "items/SavableItem.h"
@@ -85,6 +86,11 @@ void Send(World& world, float move, const Aim& aim, const Buttons& buttons) {
 }
 
 void Release(World& world) { InputSystem::Of(world).RunScript(ScriptedInput()); }
+
+void CloseInventory() {
+  if (InventoryController* inventory = InventoryController::Instance(); inventory && !inventory->IsClosed())
+    inventory->SetState.Try(InventoryState::Closed);
+}
 
 std::shared_ptr<ItemHolder> FindCarried(const std::string& itemName) {
   const auto* inventory = LocateService<IPlayerInventory>(true);

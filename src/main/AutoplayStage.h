@@ -59,6 +59,8 @@ struct Buttons {
 void Send(World& world, float move, const Aim& aim, const Buttons& buttons = {});
 // Lets go of everything.
 void Release(World& world);
+// Closes the inventory screens when they are open.
+void CloseInventory();
 
 // The first holder in the pocket or bag that holds the named item, or null.
 std::shared_ptr<ItemHolder> FindCarried(const std::string& itemName);

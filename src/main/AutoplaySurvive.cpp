@@ -39,9 +39,9 @@ namespace {
 // How often the choice between fighting and running is weighed again (seconds).
 constexpr float CHECK_SECONDS = 0.5f;
 // Time for a weapon taken in hand to be drawn before it is used.
-constexpr float DRAW_WAIT = 1.2f;
+constexpr float WEAPON_DRAW_WAIT = 1.2f;
 // How well the view must point at the creature to attack (degrees).
-constexpr float AIMED = 4.f;
+constexpr float AIMED_AT_BODY = 4.f;
 // A firearm is fired from no farther than this; nearer than the reach, where the shots spread less.
 constexpr float FIRING_RANGE = 22.f;
 // Nearer than this a firearm steps back: a small creature at the feet is out of the view's reach.
@@ -58,7 +58,7 @@ constexpr float CAUGHT_UP_SECONDS = 3.f;
 constexpr float SHORE_HEIGHT = 1.f;
 constexpr float SHORE_DISTANCE = 25.f;
 // Within this many metres (flat) the walk to a body aims at the body itself.
-constexpr float CLOSE = 2.5f;
+constexpr float NEAR_BODY = 2.5f;
 constexpr float LOOT_OPEN_WAIT = 2.f;
 
 bool Hunting(AISettings& creature) {
@@ -111,10 +111,6 @@ Weapon BestWeapon(const PlayerEventHandler& player) {
   return best;
 }
 
-void CloseInventory() {
-  if (InventoryController* inventory = InventoryController::Instance(); inventory && !inventory->IsClosed())
-    inventory->SetState.Try(InventoryState::Closed);
-}
 
 const char* Plural(int n) { return n == 1 ? "" : "s"; }
 }  // namespace
@@ -162,7 +158,7 @@ void AutoplaySurvivor::Update() {
       std::printf("autoplay: survive: leaving the body, a %s hunts the player\n", KindOf(*threat).c_str());
       _mode = Mode::Watching;
       autoplay::Release(world);
-      CloseInventory();
+      autoplay::CloseInventory();
     } else {
       Loot(*player, now);
       return;
@@ -179,7 +175,7 @@ void AutoplaySurvivor::Update() {
     }
     _creature = creature;
     Meet(*creature);
-    CloseInventory();
+    autoplay::CloseInventory();
     _modeStart = now;
     _nextCheck = 0;
   }
@@ -275,7 +271,7 @@ void AutoplaySurvivor::Answer(PlayerEventHandler& player, AISettings& creature, 
     }
     std::fflush(stdout);
   }
-  CloseInventory();  // a screen left open would hold the view still
+  autoplay::CloseInventory();  // a screen left open would hold the view still
   if (_mode == Mode::Fighting) Fight(player, creature, now);
   if (_mode == Mode::Fleeing) Flee(player, creature, now);
 }
@@ -307,8 +303,8 @@ void AutoplaySurvivor::Fight(PlayerEventHandler& player, AISettings& creature, f
     _walker.Steer(GetWorld(), player, target, now);
     return;
   }
-  const bool aimed = std::abs(aim.yawError) < AIMED && std::abs(aim.pitchError) < AIMED;
-  const bool attack = aimed && distance <= range && now - _drawnAt > DRAW_WAIT && now - _lastAttack >= _weapon.between;
+  const bool aimed = std::abs(aim.yawError) < AIMED_AT_BODY && std::abs(aim.pitchError) < AIMED_AT_BODY;
+  const bool attack = aimed && distance <= range && now - _drawnAt > WEAPON_DRAW_WAIT && now - _lastAttack >= _weapon.between;
   if (attack) _lastAttack = now;
   float move = facing && distance > range ? 1.f : 0.f;
   if (_weapon.kind == Weapon::Kind::Firearm && distance < TOO_CLOSE_TO_FIRE) move = -1.f;
@@ -419,13 +415,13 @@ void AutoplaySurvivor::Loot(PlayerEventHandler& player, float now) {
     return;
   }
   if (now - _modeStart > LOOT_LIMIT) {
-    CloseInventory();
+    autoplay::CloseInventory();
     Stand("could not loot the body in time");
     return;
   }
   if (_lootPhase == 0) {
     if (const InventoryController* inventory = InventoryController::Instance(); inventory && !inventory->IsClosed()) {
-      CloseInventory();
+      autoplay::CloseInventory();
       return;
     }
     const Vector3 pivot = loot->HitPivotPoint();
@@ -437,7 +433,7 @@ void AutoplaySurvivor::Loot(PlayerEventHandler& player, float now) {
       autoplay::Send(GetWorld(), 0, aim, {.interact = true});
       _lootPhase = 1;
       _lootPressed = now;
-    } else if (distance < CLOSE) {
+    } else if (distance < NEAR_BODY) {
       // Near: edge closer while facing it; a low body the view cannot tip down to is backed off from.
       float move = std::abs(aim.yawError) < 15.f && distance > 1.5f ? 0.5f : 0.f;
       if (std::abs(aim.pitchError) > 10.f && std::abs(aim.pitch) >= 1.f) move = -0.5f;
@@ -463,7 +459,7 @@ void AutoplaySurvivor::Loot(PlayerEventHandler& player, float now) {
     return;
   }
   // The screen closes as a player closes it, before the view turns again.
-  CloseInventory();
+  autoplay::CloseInventory();
   const InventoryController* inventory = InventoryController::Instance();
   if (!inventory || inventory->IsClosed() || now - _lootPressed > LOOT_OPEN_WAIT) Stand("the body is looted");
 }

@@ -71,7 +71,7 @@ std::optional<Vector3> PlayerSleepHandler::StoredSleepPosition() {
   char rest = 0;
   const bool read = std::sscanf(text.c_str(), "%f %f %f %c", &p.x, &p.y, &p.z, &rest) == 3;
   if (!read || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
-    Logger().ErrF("Stored {0} = \"{1}\" is not a position (three numbers); the player respawns at the spawn point",
+    PlayerSleepHandlerLog().ErrF("Stored {0} = \"{1}\" is not a position (three numbers); the player respawns at the spawn point",
                   SLEEP_POSITION_KEY, text);
     return std::nullopt;
   }

@@ -172,7 +172,7 @@ void AIGroup::On_TimeOfDayChanged() {
   const bool active = IsInItsTime();
   if (active != Object().ActiveSelf()) {
     const bool night = CurrentTimeOfDay() == TimeOfDay::Night;
-    Logger().InfoF("Group \"{0}\" {1} {2}: {3} creature{4}", Object().Name(), active ? "comes out" : "hides",
+    AIGroupLog().InfoF("Group \"{0}\" {1} {2}: {3} creature{4}", Object().Name(), active ? "comes out" : "hides",
                    night ? "at night" : "by day", m_AliveAgents.size(), m_AliveAgents.size() == 1 ? "" : "s");
   }
   Object().SetActive(active);
