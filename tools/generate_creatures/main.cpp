@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Wave.h"
+
 namespace {
 
 using nlohmann::json;
@@ -636,35 +638,8 @@ ordered_json Controller(const Creature& c) {
 
 // ---------------------------------------------------------------- the sounds
 
-void Put16(std::string& b, uint16_t v) {
-  b += static_cast<char>(v & 0xff);
-  b += static_cast<char>(v >> 8);
-}
-void Put32(std::string& b, uint32_t v) {
-  Put16(b, static_cast<uint16_t>(v & 0xffff));
-  Put16(b, static_cast<uint16_t>(v >> 16));
-}
-
 void WriteWave(const fs::path& file, const std::vector<float>& samples) {
-  std::string b = "RIFF";
-  const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
-  Put32(b, 36 + dataBytes);
-  b += "WAVEfmt ";
-  Put32(b, 16);
-  Put16(b, 1);
-  Put16(b, 1);
-  Put32(b, RATE);
-  Put32(b, RATE * 2);
-  Put16(b, 2);
-  Put16(b, 16);
-  b += "data";
-  Put32(b, dataBytes);
-  for (float v : samples)
-    Put16(b, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.f, 1.f) * 32767))));
-  fs::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary);
-  out.write(b.data(), static_cast<std::streamsize>(b.size()));
-  if (!out) throw std::runtime_error("can't write " + file.string());
+  if (!drovanel::tools::WriteWave(file, samples, RATE)) throw std::runtime_error("can't write " + file.string());
 }
 
 // A voiced cry: a buzzing tone (a few harmonics) that glides from `from` to `to` times the
