@@ -62,14 +62,14 @@ inline Mesh Palm(Random& random, float girth, float straightness) {
   auto spine = [&](float t) { return vec3(lean * t * t, PALM_HEIGHT * t, wobble * std::sin(PI * t)); };
   auto radius = [&](float t) { return girth * (1.2f - 0.5f * t); };
   // A swollen foot, partly in the ground.
-  drovanel::tools::Rod(m, spine(0), spine(0.05f), radius(0) * 1.35f, radius(0.05f) * 1.05f, BARK_RING, 7, false);
-  constexpr int SEGMENTS = 9;
+  drovanel::tools::Rod(m, spine(0), spine(0.05f), radius(0) * 1.35f, radius(0.05f) * 1.05f, BARK_RING, 6, false);
+  constexpr int SEGMENTS = 7;
   for (int i = 0; i < SEGMENTS; ++i) {
     const float t0 = 0.05f + 0.95f * static_cast<float>(i) / SEGMENTS;
     const float t1 = 0.05f + 0.95f * static_cast<float>(i + 1) / SEGMENTS;
     // Each ring a little wider at its foot than the top of the one below: the trunk's steps.
     drovanel::tools::Rod(m, spine(t0), spine(t1), radius(t0) * 1.06f, radius(t1) * 0.9f,
-                         i % 2 ? BARK : Mix(BARK, BARK_RING, 0.4f), 7, false);
+                         i % 2 ? BARK : Mix(BARK, BARK_RING, 0.4f), 6, false);
   }
   const vec3 top = spine(1);
   drovanel::tools::Rod(m, top - Up(0.1f), top + Up(0.45f), radius(1) * 0.95f, 0.f, FROND, 6);
@@ -80,14 +80,14 @@ inline Mesh Palm(Random& random, float girth, float straightness) {
     const vec3 out(std::cos(a), 0, std::sin(a)), side(-std::sin(a), 0, std::cos(a));
     const float length = random.Range(2.3f, 3.0f), rise = random.Range(0.6f, 1.0f), droop = random.Range(1.2f, 1.9f);
     std::vector<vec3> points;
-    for (float s : {0.f, 0.25f, 0.5f, 0.75f, 1.f})
+    for (float s : {0.f, 0.3f, 0.65f, 1.f})
       points.push_back(top + out * (length * s) + Up(2 * rise * s - (2 * rise + droop) * s * s));
     const float w = random.Range(0.85f, 1.1f);
-    drovanel::tools::Blade(m, points, {0.05f * w, 0.34f * w, 0.38f * w, 0.26f * w, 0.03f}, side, 0.6f,
+    drovanel::tools::Blade(m, points, {0.05f * w, 0.36f * w, 0.3f * w, 0.03f}, side, 0.6f,
                            Mix(FROND, FROND_DRY, random.Range(0.f, 0.4f)));
   }
-  for (int c = 0; c < 3; ++c) {
-    const float a = 2 * PI * static_cast<float>(c) / 3 + random.Range(-0.3f, 0.3f);
+  for (int c = 0; c < 2; ++c) {
+    const float a = PI * static_cast<float>(c) + random.Range(-0.4f, 0.4f);
     const vec3 at = top + vec3(std::cos(a), 0, std::sin(a)) * (radius(1) + 0.08f) - Up(0.22f);
     drovanel::tools::Lump(
         m, random, at, vec3(0.13f), 0.15f, [](vec3) { return COCONUT; }, 0);

@@ -33,7 +33,7 @@ using nlohmann::ordered_json;
 
 constexpr uint64_t SEED = 20261223;
 constexpr uint64_t LOOKS_SEED = 20261225;
-constexpr int PALM_VARIANTS = 3, ROCK_VARIANTS = 2, PLANT_VARIANTS = 2, CRATE_VARIANTS = 2;
+constexpr int PALM_VARIANTS = 3, ROCK_VARIANTS = 1, PLANT_VARIANTS = 1, CRATE_VARIANTS = 2;
 // The props' white material: their meshes carry their colours.
 constexpr const char* PROPS_MATERIAL = "Props";
 constexpr int SAMPLES = 65;    // height samples per side
