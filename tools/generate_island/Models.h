@@ -212,6 +212,43 @@ inline Mesh Crate(Random& random, Rgb wood) {
   return m;
 }
 
+// ---- what is left while a resource grows back ----
+// A palm's stump, in metres on the ground: a ringed foot cut off with a pale, splintered top.
+inline Mesh Stump(Random& random) {
+  Mesh m;
+  m.random = &random;
+  drovanel::tools::Rod(m, Up(-0.1f), Up(0.12f), 0.46f, 0.38f, BARK_RING, 7, false);
+  drovanel::tools::Rod(m, Up(0.12f), Up(0.5f), 0.37f, 0.33f, BARK, 7, false);
+  constexpr int SIDES = 7;
+  std::vector<vec3> rim;
+  for (int i = 0; i < SIDES; ++i) {
+    const float a = 2 * PI * static_cast<float>(i) / SIDES;
+    rim.push_back(vec3(std::cos(a) * 0.33f, 0.5f + random.Range(0.f, 0.12f), std::sin(a) * 0.33f));
+  }
+  const vec3 heart = Up(0.56f);
+  for (int i = 0; i < SIDES; ++i) {
+    const vec3 a = rim[static_cast<size_t>(i)], b = rim[static_cast<size_t>((i + 1) % SIDES)];
+    vec3 n = glm::normalize(glm::cross(b - a, heart - a));
+    if (n.y < 0) n = -n;
+    m.Face({a, b, heart}, n, Rgb{0.78f, 0.64f, 0.44f});
+  }
+  return m;
+}
+
+// Broken stone where a rock stood, in metres on the ground: a few flat chunks.
+inline Mesh Rubble(Random& random) {
+  Mesh m;
+  m.random = &random;
+  for (int i = 0; i < 5; ++i) {
+    const float a = 2 * PI * static_cast<float>(i) / 5 + random.Range(-0.3f, 0.3f), reach = random.Range(0.15f, 0.4f);
+    const vec3 at(std::cos(a) * reach * 1.2f, 0.05f, std::sin(a) * reach);
+    drovanel::tools::Lump(
+        m, random, at, vec3(random.Range(0.16f, 0.26f), 0.1f, random.Range(0.14f, 0.22f)), 0.3f,
+        [&](vec3) { return Mix(STONE, STONE_DARK, random.Range(0.f, 0.6f)); }, 0);
+  }
+  return m;
+}
+
 // Every prop's variants by mesh name: "Palm_0", "PalmThin_2", "RockMetalFlat_1", "BerryBush_0",
 // "FiberTuftSeeds_1", "Crate_0"... (the kinds' names as the island uses them, and the variant).
 inline std::vector<std::pair<std::string, Mesh>> IslandModels(Random& random, int palmVariants, int rockVariants,
@@ -237,6 +274,8 @@ inline std::vector<std::pair<std::string, Mesh>> IslandModels(Random& random, in
   variants("FiberTuftSeeds", plantVariants, [&](int) { return FiberTuft(random, true); });
   variants("FiberTuft", plantVariants, [&](int) { return FiberTuft(random, false); });
   variants("Crate", crateVariants, [&](int v) { return Crate(random, v % 2 ? PLANK_GREY : PLANK); });
+  models.emplace_back("Stump", Stump(random));
+  models.emplace_back("Rubble", Rubble(random));
   return models;
 }
 
