@@ -756,16 +756,19 @@ int main(int argc, char** argv) {
          {"components", Mineable(comps, "RockFlat", "StoneRock", "HATCHET", "BreakRocks", "RockRubble")}});
   }
   for (int i = 0; i < 5; ++i) {
-    // Washed up anywhere along the beach in front of the spawn, but never in another crate or
-    // anything else: a spot that is taken is drawn again.
-    constexpr float CRATE_HALF = 0.45f;
+    // Washed up along the beach to either side of the spawn, never in another crate or anything
+    // else, and never on the open ground straight ahead of it, where a first camp is built: a
+    // spot that is taken is drawn again.
+    constexpr float CRATE_HALF = 0.45f, CAMP_HALF_WIDTH = 5.f;
     float x = 0, z = 0, yaw = 0;
     for (int tries = 0; tries < 200; ++tries) {
       x = beachX + r.Range(-14, 14);
       z = beachZ + r.Range(3, 12);
       yaw = r.Range(0, 90);
       const Footprint spot = Rect(x, z, CRATE_HALF, CRATE_HALF, yaw);
-      if (std::none_of(placed.begin(), placed.end(), [&](const Footprint& o) { return Overlap(spot, o, 0.6f); })) break;
+      if (std::abs(x - beachX) >= CAMP_HALF_WIDTH &&
+          std::none_of(placed.begin(), placed.end(), [&](const Footprint& o) { return Overlap(spot, o, 0.6f); }))
+        break;
     }
     placed.push_back(Rect(x, z, CRATE_HALF, CRATE_HALF, yaw));
     ordered_json comps = Modelled("Crate_" + std::to_string(looks.Below(CRATE_VARIANTS)), tint(0.04f));
