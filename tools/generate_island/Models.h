@@ -69,7 +69,7 @@ inline Mesh Palm(Random& random, float girth, float straightness) {
     const float t1 = 0.05f + 0.95f * static_cast<float>(i + 1) / SEGMENTS;
     // Each ring a little wider at its foot than the top of the one below: the trunk's steps.
     drovanel::tools::Rod(m, spine(t0), spine(t1), radius(t0) * 1.06f, radius(t1) * 0.9f,
-                         i % 2 ? BARK : Mix(BARK, BARK_RING, 0.4f), 6, false);
+                         i % 2 ? BARK : Mix(BARK, BARK_RING, 0.4f), 6);
   }
   const vec3 top = spine(1);
   drovanel::tools::Rod(m, top - Up(0.1f), top + Up(0.45f), radius(1) * 0.95f, 0.f, FROND, 6);
