@@ -31,16 +31,15 @@ class BuildingTest : public ::testing::Test {
   testing::TempDir data;
 };
 
-// A script turns a little right of the training target (the first rock lies to the left), looks
-// down at open ground, opens the plan, places a foundation, chooses the wall and places it on the
-// foundation's near edge.
+// A script turns a little left of the training target, looks down at open ground, opens the
+// plan, places a foundation, chooses the wall and places it on the foundation's near edge.
 TEST_F(BuildingTest, AFoundationAndAWallBuiltByScriptStandAgainAfterARestart) {
   ASSERT_EQ(Drovanel(Game("--seconds 10 --seed 1")).exitCode, 0);
   ASSERT_EQ(Drovanel("give Stone 6 --data-dir '" + data.Path() + "'").exitCode, 0);
   ASSERT_EQ(Drovanel("give Log 5 --data-dir '" + data.Path() + "'").exitCode, 0);
   const std::string script = data.File("build.json");
   std::ofstream(script) << R"([
-    {"t": 0.5, "axis": "Mouse X", "value": 0.15}, {"t": 0.6, "axis": "Mouse X"},
+    {"t": 0.5, "axis": "Mouse X", "value": -0.5}, {"t": 0.6, "axis": "Mouse X"},
     {"t": 1.0, "axis": "Mouse Y", "value": -0.3}, {"t": 1.23, "axis": "Mouse Y"},
     {"t": 2.0, "tap": "Open Build Plan"},
     {"t": 3.0, "tap": "Place Object", "duration": 0.1},

@@ -249,6 +249,47 @@ inline Mesh Rubble(Random& random) {
   return m;
 }
 
+// ---- undergrowth ----
+// Scattered over the ground (the ground at y = 0): a low leafy bush about 1.3 m across, a fern of
+// arching fronds, a few pebbles.
+inline Mesh ScatterBush(Random& random) {
+  Mesh m;
+  m.random = &random;
+  const vec3 lumps[3] = {{0, 0.42f, 0}, {0.22f, 0.72f, 0.1f}, {-0.3f, 0.35f, -0.2f}};
+  const vec3 sizes[3] = {{0.65f, 0.45f, 0.6f}, {0.4f, 0.3f, 0.4f}, {0.35f, 0.28f, 0.35f}};
+  for (int i = 0; i < 3; ++i)
+    drovanel::tools::Lump(
+        m, random, lumps[i], sizes[i], 0.3f,
+        [&](vec3 d) { return Mix(LEAF, LEAF_LIGHT, d.y > 0.3f ? random.Range(0.2f, 0.6f) : 0.f); }, 0);
+  return m;
+}
+
+inline Mesh ScatterFern(Random& random) {
+  Mesh m;
+  m.random = &random;
+  const int fronds = 7;
+  for (int f = 0; f < fronds; ++f) {
+    const float a = 2 * PI * static_cast<float>(f) / fronds + random.Range(-0.2f, 0.2f);
+    const vec3 out(std::cos(a), 0, std::sin(a));
+    const float reach = random.Range(0.45f, 0.6f), rise = random.Range(0.25f, 0.38f);
+    drovanel::tools::Blade(m, {Up(0.02f), out * (reach * 0.45f) + Up(rise), out * reach + Up(rise * 0.45f)},
+                           {0.02f, 0.1f, 0.02f}, vec3(-out.z, 0, out.x), 0.35f,
+                           Mix(LEAF, LEAF_LIGHT, random.Range(0.f, 0.5f)));
+  }
+  return m;
+}
+
+inline Mesh ScatterPebbles(Random& random) {
+  Mesh m;
+  m.random = &random;
+  const vec3 at[3] = {{0, 0.05f, 0}, {0.3f, 0.04f, 0.2f}, {-0.25f, 0.03f, 0.15f}};
+  const vec3 size[3] = {{0.22f, 0.1f, 0.17f}, {0.15f, 0.08f, 0.12f}, {0.1f, 0.06f, 0.09f}};
+  for (int i = 0; i < 3; ++i)
+    drovanel::tools::Lump(
+        m, random, at[i], size[i], 0.25f, [&](vec3) { return Mix(STONE, STONE_DARK, random.Range(0.f, 0.5f)); }, 0);
+  return m;
+}
+
 // Every prop's variants by mesh name: "Palm_0", "PalmThin_2", "RockMetalFlat_1", "BerryBush_0",
 // "FiberTuftSeeds_1", "Crate_0"... (the kinds' names as the island uses them, and the variant).
 inline std::vector<std::pair<std::string, Mesh>> IslandModels(Random& random, int palmVariants, int rockVariants,
@@ -276,6 +317,9 @@ inline std::vector<std::pair<std::string, Mesh>> IslandModels(Random& random, in
   variants("Crate", crateVariants, [&](int v) { return Crate(random, v % 2 ? PLANK_GREY : PLANK); });
   models.emplace_back("Stump", Stump(random));
   models.emplace_back("Rubble", Rubble(random));
+  models.emplace_back("ScatterBush", ScatterBush(random));
+  models.emplace_back("ScatterFern", ScatterFern(random));
+  models.emplace_back("ScatterPebbles", ScatterPebbles(random));
   return models;
 }
 

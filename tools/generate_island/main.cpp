@@ -628,12 +628,11 @@ int main(int argc, char** argv) {
   constexpr float RAIL_GAP = 0.6f, RUNG_STEP = 0.3f, STANDS_OFF = 0.1f;         // ladder plane from the deck's edge
   const float ladderZ = lz - DECK_HALF - STANDS_OFF;
   const float firstRockX = beachX - 2.6f, firstRockZ = beachZ + 2.3f;
-  // What stands is kept apart: each prop is stepped out of any it landed in. The spawn, the
-  // lookout with its ladder, the first rock and what the game scene places near the beach are
-  // there before the rest.
+  // What stands is kept apart: each prop is stepped out of any it landed in. The lookout with its
+  // ladder, the first rock and what the game scene places near the beach are there before the
+  // rest.
   constexpr float APART = 0.15f;  // metres between props at the least
   std::vector<Footprint> placed = ScenePlaced(source);
-  placed.push_back(Circle(beachX, beachZ, 1.2f));
   placed.push_back(Rect(lx, lz, DECK_HALF + 0.1f, DECK_HALF + 0.1f, 0));
   placed.push_back(Rect(lx, ladderZ - 0.25f, 0.55f, 0.35f, 0));
   placed.push_back(Rect(firstRockX, firstRockZ, 0.65f, 0.6f, 20));
@@ -836,7 +835,8 @@ int main(int argc, char** argv) {
       {{"name", "Face"},
        {"position", Vec(0, rise / 2, 0)},
        {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", Vec(RAIL_GAP + 0.1f, rise, 0.1f)}}}}}}});
-  // Rails a metre above the deck to hold on to, drawn only, so they never stop the step onto it.
+  // The rails (reaching a metre above the deck to hold on to) and rungs are drawn only, so they
+  // never stop the step onto the deck.
   ladderParts.push_back({{"name", "Model"}, {"components", Modelled("LookoutLadder", {1, 1, 1})}});
   models.push_back({"LookoutLadder", LadderMesh(looks, rise, RAIL_GAP, RUNG_STEP)});
   objects.push_back({{"name", "Ladder"},
