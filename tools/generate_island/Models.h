@@ -63,7 +63,7 @@ inline Mesh Palm(Random& random, float girth, float straightness) {
   auto radius = [&](float t) { return girth * (1.2f - 0.5f * t); };
   // A swollen foot, partly in the ground.
   drovanel::tools::Rod(m, spine(0), spine(0.05f), radius(0) * 1.35f, radius(0.05f) * 1.05f, BARK_RING, 6, false);
-  constexpr int SEGMENTS = 7;
+  constexpr int SEGMENTS = 6;
   for (int i = 0; i < SEGMENTS; ++i) {
     const float t0 = 0.05f + 0.95f * static_cast<float>(i) / SEGMENTS;
     const float t1 = 0.05f + 0.95f * static_cast<float>(i + 1) / SEGMENTS;
@@ -80,10 +80,10 @@ inline Mesh Palm(Random& random, float girth, float straightness) {
     const vec3 out(std::cos(a), 0, std::sin(a)), side(-std::sin(a), 0, std::cos(a));
     const float length = random.Range(2.3f, 3.0f), rise = random.Range(0.6f, 1.0f), droop = random.Range(1.2f, 1.9f);
     std::vector<vec3> points;
-    for (float s : {0.f, 0.3f, 0.65f, 1.f})
+    for (float s : {0.f, 0.45f, 1.f})
       points.push_back(top + out * (length * s) + Up(2 * rise * s - (2 * rise + droop) * s * s));
     const float w = random.Range(0.85f, 1.1f);
-    drovanel::tools::Blade(m, points, {0.05f * w, 0.36f * w, 0.3f * w, 0.03f}, side, 0.6f,
+    drovanel::tools::Blade(m, points, {0.05f * w, 0.38f * w, 0.03f}, side, 0.6f,
                            Mix(FROND, FROND_DRY, random.Range(0.f, 0.4f)));
   }
   for (int c = 0; c < 2; ++c) {
