@@ -3,14 +3,17 @@
 // stand, placeable lamp), the buildable database, the scene object that carries the player's
 // builder, and the initial buildings of a new game (a small ruined camp east of the landing).
 // Writes, into the content folder:
-//   templates/<Piece>.json               the pieces, made of boxes and cylinders, with sockets
+//   templates/<Piece>.json               the pieces, made of blocks (a collider each) and sockets
+//   meshes/Buildables/*.json             what the blocks look like: stone courses and flags, planks
+//                                        with battens, squared posts, thatch (one mesh per kind
+//                                        and size, made to the block's size, so no stretching)
 //   buildables/BuildableDatabase.json    every buildable in the order the plan screen lists them
 //   templates/PlayerBuilding.json        the player's builder and the buildable catalog
 //   templates/BuildingPlanScreen.json    the building plan screen (placed under the canvas)
 //   InitialBuildings.json                the saved-buildings document a new game starts from
 // Usage: generate_buildables [CONTENT_DIR]
-// The shading of the boards comes from a seeded random source, so a run always writes the same
-// bytes. The output is checked in; run it again only to change the pieces.
+// The shading of the boards and the stones come from seeded random sources, so a run always
+// writes the same bytes. The output is checked in; run it again only to change the pieces.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +22,10 @@
 #include <nlohmann/json.hpp>
 #include <pcg_random.hpp>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "common/MeshKit.h"
 
 namespace {
 
@@ -45,15 +51,164 @@ Json Vec(float x, float y, float z) {
   return Json::array({r(x), r(y), r(z)});
 }
 
-// A visible box with its own collider on the building layer.
+// ---- the blocks' meshes ----
+
+namespace mk = drovanel::tools;
+using glm::vec3;
+
+constexpr mk::Rgb STONE{0.58f, 0.56f, 0.52f};
+constexpr mk::Rgb STONE_DARK{0.42f, 0.41f, 0.38f};
+constexpr mk::Rgb MORTAR{0.3f, 0.28f, 0.25f};
+constexpr mk::Rgb PLANK{0.6f, 0.44f, 0.27f};
+constexpr mk::Rgb PLANK_DARK{0.42f, 0.3f, 0.18f};
+constexpr mk::Rgb GAP{0.22f, 0.15f, 0.09f};
+constexpr mk::Rgb ROPE{0.72f, 0.62f, 0.4f};
+constexpr mk::Rgb STRAW{0.74f, 0.64f, 0.36f};
+constexpr mk::Rgb STRAW_DARK{0.5f, 0.42f, 0.24f};
+
+// What a block looks like, by the material it used to be drawn with.
+enum class Look { Stone, Wood, Thatch };
+
+mk::Random g_meshRandom(20261227u);
+// The meshes the blocks use, by name, in the order first asked for.
+std::vector<std::pair<std::string, mk::Mesh>> g_meshes;
+
+// Stones in courses round a dark core, flags over its top.
+mk::Mesh Masonry(vec3 size) {
+  mk::Mesh m;
+  m.random = &g_meshRandom;
+  const vec3 half = size / 2.f;
+  mk::Box(m, {}, half - vec3(0.02f), MORTAR);
+  const int courses = std::max(1, static_cast<int>(std::round(size.y / 0.3f)));
+  const float course = size.y / static_cast<float>(courses);
+  for (int side = 0; side < 4; ++side) {
+    const bool alongX = side % 2 == 0;
+    const float length = alongX ? size.x : size.z, out = (alongX ? half.z : half.x) - 0.04f;
+    for (int c = 0; c < courses; ++c) {
+      const float y = -half.y + course * (static_cast<float>(c) + 0.5f);
+      float from = -length / 2 + (c % 2 ? 0.f : 0.2f);
+      if (from > -length / 2) {
+        const float first = from + length / 2;
+        const float at = -length / 2 + first / 2;
+        const vec3 p = alongX ? vec3(at, y, side == 0 ? out : -out) : vec3(side == 1 ? out : -out, y, at);
+        const vec3 h = alongX ? vec3(first / 2 - 0.012f, course / 2 - 0.015f, 0.06f)
+                              : vec3(0.06f, course / 2 - 0.015f, first / 2 - 0.012f);
+        mk::Box(m, {p, vec3(0)}, h, mk::Mix(STONE, STONE_DARK, g_meshRandom.Range(0.f, 0.6f)));
+      }
+      while (from < length / 2 - 0.01f) {
+        const float stone = std::min(g_meshRandom.Range(0.45f, 0.75f), length / 2 - from);
+        const float at = from + stone / 2;
+        const float proud = g_meshRandom.Range(0.f, 0.015f);
+        const vec3 p = alongX ? vec3(at, y, side == 0 ? out + proud : -out - proud)
+                              : vec3(side == 1 ? out + proud : -out - proud, y, at);
+        const vec3 h = alongX ? vec3(stone / 2 - 0.012f, course / 2 - 0.015f, 0.06f)
+                              : vec3(0.06f, course / 2 - 0.015f, stone / 2 - 0.012f);
+        mk::Box(m, {p, vec3(0, g_meshRandom.Range(-1.5f, 1.5f), 0)}, h,
+                mk::Mix(STONE, STONE_DARK, g_meshRandom.Range(0.f, 0.6f)));
+        from += stone;
+      }
+    }
+  }
+  const int flagsX = std::max(1, static_cast<int>(std::round(size.x / 1.f)));
+  const int flagsZ = std::max(1, static_cast<int>(std::round(size.z / 1.f)));
+  for (int i = 0; i < flagsX; ++i)
+    for (int j = 0; j < flagsZ; ++j) {
+      const float fx = size.x / static_cast<float>(flagsX), fz = size.z / static_cast<float>(flagsZ);
+      const vec3 p(-half.x + fx * (static_cast<float>(i) + 0.5f), half.y - 0.025f,
+                   -half.z + fz * (static_cast<float>(j) + 0.5f));
+      mk::Box(m, {p, vec3(0, g_meshRandom.Range(-2.f, 2.f), 0)}, vec3(fx / 2 - 0.025f, 0.025f, fz / 2 - 0.025f),
+              mk::Mix(STONE, STONE_DARK, g_meshRandom.Range(0.f, 0.4f)));
+    }
+  return m;
+}
+
+// Timber: a post (narrow both ways) is a squared beam with two lashings; an upright panel is
+// planks side by side over a dark backing, with battens across both faces when it is tall; a flat
+// one (a floor, a step) is planks across its top over a darker frame.
+mk::Mesh Timber(vec3 size) {
+  mk::Mesh m;
+  m.random = &g_meshRandom;
+  const vec3 half = size / 2.f;
+  auto shade = [] { return mk::Mix(PLANK, PLANK_DARK, g_meshRandom.Range(0.f, 0.45f)); };
+  if (size.x <= 0.4f && size.z <= 0.4f) {
+    mk::Box(m, {}, half - vec3(0.02f, 0, 0.02f), shade());
+    for (float y : {-half.y + 0.35f, half.y - 0.35f})
+      mk::Box(m, {vec3(0, y, 0), vec3(0)}, vec3(half.x, 0.05f, half.z), ROPE);
+    return m;
+  }
+  if (size.y >= 0.5f) {
+    mk::Box(m, {}, vec3(half.x - 0.02f, half.y - 0.01f, half.z * 0.6f), GAP);
+    const int planks = std::max(1, static_cast<int>(std::round(size.x / 0.3f)));
+    const float width = size.x / static_cast<float>(planks);
+    for (int i = 0; i < planks; ++i)
+      mk::Box(m, {vec3(-half.x + width * (static_cast<float>(i) + 0.5f), 0, 0), vec3(0)},
+              vec3(width / 2 - 0.012f, half.y, half.z * 0.85f), shade());
+    if (size.y > 1.5f)
+      for (float y : {-size.y * 0.3f, size.y * 0.3f})
+        for (float z : {-1.f, 1.f})
+          mk::Box(m, {vec3(0, y, z * (half.z * 0.85f + 0.02f)), vec3(0)}, vec3(half.x - 0.06f, 0.07f, 0.02f),
+                  PLANK_DARK);
+    return m;
+  }
+  constexpr float TOP = 0.05f;
+  mk::Box(m, {vec3(0, -TOP / 2, 0), vec3(0)}, vec3(half.x - 0.02f, half.y - TOP / 2, half.z - 0.02f), PLANK_DARK);
+  const int planks = std::max(1, static_cast<int>(std::round(size.z / 0.3f)));
+  const float width = size.z / static_cast<float>(planks);
+  for (int i = 0; i < planks; ++i)
+    mk::Box(m, {vec3(0, half.y - TOP / 2, -half.z + width * (static_cast<float>(i) + 0.5f)), vec3(0)},
+            vec3(half.x, TOP / 2, width / 2 - 0.01f), shade());
+  return m;
+}
+
+// Thatch: rows of straw bundles laid overlapping over a dark mat, each row tipped a little.
+mk::Mesh Thatch(vec3 size) {
+  mk::Mesh m;
+  m.random = &g_meshRandom;
+  const vec3 half = size / 2.f;
+  mk::Box(m, {vec3(0, -half.y * 0.4f, 0), vec3(0)}, vec3(half.x - 0.02f, half.y * 0.6f, half.z - 0.02f), STRAW_DARK);
+  constexpr int ROWS = 7;
+  const float row = size.z / ROWS;
+  for (int r = 0; r < ROWS; ++r) {
+    const float z = -half.z + row * (static_cast<float>(r) + 0.5f);
+    mk::Box(m, {vec3(0, half.y * 0.45f, z), vec3(-6.f, 0, 0)}, vec3(half.x, half.y * 0.45f, row / 2 + 0.03f),
+            mk::Mix(STRAW, STRAW_DARK, g_meshRandom.Range(0.f, 0.35f)));
+  }
+  return m;
+}
+
+// The name of the mesh of a block of `look` and `size` (made the first time it is asked for).
+std::string MeshFor(Look look, vec3 size) {
+  const char* kind = look == Look::Stone ? "Stone" : look == Look::Wood ? "Timber" : "Thatch";
+  auto cm = [](float v) { return std::to_string(static_cast<int>(std::lround(v * 100.f))); };
+  const std::string name = std::string(kind) + "_" + cm(size.x) + "x" + cm(size.y) + "x" + cm(size.z);
+  for (const auto& [known, mesh] : g_meshes)
+    if (known == name) return "Buildables/" + name;
+  g_meshes.emplace_back(name, look == Look::Stone ? Masonry(size) : look == Look::Wood ? Timber(size) : Thatch(size));
+  return "Buildables/" + name;
+}
+
+// A visible box with its own collider on the building layer. Boxes of stone, timber or thatch are
+// drawn with a mesh of their size; anything else (a round post) with the primitive as before.
 Json Block(const std::string& name, float x, float y, float z, float sx, float sy, float sz,
            const std::string& material, const char* primitive = "Box") {
-  Json model = {{"name", name + "Model"},
-                {"position", Vec(0, 0, 0)},
-                {"scale", Vec(sx, sy, sz)},
-                {"components",
-                 Json::array({{{"type", "MeshFilter"}, {"fields", {{"primitive", primitive}}}},
-                              {{"type", "MeshRenderer"}, {"fields", {{"material", material}, {"tint", Shade()}}}}})}};
+  const bool styled =
+      std::string(primitive) == "Box" && (material == "Rock" || material == "PalmTrunk" || material == "PalmLeaves");
+  Json model;
+  if (styled) {
+    const Look look = material == "Rock" ? Look::Stone : material == "PalmTrunk" ? Look::Wood : Look::Thatch;
+    model = {{"name", name + "Model"},
+             {"position", Vec(0, 0, 0)},
+             {"components",
+              Json::array({{{"type", "MeshFilter"}, {"fields", {{"mesh", MeshFor(look, vec3(sx, sy, sz))}}}},
+                           {{"type", "MeshRenderer"}, {"fields", {{"material", "Props"}, {"tint", Shade()}}}}})}};
+  } else {
+    model = {{"name", name + "Model"},
+             {"position", Vec(0, 0, 0)},
+             {"scale", Vec(sx, sy, sz)},
+             {"components",
+              Json::array({{{"type", "MeshFilter"}, {"fields", {{"primitive", primitive}}}},
+                           {{"type", "MeshRenderer"}, {"fields", {{"material", material}, {"tint", Shade()}}}}})}};
+  }
   return {{"name", name},
           {"layer", "Buildable"},
           {"position", Vec(x, y, z)},
@@ -273,8 +428,8 @@ std::vector<Piece> Pieces() {
         {{"name", "Model"},
          {"position", Vec(0, 0.3f, 0)},
          {"scale", Vec(0.9f, 0.6f, 0.6f)},
-         {"components", Json::array({{{"type", "MeshFilter"}, {"fields", {{"primitive", "Box"}}}},
-                                     {{"type", "MeshRenderer"}, {"fields", {{"material", "Crate"}}}}})}});
+         {"components", Json::array({{{"type", "MeshFilter"}, {"fields", {{"mesh", "Island/Crate_0"}}}},
+                                     {{"type", "MeshRenderer"}, {"fields", {{"material", "Props"}}}}})}});
     out.push_back(p);
   }
   {
@@ -493,5 +648,15 @@ int main(int argc, char** argv) {
   ok &= Write(content / "templates" / "PlayerBuilding.json", PlayerBuilding());
   ok &= Write(content / "templates" / "BuildingPlanScreen.json", BuildingPlanScreen());
   ok &= Write(content / "InitialBuildings.json", InitialBuildings());
+  for (const auto& [name, mesh] : g_meshes) {
+    const std::filesystem::path path = content / "meshes" / "Buildables" / (name + ".json");
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << mk::MeshDocument(mesh).dump(-1) << "\n";
+    if (!out) {
+      std::fprintf(stderr, "can't write %s\n", path.string().c_str());
+      ok = false;
+    }
+  }
   return ok ? 0 : 1;
 }

@@ -1,9 +1,10 @@
-// Builds the island's six creatures out of the renderer's primitives and writes, into the
-// content folder:
+// Builds the island's six creatures out of a few faceted shapes and writes, into the content
+// folder:
 //   templates/NAME.json                        one template per creature of the configuration
 //   animation/controllers/creatures/NAME.json  its state machine (walk, run, eat, attack, die, hurt)
 //   animation/creatures/NAME/*.json            its clips
 //   audio/creatures/NAME/*.wav                 its calls, bites, hurt and death cries
+//   meshes/Creatures/*.json                    the shapes every body is made of
 // Usage: generate_creatures [CONTENT_DIR [OUT_DIR]]
 //   reads CONTENT_DIR/GameState.json (each creature's bite) and CONTENT_DIR/creatures/CreatureRig.json
 //   (the behaviour components every creature's root carries), writes into OUT_DIR (CONTENT_DIR
@@ -29,6 +30,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "common/MeshKit.h"
+#include "common/Wave.h"
 
 namespace {
 
@@ -242,14 +246,58 @@ ordered_json Node(const std::string& name, float x, float y, float z) {
   return {{"name", name}, {"position", Vec(x, y, z)}};
 }
 
-// A mesh of a primitive under its pivot: centred at (x, y, z) of the pivot, of size (sx, sy, sz).
+// ---------------------------------------------------------------- the shapes
+
+// The bodies are made of four faceted shapes, each the size of the renderer's shape of the same
+// kind (a ball and a box of 1, a limb 1 wide and 2 long, a horn 1 tall with its base at -0.5), so a
+// part is placed and scaled as that shape would be. Their vertex colours darken the top a little
+// against the belly (the tint gives each part its colour), and their faces are shaded apart.
+constexpr uint64_t SHAPE_SEED = 20261228;
+constexpr const char* SHAPE_FOLDER = "Creatures";
+
+const char* ShapeOf(const std::string& primitive) {
+  if (primitive == "Sphere") return "Ball";
+  if (primitive == "Capsule") return "Limb";
+  if (primitive == "Cone") return "Horn";
+  return "Block";
+}
+
+std::vector<std::pair<std::string, drovanel::tools::Mesh>> Shapes() {
+  namespace mk = drovanel::tools;
+  mk::Random random(SHAPE_SEED);
+  auto shaded = [](glm::vec3 d) {
+    const float k = 0.8f + 0.2f * (1 - d.y) / 2;
+    return mk::Rgb{k, k, k};
+  };
+  std::vector<std::pair<std::string, mk::Mesh>> shapes;
+  shapes.reserve(4);
+  auto make = [&](const char* name) -> mk::Mesh& {
+    shapes.emplace_back(name, mk::Mesh{});
+    shapes.back().second.random = &random;
+    return shapes.back().second;
+  };
+  mk::Lump(make("Ball"), random, glm::vec3(0), glm::vec3(0.5f), 0.f, shaded, 1);
+  mk::Lump(
+      make("Limb"), random, glm::vec3(0), glm::vec3(0.5f), 0.f, shaded,
+      [](glm::vec3 p) {
+        return glm::vec3(p.x, p.y + (p.y > 1e-4f ? 0.5f : p.y < -1e-4f ? -0.5f : 0.f), p.z);
+      },
+      1);
+  mk::Rod(make("Horn"), glm::vec3(0, -0.5f, 0), glm::vec3(0, 0.5f, 0), 0.5f, 0.f, {0.9f, 0.9f, 0.9f}, 6);
+  mk::Box(make("Block"), {}, glm::vec3(0.5f), {0.92f, 0.92f, 0.92f});
+  for (auto& [name, mesh] : shapes) mesh.random = nullptr;
+  return shapes;
+}
+
+// A part of the body under its pivot: one of the shapes named after the renderer's `primitive`,
+// centred at (x, y, z) of the pivot, of size (sx, sy, sz).
 ordered_json Part(const std::string& name, const char* primitive, float x, float y, float z, float sx, float sy,
                   float sz, const Rgb& colour, float pitch = 0) {
   ordered_json o = Node(name, x, y, z);
   if (pitch != 0) o["rotation"] = Vec(pitch, 0, 0);
   o["scale"] = Vec(sx, sy, sz);
   o["components"] = ordered_json::array(
-      {{{"type", "MeshFilter"}, {"fields", {{"primitive", primitive}}}},
+      {{{"type", "MeshFilter"}, {"fields", {{"mesh", std::string(SHAPE_FOLDER) + "/" + ShapeOf(primitive)}}}},
        {{"type", "MeshRenderer"}, {"fields", {{"material", MATERIAL}, {"tint", ColorOf(colour)}}}}});
   return o;
 }
@@ -636,35 +684,8 @@ ordered_json Controller(const Creature& c) {
 
 // ---------------------------------------------------------------- the sounds
 
-void Put16(std::string& b, uint16_t v) {
-  b += static_cast<char>(v & 0xff);
-  b += static_cast<char>(v >> 8);
-}
-void Put32(std::string& b, uint32_t v) {
-  Put16(b, static_cast<uint16_t>(v & 0xffff));
-  Put16(b, static_cast<uint16_t>(v >> 16));
-}
-
 void WriteWave(const fs::path& file, const std::vector<float>& samples) {
-  std::string b = "RIFF";
-  const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
-  Put32(b, 36 + dataBytes);
-  b += "WAVEfmt ";
-  Put32(b, 16);
-  Put16(b, 1);
-  Put16(b, 1);
-  Put32(b, RATE);
-  Put32(b, RATE * 2);
-  Put16(b, 2);
-  Put16(b, 16);
-  b += "data";
-  Put32(b, dataBytes);
-  for (float v : samples)
-    Put16(b, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.f, 1.f) * 32767))));
-  fs::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary);
-  out.write(b.data(), static_cast<std::streamsize>(b.size()));
-  if (!out) throw std::runtime_error("can't write " + file.string());
+  if (!drovanel::tools::WriteWave(file, samples, RATE)) throw std::runtime_error("can't write " + file.string());
 }
 
 // A voiced cry: a buzzing tone (a few harmonics) that glides from `from` to `to` times the
@@ -740,6 +761,8 @@ int Run(int argc, char** argv) {
       Write(out / "animation" / "creatures" / c.name / (name + ".json"), clip.Document(), 1);
     WriteSounds(c, out / "audio" / "creatures" / c.name);
   }
+  for (const auto& [name, mesh] : Shapes())
+    Write(out / "meshes" / SHAPE_FOLDER / (name + ".json"), drovanel::tools::MeshDocument(mesh), -1);
   return 0;
 }
 

@@ -2,26 +2,40 @@
 // (content/terrains/DrovanelIsland.json), the shared materials (content/materials/), the
 // water's ripples (content/textures/water_ripples.png) and the island template
 // (content/templates/DrovanelIsland.json) that the game scene places: the land and what stands
-// on it, the sea around it, and the edge of the world out at sea.
+// on it, the sea around it, and the edge of the world out at sea; and the meshes of what stands on
+// it (content/meshes/Island/, see Models.h).
+// Usage: generate_island [CONTENT_DIR [OUT_DIR]]
+//   reads the game scene from CONTENT_DIR (what it places near the beach, which the crates keep
+//   clear of), writes into OUT_DIR (CONTENT_DIR when not given).
 // Run it again only to change the island; the output is checked in so scenes load fast and
-// stay the same from run to run.
+// stay the same from run to run. Where things stand comes from one seeded source, how they look
+// (which variant, a little size and colour) from another, so a change to the look never moves
+// anything.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <pcg_random.hpp>
 #include <stb/stb_image_write.h>
 #include <string>
 #include <vector>
 
+#include "Models.h"
+
 namespace {
 
 using nlohmann::ordered_json;
 
 constexpr uint64_t SEED = 20261223;
+constexpr uint64_t LOOKS_SEED = 20261225;
+constexpr int PALM_VARIANTS = 3, ROCK_VARIANTS = 1, PLANT_VARIANTS = 1, CRATE_VARIANTS = 2;
+// The props' white material: their meshes carry their colours.
+constexpr const char* PROPS_MATERIAL = "Props";
 constexpr int SAMPLES = 65;    // height samples per side
 constexpr float SIZE = 256.f;  // metres per side
 constexpr float HALF = SIZE / 2.f;
@@ -111,6 +125,16 @@ ordered_json Drawn(const char* primitive, const char* material) {
                               {{"type", "MeshRenderer"}, {"fields", {{"material", material}}}}});
 }
 
+// Drawn with a mesh of the island's own (meshes/Island/NAME.json), its colour `tint` times the
+// mesh's own.
+ordered_json Modelled(const std::string& mesh, const std::array<float, 3>& tint) {
+  auto r = [](float f) { return std::round(static_cast<double>(f) * 1000.0) / 1000.0; };
+  return ordered_json::array(
+      {{{"type", "MeshFilter"}, {"fields", {{"mesh", "Island/" + mesh}}}},
+       {{"type", "MeshRenderer"},
+        {"fields", {{"material", PROPS_MATERIAL}, {"tint", {r(tint[0]), r(tint[1]), r(tint[2]), 1.0}}}}}});
+}
+
 // A resource the player gathers: `parts` (its drawing and collider) plus the mineable set-up named
 // after its configuration entry. `purpose` is the tool it needs (null: picked by hand, no health);
 // `destroyed` the template left behind while it regrows.
@@ -134,7 +158,137 @@ ordered_json Mineable(ordered_json parts, const char* configName, const char* di
   return parts;
 }
 
+// What a prop takes of the ground, seen from above: a circle, or a box turned by `yaw` degrees
+// about the vertical (as scene data turns objects).
+struct Footprint {
+  float x = 0, z = 0;
+  float halfX = 0, halfZ = 0;  // a box's half sizes; both 0 for a circle
+  float radius = 0;            // a circle's
+  float yaw = 0;
+};
+
+Footprint Circle(float x, float z, float radius) { return {x, z, 0, 0, radius, 0}; }
+Footprint Rect(float x, float z, float halfX, float halfZ, float yaw) { return {x, z, halfX, halfZ, 0, yaw}; }
+
+// Whether `a` and `b` come closer than `margin` metres.
+bool Overlap(const Footprint& a, const Footprint& b, float margin) {
+  const bool aRound = a.halfX <= 0 && a.halfZ <= 0, bRound = b.halfX <= 0 && b.halfZ <= 0;
+  const float dx = b.x - a.x, dz = b.z - a.z;
+  if (aRound && bRound) return std::hypot(dx, dz) < a.radius + b.radius + margin;
+  if (aRound) return Overlap(b, a, margin);
+  // A turn by yaw takes the box's own x axis to (cos, -sin) and its z axis to (sin, cos) in x/z.
+  auto axes = [](const Footprint& f) {
+    const float t = f.yaw * 3.14159265f / 180.f;
+    return std::array<float, 4>{std::cos(t), -std::sin(t), std::sin(t), std::cos(t)};
+  };
+  const std::array<float, 4> ea = axes(a);
+  if (bRound) {
+    const float u = dx * ea[0] + dz * ea[1], v = dx * ea[2] + dz * ea[3];
+    const float cu = std::clamp(u, -a.halfX, a.halfX), cv = std::clamp(v, -a.halfZ, a.halfZ);
+    return std::hypot(u - cu, v - cv) < b.radius + margin;
+  }
+  // Two boxes are apart when one of their four edge directions separates them.
+  const std::array<float, 4> eb = axes(b);
+  const float dirs[4][2] = {{ea[0], ea[1]}, {ea[2], ea[3]}, {eb[0], eb[1]}, {eb[2], eb[3]}};
+  for (const auto& d : dirs) {
+    auto reach = [&](const Footprint& f, const std::array<float, 4>& e) {
+      return f.halfX * std::abs(e[0] * d[0] + e[1] * d[1]) + f.halfZ * std::abs(e[2] * d[0] + e[3] * d[1]);
+    };
+    if (std::abs(dx * d[0] + dz * d[1]) >= reach(a, ea) + reach(b, eb) + margin) return false;
+  }
+  return true;
+}
+
+// Moves `f` out of everything in `placed` (keeping `margin` metres), in small steps straight away
+// from whatever it stands in, so a prop that landed in another ends up just beside it.
+void StepClear(Footprint& f, const std::vector<Footprint>& placed, float margin) {
+  for (int step = 0; step < 80; ++step) {
+    const Footprint* in = nullptr;
+    for (const Footprint& o : placed)
+      if (Overlap(f, o, margin)) {
+        in = &o;
+        break;
+      }
+    if (!in) return;
+    float dx = f.x - in->x, dz = f.z - in->z;
+    const float d = std::hypot(dx, dz);
+    if (d < 1e-3f)
+      dx = 1, dz = 0;
+    else
+      dx /= d, dz /= d;
+    f.x += dx * 0.25f;
+    f.z += dz * 0.25f;
+  }
+}
+
+std::optional<nlohmann::json> ReadJson(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  if (!in) return std::nullopt;
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_discarded()) return std::nullopt;
+  return doc;
+}
+
+float Number(const nlohmann::json& list, size_t i, float fallback) {
+  return list.is_array() && i < list.size() && list[i].is_number() ? list[i].get<float>() : fallback;
+}
+
+// The solid colliders the game scene places from its other templates (the camp by the spawn, the
+// supply chest and the pickups beside it), each as a circle around it: the crates keep clear of
+// them. A scene or template that can't be read is reported and left out.
+std::vector<Footprint> ScenePlaced(const std::filesystem::path& content) {
+  std::vector<Footprint> out;
+  const std::filesystem::path scenePath = content / "scenes" / "GameSceneDrovanelIsland.json";
+  const std::optional<nlohmann::json> scene = ReadJson(scenePath);
+  if (!scene || !scene->contains("objects") || !(*scene)["objects"].is_array()) {
+    std::fprintf(stderr, "can't read the objects of %s: the crates are placed without it\n",
+                 scenePath.string().c_str());
+    return out;
+  }
+  std::function<void(const nlohmann::json&, float, float)> walk = [&](const nlohmann::json& o, float px, float pz) {
+    if (!o.is_object()) return;
+    const nlohmann::json at = o.value("position", nlohmann::json::array());
+    const nlohmann::json scale = o.value("scale", nlohmann::json::array());
+    const float x = px + Number(at, 0, 0), z = pz + Number(at, 2, 0);
+    const float sx = Number(scale, 0, 1), sz = Number(scale, 2, 1);
+    for (const nlohmann::json& c : o.value("components", nlohmann::json::array())) {
+      if (!c.is_object()) continue;
+      const nlohmann::json fields = c.value("fields", nlohmann::json::object());
+      if (fields.is_object() && fields.value("isTrigger", false)) continue;
+      const std::string type = c.value("type", "");
+      const nlohmann::json centre =
+          fields.is_object() ? fields.value("center", nlohmann::json::array()) : nlohmann::json();
+      const float cx = x + Number(centre, 0, 0) * sx, cz = z + Number(centre, 2, 0) * sz;
+      if (type == "BoxCollider") {
+        const nlohmann::json size = fields.value("size", nlohmann::json::array({1, 1, 1}));
+        out.push_back(Circle(cx, cz, std::hypot(Number(size, 0, 1) * sx, Number(size, 2, 1) * sz) / 2));
+      } else if (type == "SphereCollider" || type == "CapsuleCollider") {
+        const float radius =
+            fields.is_object() && fields.value("radius", 0.5) > 0 ? fields.value("radius", 0.5f) : 0.5f;
+        out.push_back(Circle(cx, cz, radius * std::max(sx, sz)));
+      }
+    }
+    for (const nlohmann::json& child : o.value("children", nlohmann::json::array())) walk(child, x, z);
+  };
+  for (const nlohmann::json& o : (*scene)["objects"]) {
+    if (!o.is_object() || !o.contains("template") || !o["template"].is_string()) continue;
+    const std::string name = o["template"].get<std::string>();
+    if (name == "DrovanelIsland") continue;
+    const std::filesystem::path path = content / "templates" / (name + ".json");
+    const std::optional<nlohmann::json> doc = ReadJson(path);
+    if (!doc || !doc->is_object()) {
+      std::fprintf(stderr, "can't read %s: what it places is left out\n", path.string().c_str());
+      continue;
+    }
+    const nlohmann::json at = o.value("position", nlohmann::json::array());
+    for (const nlohmann::json& root : doc->value("objects", nlohmann::json::array()))
+      walk(root, Number(at, 0, 0), Number(at, 2, 0));
+  }
+  return out;
+}
+
 void Write(const std::string& path, const ordered_json& doc, int indent) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream out(path);
   out << doc.dump(indent) << "\n";
   if (!out) {
@@ -208,17 +362,119 @@ ordered_json SeaFloorMesh() {
   return {{"positions", positions}, {"normals", normals}, {"indices", indices}};
 }
 
+// The lookout as drawn, in its own frame (on the ground under the deck's middle): a planked deck on
+// a frame of beams, four legs from their feet on the slope up past the deck to a thatched roof,
+// braces across three sides, boards down the side facing the beach, and a railing round the deck
+// with a gap where the ladder comes up (at -z, the beach side). Heights are relative to the
+// lookout's origin; `feet` are the legs' feet in the order of the deck's corners (-x-z, +x-z, -x+z,
+// +x+z).
+drovanel::tools::Mesh LookoutMesh(drovanel::tools::Random& random, float half, float deckTop, float deckBottom,
+                                  const std::array<float, 4>& feet, float boardsFoot) {
+  using namespace island_models;
+  using drovanel::tools::Box;
+  using drovanel::tools::Rod;
+  Mesh m;
+  m.random = &random;
+  constexpr float DECKING = 0.06f, LEG = 0.12f, RAIL = 1.0f, ROOF = 2.3f;
+  const float inset = half - 0.15f;
+  // The deck: planks across x with narrow gaps, on a frame of beams round its edge and one across.
+  constexpr int PLANKS = 6;
+  const float plankWidth = 2 * half / PLANKS;
+  for (int i = 0; i < PLANKS; ++i) {
+    const float z = -half + plankWidth * (static_cast<float>(i) + 0.5f);
+    Box(m, {vec3(0, deckTop - DECKING / 2, z), vec3(0)}, vec3(half, DECKING / 2, plankWidth / 2 - 0.015f),
+        Mix(PLANK, PLANK_GREY, random.Range(0.f, 0.5f)));
+  }
+  const float beamY = (deckTop - DECKING + deckBottom) / 2, beamHalf = (deckTop - DECKING - deckBottom) / 2;
+  for (float side : {-1.f, 1.f}) {
+    Box(m, {vec3(0, beamY, side * (half - 0.08f)), vec3(0)}, vec3(half, beamHalf, 0.08f), BEAM);
+    Box(m, {vec3(side * (half - 0.08f), beamY, 0), vec3(0)}, vec3(0.08f, beamHalf, half - 0.16f), BEAM);
+  }
+  Box(m, {vec3(0, beamY, 0), vec3(0)}, vec3(half - 0.16f, beamHalf * 0.8f, 0.07f), BEAM);
+  // Legs from their feet to the roof, lashed under the deck.
+  const float corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+  for (int c = 0; c < 4; ++c) {
+    const vec3 foot(inset * corners[c][0], feet[c], inset * corners[c][1]);
+    Rod(m, foot, vec3(foot.x, deckTop + ROOF, foot.z), LEG, LEG * 0.85f, BEAM, 6);
+    Rod(m, vec3(foot.x, deckBottom - 0.12f, foot.z), vec3(foot.x, deckBottom + 0.02f, foot.z), LEG + 0.025f,
+        LEG + 0.025f, ROPE, 6);
+  }
+  // Braces crossing under the deck on the sides away from the beach.
+  auto brace = [&](int from, int to) {
+    const float low = std::max(feet[from], feet[to]) + 0.4f, high = deckBottom - 0.2f;
+    const vec3 a(inset * corners[from][0], low, inset * corners[from][1]);
+    const vec3 b(inset * corners[to][0], high, inset * corners[to][1]);
+    Rod(m, a, b, 0.05f, 0.05f, Mix(BEAM, PLANK, 0.3f), 5);
+    Rod(m, vec3(a.x, high, a.z), vec3(b.x, low, b.z), 0.05f, 0.05f, Mix(BEAM, PLANK, 0.3f), 5);
+  };
+  brace(2, 3);
+  brace(0, 2);
+  brace(1, 3);
+  // Upright boards on the beach side, from the slope to the deck.
+  constexpr int BOARDS = 7;
+  const float boardWidth = 2 * half / BOARDS;
+  for (int i = 0; i < BOARDS; ++i) {
+    const float x = -half + boardWidth * (static_cast<float>(i) + 0.5f);
+    Box(m, {vec3(x, (boardsFoot + deckBottom) / 2, -half + 0.04f), vec3(0)},
+        vec3(boardWidth / 2 - 0.02f, (deckBottom - boardsFoot) / 2, 0.04f), Mix(PLANK, BEAM, random.Range(0.f, 0.4f)));
+  }
+  // The railing: a top rail and a middle one on each side; on the beach side only either side of
+  // the ladder's opening.
+  for (float height : {RAIL, RAIL / 2}) {
+    const float y = deckTop + height;
+    Rod(m, vec3(-inset, y, inset), vec3(inset, y, inset), 0.045f, 0.045f, PLANK, 5);
+    Rod(m, vec3(-inset, y, -inset), vec3(-inset, y, inset), 0.045f, 0.045f, PLANK, 5);
+    Rod(m, vec3(inset, y, -inset), vec3(inset, y, inset), 0.045f, 0.045f, PLANK, 5);
+    Rod(m, vec3(-inset, y, -inset), vec3(-0.45f, y, -inset), 0.045f, 0.045f, PLANK, 5);
+    Rod(m, vec3(0.45f, y, -inset), vec3(inset, y, -inset), 0.045f, 0.045f, PLANK, 5);
+  }
+  for (float x : {-0.45f, 0.45f})
+    Rod(m, vec3(x, deckTop, -inset), vec3(x, deckTop + RAIL, -inset), 0.05f, 0.05f, BEAM, 5);
+  // A low roof of thatch on the legs, reaching out past the deck: four sloping faces, seen from
+  // below as well.
+  const float eaves = deckTop + ROOF, peak = eaves + 0.9f, reach = half + 0.45f;
+  const vec3 apex(0, peak, 0);
+  const vec3 ring[4] = {{-reach, eaves, -reach}, {reach, eaves, -reach}, {reach, eaves, reach}, {-reach, eaves, reach}};
+  for (int i = 0; i < 4; ++i) {
+    const vec3 a = ring[i], b = ring[(i + 1) % 4];
+    vec3 n = glm::normalize(glm::cross(b - a, apex - a));
+    if (glm::dot(n, (a + b) / 2.f) < 0) n = -n;
+    const Rgb straw = Mix(THATCH, BARK, random.Range(0.f, 0.2f));
+    m.Face({a, b, apex}, n, straw);
+    m.Face({a, apex, b}, -n, Mix(straw, BEAM, 0.4f));
+  }
+  return m;
+}
+
+// The ladder as drawn, in its own frame (its foot on the ground, the climbing face across x): two
+// rails that reach a metre past the top to hold on to, round rungs every `rungStep`.
+drovanel::tools::Mesh LadderMesh(drovanel::tools::Random& random, float rise, float railGap, float rungStep) {
+  using namespace island_models;
+  Mesh m;
+  m.random = &random;
+  for (float side : {-1.f, 1.f})
+    drovanel::tools::Box(m, {vec3(side * railGap / 2, (rise + 1) / 2, 0), vec3(0)},
+                         vec3(0.045f, (rise + 1) / 2, 0.045f), BEAM);
+  for (float y = rungStep; y < rise - 0.05f; y += rungStep)
+    drovanel::tools::Rod(m, vec3(-railGap / 2, y, -0.01f), vec3(railGap / 2, y, -0.01f), 0.03f, 0.03f,
+                         Mix(PLANK, BEAM, random.Range(0.f, 0.3f)), 6);
+  return m;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string content = argc > 1 ? argv[1] : "content";
+  const std::string source = argc > 1 ? argv[1] : "content";
+  const std::string content = argc > 2 ? argv[2] : source;
   Random r;
+  drovanel::tools::Random looks(LOOKS_SEED);
   Island island = MakeIsland(r);
 
   // Heights written to the centimetre (as doubles, so the text stays short).
   std::vector<double> heights;
   for (float h : island.heights) heights.push_back(std::round(static_cast<double>(h) * 100.0) / 100.0);
   ordered_json terrain = {{"width", SIZE}, {"length", SIZE}, {"resolution", SAMPLES}, {"heights", heights}};
+  std::filesystem::create_directories(content + "/terrains");
   Write(content + "/terrains/DrovanelIsland.json", terrain, -1);
 
   const std::vector<std::pair<std::string, std::vector<float>>> materials = {
@@ -230,6 +486,8 @@ int main(int argc, char** argv) {
   };
   for (const auto& [name, c] : materials)
     Write(content + "/materials/" + name + ".json", {{"name", name}, {"color", c}, {"flatShading", true}}, 2);
+  Write(content + "/materials/" + PROPS_MATERIAL + ".json",
+        {{"name", PROPS_MATERIAL}, {"color", {1, 1, 1, 1}}, {"flatShading", false}}, 2);
   // The sea: see-through, its ripples a picture ten metres a tile over the whole surface, smooth
   // (a flat grid has no facets to show).
   Write(content + "/materials/Water.json",
@@ -248,6 +506,9 @@ int main(int argc, char** argv) {
 
   ordered_json objects = ordered_json::array();
   auto ground = [&](float x, float z) { return island.Sample(x, z); };
+  // The meshes of what stands on the island, by name under meshes/Island/.
+  std::vector<std::pair<std::string, drovanel::tools::Mesh>> models =
+      island_models::IslandModels(looks, PALM_VARIANTS, ROCK_VARIANTS, PLANT_VARIANTS, CRATE_VARIANTS);
 
   // Sky, sun and fog.
   objects.push_back(
@@ -359,14 +620,42 @@ int main(int argc, char** argv) {
     }
     return false;
   };
+  // The place the player wakes up, on the beach, and the lookout near the first hills.
+  float beachX = 0, beachZ = -HALF * 0.62f;
+  for (int i = 0; i < 400 && ground(beachX, beachZ) < 1.2f; ++i) beachZ += 0.5f;
+  const float lx = beachX + 18, lz = beachZ + 22, lg = ground(lx, lz);
+  constexpr float DECK_HALF = 1.5f, DECK_THICKNESS = 0.3f, DECK_HEIGHT = 4.2f;  // deck centre above the ground
+  constexpr float RAIL_GAP = 0.6f, RUNG_STEP = 0.3f, STANDS_OFF = 0.1f;         // ladder plane from the deck's edge
+  const float ladderZ = lz - DECK_HALF - STANDS_OFF;
+  const float firstRockX = beachX - 2.6f, firstRockZ = beachZ + 2.3f;
+  // What stands is kept apart: each prop is stepped out of any it landed in. The lookout with its
+  // ladder, the first rock and what the game scene places near the beach are there before the
+  // rest.
+  constexpr float APART = 0.15f;  // metres between props at the least
+  std::vector<Footprint> placed = ScenePlaced(source);
+  placed.push_back(Rect(lx, lz, DECK_HALF + 0.1f, DECK_HALF + 0.1f, 0));
+  placed.push_back(Rect(lx, ladderZ - 0.25f, 0.55f, 0.35f, 0));
+  placed.push_back(Rect(firstRockX, firstRockZ, 0.65f, 0.6f, 20));
+  // A little of each colour channel, so the same mesh placed twice is not quite the same.
+  auto tint = [&](float spread) {
+    return std::array<float, 3>{1 + looks.Range(-spread, spread), 1 + looks.Range(-spread, spread),
+                                1 + looks.Range(-spread, spread)};
+  };
 
   // Palm trees of three builds, named by their kind (the mineable kinds of the configuration).
   const char* palms[] = {"PalmTreeThin", "PalmTree", "PalmTreeThick"};
+  const char* palmMeshes[] = {"PalmThin", "Palm", "PalmThick"};
   for (int i = 0; i < 45; ++i) {
     float x, z;
     if (!landSpot(1.0f, 9.f, x, z)) continue;
     const int kind = i % 3;
     const float girth = 0.28f + 0.1f * static_cast<float>(kind), tall = r.Range(6.f, 8.5f);
+    Footprint spot = Circle(x, z, girth);
+    StepClear(spot, placed, APART);
+    placed.push_back(spot);
+    x = spot.x, z = spot.z;
+    const std::string mesh = std::string(palmMeshes[kind]) + "_" + std::to_string(looks.Below(PALM_VARIANTS));
+    const float grown = tall / island_models::PALM_HEIGHT;
     objects.push_back(
         {{"name", palms[kind]},
          {"tag", "Tree"},
@@ -377,20 +666,12 @@ int main(int argc, char** argv) {
                                    {"fields", {{"center", Vec(0, tall / 2, 0)}, {"radius", girth}, {"height", tall}}}}},
                                  palms[kind], "PalmTree", "AXE", "CutWood", "TreeStump")},
          {"children",
-          {{{"name", "Trunk"},
-            {"position", Vec(0, tall / 2, 0)},
-            {"scale", Vec(girth * 2, tall, girth * 2)},
-            {"components", Drawn("Cylinder", "PalmTrunk")}},
-           {{"name", "Crown"},
-            {"position", Vec(0, tall, 0)},
-            {"scale", Vec(4.5f, 1.3f, 4.5f)},
-            {"components", Drawn("Cone", "PalmLeaves")}}}}});
+          {{{"name", "Model"}, {"scale", Vec(grown, grown, grown)}, {"components", Modelled(mesh, tint(0.06f))}}}}});
   }
 
   // Rocks of every kind the configuration names.
   const char* sizes[] = {"Small", "Flat", "Pointy"};
   const char* kinds[] = {"", "Metal", "Sulfur"};
-  const char* rockMaterials[] = {"Rock", "RockMetal", "RockSulfur"};
   const char* rockNames[] = {"StoneRock", "MetalRock", "SulfurRock"};
   for (int k = 0; k < 3; ++k) {
     for (int s = 0; s < 3; ++s) {
@@ -399,20 +680,32 @@ int main(int argc, char** argv) {
         if (!landSpot(1.2f, 18.f, x, z)) continue;
         std::string name = std::string("Rock") + kinds[k] + sizes[s];
         const float scale = r.Range(0.9f, 1.3f);
-        ordered_json scaleV = s == 0   ? Vec(1.2f * scale, 1.f * scale, 1.2f * scale)
-                              : s == 1 ? Vec(2.4f * scale, 0.9f * scale, 1.9f * scale)
-                                       : Vec(1.5f * scale, 2.6f * scale, 1.5f * scale);
-        const char* primitive = s == 0 ? "Sphere" : s == 1 ? "Box" : "Cone";
+        const float sx = s == 0   ? 1.2f
+                         : s == 1 ? 2.4f
+                                  : 1.5f,
+                    sy = s == 0   ? 1.f
+                         : s == 1 ? 0.9f
+                                  : 2.6f,
+                    sz = s == 0   ? 1.2f
+                         : s == 1 ? 1.9f
+                                  : 1.5f;
+        ordered_json scaleV = Vec(sx * scale, sy * scale, sz * scale);
         ordered_json collider = s == 0 ? ordered_json{{"type", "SphereCollider"}, {"fields", {{"radius", 0.5}}}}
                                        : ordered_json{{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}};
-        ordered_json comps = Drawn(primitive, rockMaterials[k]);
+        const float yaw = r.Range(0, 360);
+        Footprint spot =
+            s == 0 ? Circle(x, z, 0.5f * sx * scale) : Rect(x, z, 0.5f * sx * scale, 0.5f * sz * scale, yaw);
+        StepClear(spot, placed, APART);
+        placed.push_back(spot);
+        x = spot.x, z = spot.z;
+        ordered_json comps = Modelled(name + "_" + std::to_string(looks.Below(ROCK_VARIANTS)), tint(0.05f));
         comps.push_back(collider);
         objects.push_back(
             {{"name", name},
              {"tag", "Rock"},
              {"layer", "Interactable"},
              {"position", Vec(x, ground(x, z) + 0.25f, z)},
-             {"rotation", Vec(0, r.Range(0, 360), 0)},
+             {"rotation", Vec(0, yaw, 0)},
              {"scale", scaleV},
              {"components", Mineable(comps, name.c_str(), rockNames[k], "HATCHET", "BreakRocks", "RockRubble")}});
       }
@@ -421,31 +714,36 @@ int main(int argc, char** argv) {
 
   // Plant bundles: berries, fibre with seeds, plain fibre.
   const char* plants[] = {"BerrySeeds", "PlantFiberSeeds", "PlantFiber"};
+  const char* plantMeshes[] = {"BerryBush", "FiberTuftSeeds", "FiberTuft"};
   for (int i = 0; i < 24; ++i) {
     float x, z;
     if (!landSpot(2.f, 12.f, x, z)) continue;
     const int kind = i % 3;
-    ordered_json comps = Drawn("Sphere", kind == 0 ? "Berry" : "Plant");
+    Footprint spot = Circle(x, z, 0.45f);
+    StepClear(spot, placed, APART);
+    placed.push_back(spot);
+    x = spot.x, z = spot.z;
+    ordered_json comps =
+        Modelled(std::string(plantMeshes[kind]) + "_" + std::to_string(looks.Below(PLANT_VARIANTS)), tint(0.07f));
     comps.push_back({{"type", "SphereCollider"}, {"fields", {{"radius", 0.5}}}});
     objects.push_back({{"name", plants[kind]},
                        {"tag", "Plant"},
                        {"layer", "Interactable"},
                        {"position", Vec(x, ground(x, z) + 0.3f, z)},
+                       {"rotation", Vec(0, looks.Range(0, 360), 0)},
                        {"scale", Vec(0.9f, 0.7f, 0.9f)},
                        {"components", Mineable(comps, plants[kind], kind == 0 ? "BerryBush" : "FiberPlant", "HAND",
                                                nullptr, nullptr)}});
   }
 
   // A few crates on the beach, and the place the player wakes up.
-  float beachX = 0, beachZ = -HALF * 0.62f;
-  for (int i = 0; i < 400 && ground(beachX, beachZ) < 1.2f; ++i) beachZ += 0.5f;
   objects.push_back({{"name", "Player Spawn Point"},
                      {"tag", "Player Spawn Point"},
                      {"position", Vec(beachX, ground(beachX, beachZ) + 0.15f, beachZ)}});
   // A rock a few steps to the left of where the player wakes, so the first stone is near at hand.
   {
-    const float x = beachX - 2.6f, z = beachZ + 2.3f;
-    ordered_json comps = Drawn("Box", "Rock");
+    const float x = firstRockX, z = firstRockZ;
+    ordered_json comps = Modelled("RockFlat_0", tint(0.03f));
     comps.push_back({{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}});
     objects.push_back(
         {{"name", "RockFlat"},
@@ -457,8 +755,22 @@ int main(int argc, char** argv) {
          {"components", Mineable(comps, "RockFlat", "StoneRock", "HATCHET", "BreakRocks", "RockRubble")}});
   }
   for (int i = 0; i < 5; ++i) {
-    float x = beachX + r.Range(-14, 14), z = beachZ + r.Range(3, 12);
-    ordered_json comps = Drawn("Box", "Crate");
+    // Washed up along the beach to either side of the spawn, never in another crate or anything
+    // else, and never on the open ground straight ahead of it, where a first camp is built: a
+    // spot that is taken is drawn again.
+    constexpr float CRATE_HALF = 0.45f, CAMP_HALF_WIDTH = 5.f;
+    float x = 0, z = 0, yaw = 0;
+    for (int tries = 0; tries < 200; ++tries) {
+      x = beachX + r.Range(-14, 14);
+      z = beachZ + r.Range(3, 12);
+      yaw = r.Range(0, 90);
+      const Footprint spot = Rect(x, z, CRATE_HALF, CRATE_HALF, yaw);
+      if (std::abs(x - beachX) >= CAMP_HALF_WIDTH &&
+          std::none_of(placed.begin(), placed.end(), [&](const Footprint& o) { return Overlap(spot, o, 0.6f); }))
+        break;
+    }
+    placed.push_back(Rect(x, z, CRATE_HALF, CRATE_HALF, yaw));
+    ordered_json comps = Modelled("Crate_" + std::to_string(looks.Below(CRATE_VARIANTS)), tint(0.04f));
     comps.push_back({{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}});
     // Each crate washed up with a little of what the first tools take, and one thing at random.
     ordered_json items = ordered_json::array({{{"m_CustomName", "PlantFiber"}, {"m_StackSize", 2 + i % 4}},
@@ -472,7 +784,7 @@ int main(int argc, char** argv) {
                        {"tag", "Loot"},
                        {"layer", "Interactable"},
                        {"position", Vec(x, ground(x, z) + 0.45f, z)},
-                       {"rotation", Vec(0, r.Range(0, 90), 0)},
+                       {"rotation", Vec(0, yaw, 0)},
                        {"scale", Vec(0.9f, 0.9f, 0.9f)},
                        {"components", comps}});
   }
@@ -483,29 +795,26 @@ int main(int argc, char** argv) {
   // "Ladder"), which reaches out in front of it and a little over the deck, so a player pushing
   // against the rungs climbs to the top and steps onto the deck; the planks keep a climber who
   // strays to the side of the rungs from getting under the deck. The ladder's forward axis points
-  // into the lookout.
-  const float lx = beachX + 18, lz = beachZ + 22, lg = ground(lx, lz);
-  constexpr float DECK_HALF = 1.5f, DECK_THICKNESS = 0.3f, DECK_HEIGHT = 4.2f;  // deck centre above the ground
+  // into the lookout. The parts that stop the player are plain boxes; what is drawn is one mesh
+  // for the lookout and one for the ladder.
   const float deckTop = lg + DECK_HEIGHT + DECK_THICKNESS / 2, deckBottom = deckTop - DECK_THICKNESS;
-  auto solid = [](const char* primitive, const char* material) {
-    ordered_json comps = Drawn(primitive, material);
-    comps.push_back({{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}});
-    return comps;
-  };
+  auto solid = []() { return ordered_json::array({{{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}}}); };
   ordered_json lookoutParts = ordered_json::array();
   lookoutParts.push_back({{"name", "Deck"},
                           {"position", Vec(0, deckTop - DECK_THICKNESS / 2 - lg, 0)},
                           {"scale", Vec(DECK_HALF * 2, DECK_THICKNESS, DECK_HALF * 2)},
-                          {"components", solid("Box", "Crate")}});
+                          {"components", solid()}});
   const float corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-  for (const auto& corner : corners) {
-    const float px = (DECK_HALF - 0.15f) * corner[0], pz = (DECK_HALF - 0.15f) * corner[1];
+  std::array<float, 4> feet{};
+  for (int c = 0; c < 4; ++c) {
+    const float px = (DECK_HALF - 0.15f) * corners[c][0], pz = (DECK_HALF - 0.15f) * corners[c][1];
     const float foot = ground(lx + px, lz + pz) - 0.3f;  // set into the ground on a slope
     const float tall = deckBottom - foot;
+    feet[static_cast<size_t>(c)] = foot - lg;
     lookoutParts.push_back({{"name", "Post"},
                             {"position", Vec(px, foot + tall / 2 - lg, pz)},
                             {"scale", Vec(0.22f, tall, 0.22f)},
-                            {"components", solid("Box", "Ladder")}});
+                            {"components", solid()}});
   }
   float planksFoot = deckBottom;
   for (const float along : {-DECK_HALF, 0.f, DECK_HALF})
@@ -513,11 +822,12 @@ int main(int argc, char** argv) {
   lookoutParts.push_back({{"name", "Planks"},
                           {"position", Vec(0, (planksFoot + deckBottom) / 2 - lg, -DECK_HALF + 0.04f)},
                           {"scale", Vec(DECK_HALF * 2, deckBottom - planksFoot, 0.08f)},
-                          {"components", solid("Box", "Crate")}});
+                          {"components", solid()}});
+  lookoutParts.push_back({{"name", "Model"}, {"components", Modelled("Lookout", {1, 1, 1})}});
   objects.push_back({{"name", "Lookout"}, {"position", Vec(lx, lg, lz)}, {"children", lookoutParts}});
+  models.push_back({"Lookout", LookoutMesh(looks, DECK_HALF, deckTop - lg, deckBottom - lg, feet, planksFoot - lg)});
 
-  constexpr float RAIL_GAP = 0.6f, RUNG_STEP = 0.3f, STANDS_OFF = 0.1f;  // ladder plane from the deck's edge
-  const float ladderZ = lz - DECK_HALF - STANDS_OFF, ladderFoot = ground(lx, ladderZ) - 0.1f;
+  const float ladderFoot = ground(lx, ladderZ) - 0.1f;
   const float rise = deckTop - ladderFoot;
   ordered_json ladderParts = ordered_json::array();
   // The climbing face: what keeps the player from walking through, as high as the deck.
@@ -525,17 +835,10 @@ int main(int argc, char** argv) {
       {{"name", "Face"},
        {"position", Vec(0, rise / 2, 0)},
        {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", Vec(RAIL_GAP + 0.1f, rise, 0.1f)}}}}}}});
-  // Rails a metre above the deck to hold on to, drawn only, so they never stop the step onto it.
-  for (const float side : {-1.f, 1.f})
-    ladderParts.push_back({{"name", "Rail"},
-                           {"position", Vec(side * RAIL_GAP / 2, (rise + 1) / 2, 0)},
-                           {"scale", Vec(0.08f, rise + 1, 0.08f)},
-                           {"components", Drawn("Box", "Ladder")}});
-  for (float y = RUNG_STEP; y < rise - 0.05f; y += RUNG_STEP)
-    ladderParts.push_back({{"name", "Rung"},
-                           {"position", Vec(0, y, -0.01f)},
-                           {"scale", Vec(RAIL_GAP, 0.05f, 0.06f)},
-                           {"components", Drawn("Box", "Ladder")}});
+  // The rails (reaching a metre above the deck to hold on to) and rungs are drawn only, so they
+  // never stop the step onto the deck.
+  ladderParts.push_back({{"name", "Model"}, {"components", Modelled("LookoutLadder", {1, 1, 1})}});
+  models.push_back({"LookoutLadder", LadderMesh(looks, rise, RAIL_GAP, RUNG_STEP)});
   objects.push_back({{"name", "Ladder"},
                      {"tag", "Ladder"},
                      {"layer", "Ladder"},
@@ -563,7 +866,11 @@ int main(int argc, char** argv) {
                           {"agentMaxClimb", 0.5},
                           {"agentMaxSlope", 40}}}}}}});
 
+  for (const auto& [name, mesh] : models)
+    Write(content + "/meshes/Island/" + name + ".json", drovanel::tools::MeshDocument(mesh), -1);
+
   // One object a line, so a change to the island reads well in a diff.
+  std::filesystem::create_directories(content + "/templates");
   std::ofstream out(content + "/templates/DrovanelIsland.json");
   out << "{\"name\": \"DrovanelIsland\", \"objects\": [{\"name\": \"DrovanelIsland\", \"children\": [\n";
   for (size_t i = 0; i < objects.size(); ++i)
@@ -573,6 +880,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "can't write the island template\n");
     return 1;
   }
-  std::printf("island: %zu objects\n", objects.size());
+  size_t triangles = 0;
+  for (const auto& [name, mesh] : models) triangles += mesh.TriangleCount();
+  std::printf("island: %zu objects, %zu meshes of %zu triangles\n", objects.size(), models.size(), triangles);
   return 0;
 }

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Wave.h"
+
 namespace {
 
 constexpr int RATE = 22050;
@@ -46,12 +48,12 @@ uint64_t Hash(const std::string& s) {
 // How a material sounds when struck: the colour of its noise, how long it rings and the tones
 // it rings with.
 struct Timbre {
-  float lowpass;        // Hz: the noise's brightness
-  float highpass;       // Hz: how much rumble is taken out
-  float decay;          // seconds for the burst to fall to a third
+  float lowpass;             // Hz: the noise's brightness
+  float highpass;            // Hz: how much rumble is taken out
+  float decay;               // seconds for the burst to fall to a third
   std::vector<float> tones;  // resonances, Hz
-  float toneMix;        // 0: all noise .. 1: all tone
-  float toneDecay;      // seconds
+  float toneMix;             // 0: all noise .. 1: all tone
+  float toneDecay;           // seconds
 };
 
 Timbre TimbreOf(const std::string& material) {
@@ -113,7 +115,8 @@ std::vector<float> Synthesise(const Timbre& t, const Strike& s, const std::strin
       const float f = t.tones[k] * s.pitch * variation;
       tone += std::sin(2 * std::numbers::pi_v<float> * f * time + phases[k]) / static_cast<float>(k + 1);
     }
-    if (!t.tones.empty()) sample = sample * (1 - t.toneMix) + tone * t.toneMix * attack * std::exp(-time / (t.toneDecay * s.decayScale));
+    if (!t.tones.empty())
+      sample = sample * (1 - t.toneMix) + tone * t.toneMix * attack * std::exp(-time / (t.toneDecay * s.decayScale));
     if (s.crack > 0) sample += s.crack * n * std::exp(-time / 0.004f);
     out[static_cast<size_t>(i)] = sample;
   }
@@ -126,32 +129,6 @@ std::vector<float> Synthesise(const Timbre& t, const Strike& s, const std::strin
     out[static_cast<size_t>(i)] = peak > 0 ? out[static_cast<size_t>(i)] / peak * s.loudness * 0.9f * tail : 0;
   }
   return out;
-}
-
-void Put16(std::string& b, uint16_t v) { b.push_back(static_cast<char>(v & 0xff)), b.push_back(static_cast<char>(v >> 8)); }
-void Put32(std::string& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-}
-
-bool WriteWav(const std::filesystem::path& file, const std::vector<float>& samples) {
-  std::string b = "RIFF";
-  const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
-  Put32(b, 36 + dataBytes);
-  b += "WAVEfmt ";
-  Put32(b, 16);
-  Put16(b, 1);  // PCM
-  Put16(b, 1);  // mono
-  Put32(b, RATE);
-  Put32(b, RATE * 2);
-  Put16(b, 2);
-  Put16(b, 16);
-  b += "data";
-  Put32(b, dataBytes);
-  for (float v : samples) Put16(b, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.f, 1.f) * 32767))));
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary);
-  out.write(b.data(), static_cast<std::streamsize>(b.size()));
-  return static_cast<bool>(out);
 }
 
 void CollectSounds(const nlohmann::json& j, std::set<std::string>& out) {
@@ -199,7 +176,7 @@ int main(int argc, char** argv) {
       if (KINDS.count(word)) kind = word;
     }
     const std::vector<float> samples = Synthesise(TimbreOf(material), StrikeOf(kind), material, Hash(name));
-    if (!WriteWav(content / "audio" / (name + ".wav"), samples)) {
+    if (!drovanel::tools::WriteWave(content / "audio" / (name + ".wav"), samples, RATE)) {
       std::fprintf(stderr, "can't write %s.wav\n", name.c_str());
       return 1;
     }

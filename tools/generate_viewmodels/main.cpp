@@ -32,8 +32,11 @@
 #include <string>
 #include <vector>
 
+#include "common/MeshKit.h"
+
 namespace {
 
+using namespace drovanel::tools;
 using glm::vec2;
 using glm::vec3;
 using nlohmann::ordered_json;
@@ -42,20 +45,9 @@ constexpr uint64_t SEED = 20260611;
 constexpr const char* LAYER = "FirstPerson";
 constexpr const char* MESH_FOLDER = "ViewModels";
 constexpr const char* MATERIAL = "ViewModel";
-constexpr float PI = 3.14159265f;
-
-// Uniform numbers of our own, so the shading is the same with every standard library.
-struct Random {
-  pcg32 rng{SEED};
-  float Unit() { return static_cast<float>(rng() >> 8) / static_cast<float>(1u << 24); }
-  float Range(float lo, float hi) { return lo + (hi - lo) * Unit(); }
-};
 
 // ---- colours ----
 
-struct Rgb {
-  float r, g, b;
-};
 constexpr Rgb WOOD{0.55f, 0.38f, 0.22f};
 constexpr Rgb DARK_WOOD{0.36f, 0.23f, 0.13f};
 constexpr Rgb PALE_WOOD{0.82f, 0.66f, 0.44f};
@@ -80,155 +72,6 @@ constexpr Rgb CHALK{0.9f, 0.94f, 1.f};
 constexpr Rgb SKIN{0.86f, 0.63f, 0.49f};
 constexpr Rgb SLEEVE{0.32f, 0.38f, 0.28f};
 constexpr Rgb STRING{0.9f, 0.88f, 0.8f};
-
-// ---- meshes ----
-
-// Where a part sits: turned by Euler angles in degrees (as scene data turns objects), then moved.
-struct Pose {
-  vec3 position{0};
-  vec3 rotation{0};
-  glm::mat3 Matrix() const { return glm::mat3_cast(glm::quat(glm::radians(rotation))); }
-};
-
-struct Mesh {
-  std::vector<vec3> positions, normals;
-  std::vector<Rgb> colors;
-  std::vector<uint32_t> indices;
-  Random* random = nullptr;
-
-  // A shade of `c` for one face (a few percent lighter or darker).
-  Rgb Shade(Rgb c) const {
-    const float k = random->Range(0.94f, 1.05f);
-    return {std::min(c.r * k, 1.f), std::min(c.g * k, 1.f), std::min(c.b * k, 1.f)};
-  }
-  uint32_t Vertex(vec3 p, vec3 n, Rgb c) {
-    positions.push_back(p);
-    normals.push_back(glm::normalize(n));
-    colors.push_back(c);
-    return static_cast<uint32_t>(positions.size() - 1);
-  }
-  // A triangle of three vertices, wound so that (b - a) x (c - a) points the way its normals do.
-  void Triangle(uint32_t a, uint32_t b, uint32_t c) {
-    const vec3 face = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
-    const vec3 normal = normals[a] + normals[b] + normals[c];
-    if (glm::dot(face, normal) < 0) std::swap(b, c);
-    indices.insert(indices.end(), {a, b, c});
-  }
-  // A flat face: a convex outline (in order around it) facing `outward`.
-  void Face(const std::vector<vec3>& corners, vec3 outward, Rgb color) {
-    const Rgb c = Shade(color);
-    const uint32_t first = static_cast<uint32_t>(positions.size());
-    for (const vec3& p : corners) Vertex(p, outward, c);
-    for (uint32_t i = 1; i + 1 < corners.size(); ++i) Triangle(first, first + i, first + i + 1);
-  }
-  size_t TriangleCount() const { return indices.size() / 3; }
-};
-
-// A box of half-size `half` centred on the pose's position.
-void Box(Mesh& m, const Pose& pose, vec3 half, Rgb color) {
-  const glm::mat3 r = pose.Matrix();
-  auto at = [&](float x, float y, float z) { return pose.position + r * (vec3(x, y, z) * half); };
-  for (int axis = 0; axis < 3; ++axis) {
-    for (float s : {-1.f, 1.f}) {
-      vec3 n(0);
-      n[axis] = s;
-      const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-      std::vector<vec3> corners;
-      for (auto [a, b] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}}) {
-        vec3 p = n;
-        p[u] = a;
-        p[v] = b;
-        corners.push_back(at(p.x, p.y, p.z));
-      }
-      m.Face(corners, r * n, color);
-    }
-  }
-}
-
-// A flat piece cut to a convex `outline` in the pose's x/y plane, `thickness` along its z.
-void Slab(Mesh& m, const Pose& pose, const std::vector<vec2>& outline, float thickness, Rgb color) {
-  const glm::mat3 r = pose.Matrix();
-  const float h = thickness / 2;
-  auto at = [&](vec2 p, float z) { return pose.position + r * vec3(p.x, p.y, z); };
-  for (float s : {-1.f, 1.f}) {
-    std::vector<vec3> cap;
-    cap.reserve(outline.size());
-    for (const vec2& p : outline) cap.push_back(at(p, s * h));
-    m.Face(cap, r * vec3(0, 0, s), color);
-  }
-  vec2 centre(0);
-  for (const vec2& p : outline) centre += p / static_cast<float>(outline.size());
-  for (size_t i = 0; i < outline.size(); ++i) {
-    const vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
-    vec2 n(b.y - a.y, a.x - b.x);
-    if (glm::dot(n, (a + b) / 2.f - centre) < 0) n = -n;
-    m.Face({at(a, -h), at(b, -h), at(b, h), at(a, h)}, r * vec3(n, 0), color);
-  }
-}
-
-// A blade-like wedge: `half`.x wide from its back (at +x, `half`.z thick) to a sharp edge at -x;
-// the back is 2 * half.y tall, the edge 2 * edgeHalfHeight.
-void Wedge(Mesh& m, const Pose& pose, vec3 half, float edgeHalfHeight, Rgb color) {
-  const glm::mat3 r = pose.Matrix();
-  auto at = [&](float x, float y, float z) { return pose.position + r * vec3(x, y, z); };
-  const float hx = half.x, hy = half.y, hz = half.z, ey = edgeHalfHeight;
-  const vec3 b0 = at(hx, -hy, -hz), b1 = at(hx, hy, -hz), b2 = at(hx, hy, hz), b3 = at(hx, -hy, hz);
-  const vec3 e0 = at(-hx, -ey, 0), e1 = at(-hx, ey, 0);
-  auto normal = [&](vec3 a, vec3 b, vec3 c, vec3 inside) {
-    vec3 n = glm::normalize(glm::cross(b - a, c - a));
-    return glm::dot(n, a - inside) < 0 ? -n : n;
-  };
-  const vec3 mid = at(hx / 2, 0, 0);
-  m.Face({b0, b1, b2, b3}, r * vec3(1, 0, 0), color);
-  m.Face({b0, b1, e1, e0}, normal(b0, b1, e1, mid), color);
-  m.Face({b3, b2, e1, e0}, normal(b3, b2, e1, mid), color);
-  m.Face({b1, b2, e1}, normal(b1, b2, e1, mid), color);
-  m.Face({b0, b3, e0}, normal(b0, b3, e0, mid), color);
-}
-
-// A round rod from `from` to `to`, radius `r0` at its start and `r1` at its end (0: a cone's
-// tip), with flat caps where it has a radius. Smooth around, `sides` facets.
-void Rod(Mesh& m, vec3 from, vec3 to, float r0, float r1, Rgb color, int sides = 10) {
-  const vec3 axis = glm::normalize(to - from);
-  const vec3 helper = std::abs(axis.y) < 0.9f ? vec3(0, 1, 0) : vec3(1, 0, 0);
-  const vec3 u = glm::normalize(glm::cross(axis, helper)), v = glm::cross(axis, u);
-  const float length = glm::length(to - from);
-  const float slope = (r0 - r1) / length;  // the normal leans toward the tip on a taper
-  const Rgb c = m.Shade(color);
-  const uint32_t first = static_cast<uint32_t>(m.positions.size());
-  for (int i = 0; i <= sides; ++i) {
-    const float a = 2 * PI * static_cast<float>(i % sides) / static_cast<float>(sides);
-    const vec3 out = u * std::cos(a) + v * std::sin(a);
-    const vec3 n = out + axis * slope;
-    m.Vertex(from + out * r0, n, c);
-    m.Vertex(to + out * r1, n, c);
-  }
-  for (uint32_t i = 0; i < static_cast<uint32_t>(sides); ++i) {
-    const uint32_t a = first + 2 * i, b = a + 1, c2 = a + 2, d = a + 3;
-    m.Triangle(a, c2, b);
-    if (r1 > 0) m.Triangle(b, c2, d);  // a cone's tip needs one triangle per side
-  }
-  auto cap = [&](vec3 centre, float radius, vec3 outward) {
-    if (!(radius > 0)) return;
-    std::vector<vec3> ring;
-    for (int i = 0; i < sides; ++i) {
-      const float a = 2 * PI * static_cast<float>(i) / static_cast<float>(sides);
-      ring.push_back(centre + (u * std::cos(a) + v * std::sin(a)) * radius);
-    }
-    m.Face(ring, outward, color);
-  };
-  cap(from, r0, -axis);
-  cap(to, r1, axis);
-}
-
-// A rod through a chain of points, one piece per step.
-void Bent(Mesh& m, const std::vector<vec3>& points, float r0, float r1, Rgb color, int sides = 8) {
-  const float steps = static_cast<float>(points.size() - 1);
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
-    const float t0 = static_cast<float>(i) / steps, t1 = static_cast<float>(i + 1) / steps;
-    Rod(m, points[i], points[i + 1], r0 + (r1 - r0) * t0, r0 + (r1 - r0) * t1, color, sides);
-  }
-}
 
 // Points on the pose's plane moved into place (for outlines given in a part's own frame).
 vec3 Y(float y) { return {0, y, 0}; }
@@ -596,15 +439,6 @@ std::vector<ViewModel> ViewModels() {
 
 // ---- writing ----
 
-double Round(float f, double scale = 10000.0) {
-  const double r = std::round(static_cast<double>(f) * scale) / scale;
-  return r == 0 ? 0.0 : r;  // never "-0"
-}
-
-ordered_json Vec(vec3 v, double scale = 10000.0) {
-  return ordered_json::array({Round(v.x, scale), Round(v.y, scale), Round(v.z, scale)});
-}
-
 void Write(const std::filesystem::path& path, const ordered_json& doc, int indent) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary);
@@ -613,17 +447,6 @@ void Write(const std::filesystem::path& path, const ordered_json& doc, int inden
     std::fprintf(stderr, "can't write %s\n", path.string().c_str());
     std::exit(1);
   }
-}
-
-ordered_json MeshDocument(const Mesh& m) {
-  ordered_json positions = ordered_json::array(), normals = ordered_json::array(), colors = ordered_json::array();
-  for (size_t i = 0; i < m.positions.size(); ++i) {
-    for (int a = 0; a < 3; ++a) positions.push_back(Round(m.positions[i][a]));
-    for (int a = 0; a < 3; ++a) normals.push_back(Round(m.normals[i][a], 1000.0));
-    colors.insert(colors.end(),
-                  {Round(m.colors[i].r, 1000.0), Round(m.colors[i].g, 1000.0), Round(m.colors[i].b, 1000.0), 1.0});
-  }
-  return {{"positions", positions}, {"normals", normals}, {"colors", colors}, {"indices", m.indices}};
 }
 
 std::string MeshName(const std::string& item) { return std::string(MESH_FOLDER) + "/" + item; }
@@ -759,13 +582,20 @@ ordered_json ItemObject(const ViewModel& vm, bool active) {
     ordered_json muzzle = Object(Id(vm.name, "Muzzle"), "muzzle");
     muzzle["position"] = Vec(vm.item.Matrix() * vm.muzzle);
     // A short warm flash at the muzzle, played by each shot (never on its own).
-    ordered_json flash = {{"m_Lifetime", 0.07},      {"m_StartSpeed", 1.5},
-                          {"m_Spread", 30},          {"m_StartColor", {1.0, 0.85, 0.45, 1.0}},
-                          {"m_EndColor", {1.0, 0.35, 0.05, 0.0}}, {"m_StartSize", 0.05},
-                          {"m_EndSize", 0.11},       {"m_Burst", 6},
-                          {"m_Rate", 0},             {"m_Duration", 0.05},
-                          {"m_Loop", false},         {"m_PlayOnAwake", false},
-                          {"m_MaxParticles", 24},    {"m_SimulationSpace", "Local"},
+    ordered_json flash = {{"m_Lifetime", 0.07},
+                          {"m_StartSpeed", 1.5},
+                          {"m_Spread", 30},
+                          {"m_StartColor", {1.0, 0.85, 0.45, 1.0}},
+                          {"m_EndColor", {1.0, 0.35, 0.05, 0.0}},
+                          {"m_StartSize", 0.05},
+                          {"m_EndSize", 0.11},
+                          {"m_Burst", 6},
+                          {"m_Rate", 0},
+                          {"m_Duration", 0.05},
+                          {"m_Loop", false},
+                          {"m_PlayOnAwake", false},
+                          {"m_MaxParticles", 24},
+                          {"m_SimulationSpace", "Local"},
                           {"m_BlendMode", "Additive"}};
     muzzle["components"] = ordered_json::array({{{"type", "ParticleEmitter"}, {"fields", flash}}});
     children.push_back(muzzle);
@@ -1187,7 +1017,7 @@ int Run(int argc, char** argv) {
   }
   if (missing) return 1;
 
-  Random random;
+  Random random(SEED);
   auto writeMesh = [&](const std::string& name, const std::function<void(Mesh&)>& build) {
     Mesh m;
     m.random = &random;
