@@ -19,6 +19,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/json/Json.h"
 #include "platform/system/Resources.h"
+#include "testkit/FileTree.h"
 #include "testkit/TempDir.h"
 #include "testkit/TestWorld.h"
 
@@ -212,24 +213,12 @@ TEST_F(FirstPersonViewContentTest, BlowsAndShotsSendTheEventsTheWeaponsWaitFor) 
 }
 
 // Every file under `dir`, by its path below it.
-std::map<std::string, std::string> FilesUnder(const std::filesystem::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    files[std::filesystem::relative(entry.path(), dir).generic_string()] = text.str();
-  }
-  return files;
-}
-
 TEST(ViewModelGenerator, ReproducesTheCheckedInFilesByteForByte) {
   testing::TempDir out;
   const std::string command = std::string("\"") + DROVANEL_VIEWMODEL_GENERATOR + "\" \"" + DROVANEL_GAME_CONTENT_DIR +
                               "\" \"" + out.Path() + "\" > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  const std::map<std::string, std::string> written = FilesUnder(out.Path());
+  const std::map<std::string, std::string> written = testing::FilesUnder(out.Path());
   ASSERT_GT(written.size(), 30u);
   for (const auto& [path, bytes] : written) {
     std::ifstream in(std::filesystem::path(DROVANEL_GAME_CONTENT_DIR) / path, std::ios::binary);
@@ -240,7 +229,7 @@ TEST(ViewModelGenerator, ReproducesTheCheckedInFilesByteForByte) {
   }
   // Nothing left over in the generator's own folders from an item it no longer makes.
   for (const char* folder : {"meshes/ViewModels", "animation/firstperson", "animation/controllers/firstperson"})
-    for (const auto& [path, bytes] : FilesUnder(std::filesystem::path(DROVANEL_GAME_CONTENT_DIR) / folder))
+    for (const auto& [path, bytes] : testing::FilesUnder(std::filesystem::path(DROVANEL_GAME_CONTENT_DIR) / folder))
       EXPECT_TRUE(written.count(std::string(folder) + "/" + path))
           << folder << "/" << path << " is no longer generated";
 }

@@ -23,31 +23,19 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/SceneManager.h"
+#include "testkit/FileTree.h"
 #include "testkit/TempDir.h"
 #include "testkit/TestWorld.h"
 
 namespace drovanel {
 namespace {
 
-std::map<std::string, std::string> FilesUnder(const std::filesystem::path& root) {
-  std::map<std::string, std::string> files;
-  if (!std::filesystem::exists(root)) return files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    files[std::filesystem::relative(entry.path(), root).generic_string()] = bytes.str();
-  }
-  return files;
-}
-
 TEST(IslandContentTest, TheGeneratorWritesTheCheckedInIsland) {
   testing::TempDir out;
   const std::string command = std::string("\"") + DROVANEL_ISLAND_GENERATOR + "\" \"" + DROVANEL_GAME_CONTENT_DIR +
                               "\" \"" + out.Path() + "\" > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  const std::map<std::string, std::string> written = FilesUnder(out.Path());
+  const std::map<std::string, std::string> written = testing::FilesUnder(out.Path());
   ASSERT_TRUE(written.count("templates/DrovanelIsland.json"));
   ASSERT_TRUE(written.count("terrains/DrovanelIsland.json"));
   for (const auto& [path, bytes] : written) {
@@ -57,7 +45,8 @@ TEST(IslandContentTest, TheGeneratorWritesTheCheckedInIsland) {
     shipped << in.rdbuf();
     EXPECT_TRUE(shipped.str() == bytes) << path << " differs from what the generator writes: run generate_island";
   }
-  for (const auto& [path, bytes] : FilesUnder(std::filesystem::path(DROVANEL_GAME_CONTENT_DIR) / "meshes/Island"))
+  for (const auto& [path, bytes] :
+       testing::FilesUnder(std::filesystem::path(DROVANEL_GAME_CONTENT_DIR) / "meshes/Island"))
     EXPECT_TRUE(written.count("meshes/Island/" + path)) << "meshes/Island/" << path << " is no longer generated";
 }
 

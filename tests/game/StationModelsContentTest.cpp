@@ -16,6 +16,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/SceneManager.h"
+#include "testkit/FileTree.h"
 #include "testkit/LogCapture.h"
 #include "testkit/TempDir.h"
 #include "testkit/TestWorld.h"
@@ -23,28 +24,16 @@
 namespace drovanel {
 namespace {
 
-std::map<std::string, std::string> FilesUnder(const std::filesystem::path& root) {
-  std::map<std::string, std::string> files;
-  if (!std::filesystem::exists(root)) return files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    files[std::filesystem::relative(entry.path(), root).generic_string()] = bytes.str();
-  }
-  return files;
-}
-
 TEST(StationModelsContentTest, TheGeneratorWritesTheCheckedInMeshes) {
   testing::TempDir out;
   const std::string command =
       std::string("\"") + DROVANEL_STATION_MODEL_GENERATOR + "\" \"" + out.Path() + "\" > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  const std::map<std::string, std::string> written = FilesUnder(std::filesystem::path(out.Path()) / "meshes/Stations");
+  const std::map<std::string, std::string> written =
+      testing::FilesUnder(std::filesystem::path(out.Path()) / "meshes/Stations");
   ASSERT_FALSE(written.empty());
   const std::map<std::string, std::string> shipped =
-      FilesUnder(std::filesystem::path(DROVANEL_GAME_CONTENT_DIR) / "meshes/Stations");
+      testing::FilesUnder(std::filesystem::path(DROVANEL_GAME_CONTENT_DIR) / "meshes/Stations");
   for (const auto& [path, bytes] : written) {
     const auto it = shipped.find(path);
     ASSERT_NE(it, shipped.end()) << path << " is written but not checked in";

@@ -11,6 +11,7 @@
 // stay the same from run to run. Where things stand comes from one seeded source, how they look
 // (which variant, a little size and colour) from another, so a change to the look never moves
 // anything.
+#include <map>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -484,8 +485,29 @@ int main(int argc, char** argv) {
       {"Berry", {0.62f, 0.12f, 0.3f, 1}},      {"Crate", {0.6f, 0.45f, 0.26f, 1}},
       {"Ladder", {0.5f, 0.36f, 0.22f, 1}},
   };
-  for (const auto& [name, c] : materials)
-    Write(content + "/materials/" + name + ".json", {{"name", name}, {"color", c}, {"flatShading", true}}, 2);
+  // Bark and stone laid on by world position (the meshes carry no texture coordinates), and each
+  // object's own small shift of shade.
+  const ordered_json bark = {{"texture", "bark"}, {"textureScale", {1.2, 0.6}}};
+  const ordered_json stone = {{"texture", "stone"}, {"textureScale", {0.8, 0.8}}};
+  const std::map<std::string, std::pair<ordered_json, double>> surfaces = {
+      {"PalmTrunk", {bark, 0.1}},    {"Rock", {stone, 0.08}}, {"RockMetal", {stone, 0.08}},
+      {"RockSulfur", {stone, 0.08}}, {"Plant", {{}, 0.12}},   {"PalmLeaves", {{}, 0.12}},
+      {"Berry", {{}, 0.08}},         {"Crate", {{}, 0.08}},
+  };
+  for (const auto& [name, c] : materials) {
+    ordered_json material = {{"name", name}, {"color", c}, {"flatShading", true}};
+    if (auto surface = surfaces.find(name); surface != surfaces.end()) {
+      const auto& [picture, variation] = surface->second;
+      ordered_json floats = ordered_json::object();
+      if (!picture.empty()) {
+        for (const auto& [key, value] : picture.items()) material[key] = value;
+        floats["_WorldUv"] = 1;
+      }
+      floats["_Variation"] = variation;
+      material["floats"] = floats;
+    }
+    Write(content + "/materials/" + name + ".json", material, 2);
+  }
   Write(content + "/materials/" + PROPS_MATERIAL + ".json",
         {{"name", PROPS_MATERIAL}, {"color", {1, 1, 1, 1}}, {"flatShading", false}}, 2);
   // The sea: see-through, its ripples a picture ten metres a tile over the whole surface, smooth
@@ -529,7 +551,8 @@ int main(int argc, char** argv) {
             {"fogEndDistance", 260},
             {"skyTopColor", {0.24, 0.45, 0.78, 1}},
             {"skyHorizonColor", {0.72, 0.84, 0.93, 1}},
-            {"skyBottomColor", {0.55, 0.62, 0.66, 1}}}}}}}});
+            {"skyBottomColor", {0.55, 0.62, 0.66, 1}},
+            {"fogMaximum", 0.8}}}}}}});
 
   // The land and the sea around it.
   objects.push_back(
@@ -547,7 +570,11 @@ int main(int argc, char** argv) {
               {{"height", 14}, {"color", {0.36, 0.5, 0.26, 1}}},
               {{"height", 20}, {"color", {0.5, 0.48, 0.44, 1}}}}},
             {"slopeColor", {0.45, 0.42, 0.38, 1}},
-            {"slopeAngle", 38}}}},
+            {"slopeAngle", 38},
+            {"detailTexture", "ground_detail"},
+            {"detailTileSize", 5},
+            {"shoreFoam", true},
+            {"shoreHeight", 0}}}},
          {{"type", "TerrainCollider"},
           {"fields", {{"samplesX", SAMPLES}, {"samplesZ", SAMPLES}, {"size", {SIZE, SIZE}}, {"heights", heights}}}}}}});
   // Past the height field the sea floor runs on, flat, to the end of the sea, so that nothing
