@@ -4,6 +4,7 @@
 
 #include "building/BuildableSaveSystem.h"
 #include "building/BuildingHelpers.h"
+#include "building/BuildingPiece.h"
 #include "entities/PlayerBehaviour.h"
 #include "platform/scene/Ref.h"
 
@@ -11,7 +12,6 @@ namespace drovanel {
 
 class BuildableCatalog;
 class BuildingHolder;
-class BuildingPiece;
 class Camera;
 class ComponentRegistry;
 class SavableItem;
