@@ -88,6 +88,9 @@ bool RunWindowLoop(World& world, Window& window, const WindowLoopSettings& setti
     if (settings.fixedFrameSeconds > 0 && !screenshot) {
       RunFixedFrames(world, settings, seconds, owed, stop);
     } else {
+      // A picture's frames are a fixed count of fixed length: like headless ones, each first waits
+      // for what the local services owe, so the picture shows the same moment on any machine.
+      if (screenshot) RoutineLauncher::WaitForExpected(RoutineLauncher::ANSWER_WAIT);
       world.Tick(screenshot ? SCREENSHOT_FRAME_SECONDS : seconds);
     }
     if (renderer) {
