@@ -212,7 +212,6 @@ TEST_F(FirstPersonViewContentTest, BlowsAndShotsSendTheEventsTheWeaponsWaitFor) 
   }
 }
 
-// Every file under `dir`, by its path below it.
 TEST(ViewModelGenerator, ReproducesTheCheckedInFilesByteForByte) {
   testing::TempDir out;
   const std::string command = std::string("\"") + DROVANEL_VIEWMODEL_GENERATOR + "\" \"" + DROVANEL_GAME_CONTENT_DIR +
