@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <vector>
+#include <sstream>
 #include <string>
 
 #include "main/GameProcess.h"
@@ -113,11 +115,20 @@ TEST_F(CreatureRunTest, InAWholeDayTheNightPackComesOutAtNightfallAndHidesAtDayb
   const RunResult run = Game("--autoplay --seconds 60 --input-script '" + script + "'");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::string pack = R"re(\[AIGroup\]: Group "Raptors \(eastern hills, at night\)" )re";
-  const std::regex day(R"re(\[TimeOfDay\]: The day starts at 10:00, by day; a day lasts 60 s[^]*)re" + pack +
-                       R"re(hides by day: 0 creatures[^]*\[TimeOfDay\]: Night begins at 20:[^]*)re" + pack +
-                       R"re(comes out at night: \d+ creatures?[^]*\[TimeOfDay\]: Day begins at 0[89]:[^]*)re" + pack +
-                       R"re(hides by day: [1-9]\d* creatures?)re");
-  EXPECT_TRUE(std::regex_search(run.output, day)) << run.output;
+  // The lines in this order (others between them), each matched on its own: one pattern over the
+  // whole output recurses once a character and overflows the stack on a long run.
+  const std::vector<std::regex> lines = {
+      std::regex(R"re(\[TimeOfDay\]: The day starts at 10:00, by day; a day lasts 60 s)re"),
+      std::regex(pack + "hides by day: 0 creatures"),
+      std::regex(R"re(\[TimeOfDay\]: Night begins at 20:)re"),
+      std::regex(pack + R"re(comes out at night: \d+ creatures?)re"),
+      std::regex(R"re(\[TimeOfDay\]: Day begins at 0[89]:)re"),
+      std::regex(pack + R"re(hides by day: [1-9]\d* creatures?)re")};
+  size_t next = 0;
+  std::istringstream output(run.output);
+  for (std::string line; next < lines.size() && std::getline(output, line);)
+    if (std::regex_search(line, lines[next])) ++next;
+  EXPECT_EQ(next, lines.size()) << "line " << next << " of the day's story is missing\n" << run.output;
 }
 
 // The autoplay answers a hunter whatever chapter plays. Against a frail raptor it fights, walks

@@ -154,9 +154,10 @@ TEST_F(AuthContextTest, UnavailableDependenciesOfferRetryAndTheWayOnOffline) {
   EXPECT_EQ(log.CountContaining(said), 2u) << "the retry asked the service again";
   EXPECT_TRUE(screen->ShowError());
 
+  EXPECT_FALSE(screen->Offline());
   ASSERT_TRUE(screen->Invoke("OfflineCmd"));
+  // The way on offline loads the next scene, which takes the sign-in screen away with it.
   EXPECT_TRUE(LoadingSceneAsked());
-  EXPECT_TRUE(screen->Offline());
   EXPECT_FALSE(LocalStorage::GetBool(AuthContext::AUTH_VERIFIED_KEY, false)) << "the next start signs in";
   EXPECT_TRUE(log.Contains(Console::Level::Info, "Playing offline"));
 }
