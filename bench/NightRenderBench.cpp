@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "OffscreenStage.h"
 #include "core/ITimeOfDay.h"
 #include "core/Services.h"
 #include "creatures/daynight/TimeOfDayClock.h"
@@ -30,27 +31,7 @@ namespace {
 
 using namespace drovanel;
 
-constexpr int WIDTH = 1280;
-constexpr int HEIGHT = 720;
-
-struct Stage {
-  Window* window = nullptr;
-  std::unique_ptr<Renderer> renderer;
-};
-
-Stage& TheStage() {
-  static Stage stage = [] {
-    Stage s;
-    if (!Window::DisplayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    s.window = Window::Open("night render bench", WIDTH, HEIGHT).release();
-    if (s.window) {
-      s.window->SetSwapInterval(0);
-      s.renderer = Renderer::Create(*s.window);
-    }
-    return s;
-  }();
-  return stage;
-}
+bench::OffscreenStage& TheStage() { return bench::TheStage("night render bench"); }
 
 struct Shot {
   float hour;
@@ -71,13 +52,7 @@ void Build(World& world, const Shot& shot) {
     if (GameObject* clock = world.Scenes().Instantiate("DayNightCycle"))
       if (auto* c = clock->GetComponent<TimeOfDayClock>()) c->m_StopTime = true;
   }
-  GameObject& go = world.CreateObject("Main Camera");
-  go.SetTag("MainCamera");
-  Vector3 eye(0, 1.7f, 0);
-  if (GameObject* spawn = world.Find("Player Spawn Point")) eye += spawn->GetTransform().Position();
-  go.GetTransform().SetPosition(eye);
-  go.GetTransform().SetEulerAngles({4, shot.yaw, 0});
-  go.AddComponent<Camera>().SetFieldOfView(75);
+  bench::AddSpawnCamera(world, 4, shot.yaw);
   world.Tick(1.f / 60);
   if (ITimeOfDay* clock = FindService<ITimeOfDay>()) {
     clock->SetNormalizedTime(shot.hour / 24);
@@ -87,7 +62,7 @@ void Build(World& world, const Shot& shot) {
 }
 
 void RunFrames(benchmark::State& st, const Shot& shot, const char* picture = nullptr) {
-  Stage& stage = TheStage();
+  bench::OffscreenStage& stage = TheStage();
   if (!stage.renderer) {
     st.SkipWithError("no OpenGL 3.3 context (not even SDL's offscreen driver)");
     return;
@@ -102,15 +77,8 @@ void RunFrames(benchmark::State& st, const Shot& shot, const char* picture = nul
   stage.renderer->Finish();
   if (const char* dir = std::getenv("NIGHT_BENCH_SHOT_DIR"); dir && picture)
     stage.renderer->SaveScreenshot(std::string(dir) + "/" + picture);
-  for (auto _ : st) {
-    stage.renderer->RenderFrame(world);
-    stage.window->Present();
-    stage.renderer->Finish();
-  }
-  const RenderStats& stats = stage.renderer->LastStats();
-  st.counters["fps"] = benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
-  st.counters["draw_calls"] = stats.drawCalls;
-  st.counters["instances"] = stats.instances;
+  for (auto _ : st) bench::DrawFrame(stage, world);
+  bench::CountFrames(st, stage.renderer->LastStats());
 }
 
 void BM_IslandBeforeTheClock(benchmark::State& st) { RunFrames(st, {12, -60, false}); }

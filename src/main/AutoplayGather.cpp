@@ -48,8 +48,7 @@ constexpr float MINING_SECONDS = 8.f;
 constexpr float CLOSE = 2.5f;
 // Seconds for the crafting screen's progress bar (one second) and a little more.
 constexpr float CRAFT_WAIT = 2.5f;
-// Logs a stone tool takes, and how many more palms are cut when the first gives fewer.
-constexpr int LOGS_WANTED = 2;
+// How many more palms are cut when the first gives fewer logs than wanted.
 constexpr int MORE_TREES = 3;
 
 const char* StepName(AutoplayGatherer::Step step) {
@@ -118,11 +117,35 @@ void CloseInventory() {
 }  // namespace
 
 std::string AutoplayGatherer::Summary() const {
+  if (_rounds > 0) {
+    std::string crafted;
+    for (const std::string& tool : _laterCrafted) crafted += (crafted.empty() ? "" : ", ") + tool;
+    char text[200];
+    std::snprintf(text, sizeof text, "; then %d more round%s mined %d Log, %d Stone and crafted %s", _rounds,
+                  _rounds == 1 ? "" : "s", _laterMined[0], _laterMined[1],
+                  crafted.empty() ? "nothing" : crafted.c_str());
+    return _first + text;
+  }
   char text[320];
   std::snprintf(text, sizeof text, "mined %d Log, %d Stone; picked %d item%s; looted %d item%s; learned %s; crafted %s",
                 _mined[0], _mined[1], _picked, _picked == 1 ? "" : "s", _looted, _looted == 1 ? "" : "s",
                 _learned.empty() ? "nothing" : _learned.c_str(), _crafted.empty() ? "nothing" : _crafted.c_str());
   return text;
+}
+
+void AutoplayGatherer::Again(int logs, bool craft) {
+  if (_rounds == 0) _first = Summary();
+  ++_rounds;
+  _logsWanted = logs;
+  _craft = craft;
+  _ropeTried = false;
+  _tool.clear();
+  _mined[0] = _mined[1] = 0;
+  _extraTrees = 0;
+  _appeared = -1;
+  _step = Step::Waiting;
+  _walker.Reset();
+  _target.Reset();
 }
 
 void AutoplayGatherer::Update() {
@@ -172,6 +195,11 @@ void AutoplayGatherer::Next(float now) {
   _target.Reset();
   if (PlayerEventHandler* player = GetWorld().FindObjectOfType<PlayerEventHandler>()) Choose(*player);
   if (_step == Step::Done) {
+    if (_rounds > 0) {
+      _laterMined[0] += _mined[0];
+      _laterMined[1] += _mined[1];
+      if (!_crafted.empty() && _tool == _crafted) _laterCrafted.push_back(_crafted);
+    }
     std::printf("autoplay: gathering over: %s\n", Summary().c_str());
     PrintInventory();
   }
@@ -280,7 +308,7 @@ void AutoplayGatherer::Mine(PlayerEventHandler& player, float now) {
     std::printf("autoplay: mined %d %s from %s%s\n", mined, item, target->Name().c_str(),
                 mineable->IsMinedOut() ? " (felled)" : "");
     // Loot is rolled per swing: when one palm gave too few logs for a tool, the next palm too.
-    if (_step == Step::Tree && autoplay::CountCarried(item) < LOGS_WANTED && ++_extraTrees <= MORE_TREES) {
+    if (_step == Step::Tree && autoplay::CountCarried(item) < _logsWanted && ++_extraTrees <= MORE_TREES) {
       _workStart = -1;
       _walker.Reset();
       _crouched = false;
@@ -377,13 +405,41 @@ void AutoplayGatherer::Craft(PlayerEventHandler& player, float now) {
     return RpgData::PlayerLevel().Get() >= IntProperty(item, "Unlock Level") &&
            (RpgData::IsLearned(item.Name()) || RpgData::LearnPoints().Get() >= IntProperty(item, "Learn Points"));
   };
+  if (_phase == 0 && !_craft) {
+    std::printf("autoplay: no tool wanted this round\n");
+    Next(now);
+    return;
+  }
+  if (_phase == 2) {
+    // Rope on the way to a tool: once it is made (or the bar is long over) the tool is tried again.
+    if (autoplay::CountCarried("Rope") > _countBefore || now - _workStart > CRAFT_WAIT) {
+      std::printf("autoplay: %s Rope\n", autoplay::CountCarried("Rope") > _countBefore ? "crafted" : "could not craft");
+      _phase = 0;
+    }
+    return;
+  }
   if (_phase == 0) {
     screen->Open();
+    _tool.clear();
+    _crafted.clear();
     for (const char* name : TOOLS)
       if (const ItemData* item = FindItem(name); item && learnable(*item) && CarriesInputsFor(*item)) {
         _tool = name;
         break;
       }
+    if (_tool.empty() && !_ropeTried) {
+      _ropeTried = true;
+      const ItemData* rope = FindItem("Rope");
+      if (rope && learnable(*rope) && CarriesInputsFor(*rope)) {
+        if (!RpgData::IsLearned("Rope") && select("Rope")) screen->Learn();
+        _countBefore = autoplay::CountCarried("Rope");
+        if (select("Rope")) screen->Craft();
+        std::printf("autoplay: crafting Rope from PlantFiber first\n");
+        _phase = 2;
+        _workStart = now;
+        return;
+      }
+    }
     if (_tool.empty()) {
       std::printf("autoplay: carries the inputs of no tool it may craft\n");
       screen->Close();
