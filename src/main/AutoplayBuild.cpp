@@ -44,6 +44,8 @@ constexpr float AIM_TOLERANCE = 1.5f;
 constexpr const char* EDGE_PIECES[] = {"Wall", "Wall", "Wall", "Doorway"};
 // Tries at the middle of the floor before the sleeping bag is given up.
 constexpr int BAG_TRIES = 4;
+// How far from the foundation's middle the bag goes when it must lie outside, beside a wall.
+constexpr float BAG_OUTSIDE = 3.f;
 }  // namespace
 
 std::string AutoplayBuilder::Summary() const {
@@ -354,15 +356,21 @@ void AutoplayBuilder::Update() {
         Fail("no sleeping bag to place on the furniture tab", now);
         return;
       }
+      // When the floor has no room, on the ground beside the shelter, across from the fire.
       Vector3 floor = foundation->GetTransform().Position();
-      if (const std::optional<RaycastHit> hit = Physics::Raycast(floor + Vector3(0, 1.5f, 0), Vector3(0, -1, 0), 3.f))
+      if (_tries >= BAG_TRIES) {
+        const Vector3 left = -autoplay::Flat(player->GetTransform().Right());
+        floor += (glm::length(left) > 1e-3f ? glm::normalize(left) : Vector3(-1, 0, 0)) * BAG_OUTSIDE;
+        floor.y += 2.f;
+      }
+      if (const std::optional<RaycastHit> hit = Physics::Raycast(floor + Vector3(0, 1.5f, 0), Vector3(0, -1, 0), 6.f))
         floor = hit->point;
       const int before = _tries;
       if (PlaceAt(*player, *builder, "SleepingBag", floor, false, true, now)) {
-        placedNow("SleepingBag");
+        placedNow(_tries >= BAG_TRIES ? "SleepingBag (beside the shelter)" : "SleepingBag");
         Next(Step::Close, now);
-      } else if (_tries != before && _tries >= BAG_TRIES) {
-        Fail("no room for the sleeping bag in the shelter", now);
+      } else if (_tries != before && _tries >= 2 * BAG_TRIES) {
+        Fail("no room for the sleeping bag in or beside the shelter", now);
       }
       return;
     }

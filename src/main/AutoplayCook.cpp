@@ -140,6 +140,10 @@ void AutoplayCook::Update() {
   if (_stage == Stage::Fill) {
     // Input scripts cannot click the window, so the items go in through its own functions, as a
     // drag from the pocket onto the slot would.
+    // What an earlier visit left on the fire (another input, a finished output) comes off first.
+    if (const auto& left = station->InputHolder().CurrentItem(); left && left->Name() != _input)
+      window->TakeToPlayer(BurningStationWindow::INPUT_SLOT);
+    if (station->OutputHolder().HasItem()) window->TakeToPlayer(BurningStationWindow::OUTPUT_SLOT);
     if (!station->FuelHolder().HasItem())
       for (const char* fuel : FUELS)
         if (window->PutFromPlayer(BurningStationWindow::FUEL_SLOT, fuel, 2) > 0) break;
@@ -157,6 +161,8 @@ void AutoplayCook::Update() {
   const int before = autoplay::CountCarried(_output);
   if (out && out->Name() == _output) window->TakeToPlayer(BurningStationWindow::OUTPUT_SLOT);
   _cooked = autoplay::CountCarried(_output) - before;
+  // The fire went out before all was done: what is left raw comes back with the player.
+  if (station->InputHolder().HasItem()) window->TakeToPlayer(BurningStationWindow::INPUT_SLOT);
   if (_visits > 0) _madeLater += std::max(0, _cooked);
   std::printf("autoplay: cooked %d %s at %s in %.1f s\n", _cooked, _output.c_str(), _stationName.c_str(),
               now - _stageStart);

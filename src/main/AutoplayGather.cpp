@@ -48,6 +48,9 @@ constexpr float MINING_SECONDS = 8.f;
 constexpr float CLOSE = 2.5f;
 // Seconds for the crafting screen's progress bar (one second) and a little more.
 constexpr float CRAFT_WAIT = 2.5f;
+// Seconds without coming PROGRESS metres nearer before a target counts as out of reach.
+constexpr float STUCK_SECONDS = 12.f;
+constexpr float PROGRESS = 0.5f;
 // How many more palms are cut when the first gives fewer logs than wanted.
 constexpr int MORE_TREES = 3;
 
@@ -73,11 +76,14 @@ const char* StepName(AutoplayGatherer::Step step) {
 
 // The nearest object carrying T that `fits`, measured from `from`; null when none does.
 template <class T, class F>
-GameObject* Nearest(World& world, const Vector3& from, F fits) {
+GameObject* Nearest(World& world, const Vector3& from, const std::vector<Ref<GameObject>>& skip, F fits) {
   GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
   for (T* candidate : world.FindObjectsOfType<T>()) {
     if (!fits(*candidate)) continue;
+    if (std::any_of(skip.begin(), skip.end(),
+                    [&](const Ref<GameObject>& s) { return s.Get() == &candidate->Object(); }))
+      continue;
     const float d = glm::length(candidate->GetTransform().Position() - from);
     if (d < bestDistance) {
       best = &candidate->Object();
@@ -212,20 +218,21 @@ void AutoplayGatherer::Choose(PlayerEventHandler& player) {
   GameObject* target = nullptr;
   switch (_step) {
     case Step::Tree:
-      target = Nearest<MineableObject>(world, from,
+      target = Nearest<MineableObject>(world, from, _unreachable,
                                        [](const MineableObject& m) { return Mineable(m, ToolPurpose::CutWood); });
       _countBefore = autoplay::CountCarried("Log");
       break;
     case Step::Rock:
-      target = Nearest<MineableObject>(world, from,
+      target = Nearest<MineableObject>(world, from, _unreachable,
                                        [](const MineableObject& m) { return Mineable(m, ToolPurpose::BreakRocks); });
       _countBefore = autoplay::CountCarried("Stone");
       break;
     case Step::Bundle:
-      target = Nearest<ManyItemsPickup>(world, from, [](const ManyItemsPickup& p) { return p.IsActiveAndEnabled(); });
+      target = Nearest<ManyItemsPickup>(world, from, _unreachable,
+                                        [](const ManyItemsPickup& p) { return p.IsActiveAndEnabled(); });
       break;
     case Step::Chest:
-      target = Nearest<LootObject>(world, from, [](const LootObject& l) {
+      target = Nearest<LootObject>(world, from, _unreachable, [](const LootObject& l) {
         return l.IsActiveAndEnabled() && std::any_of(l.ItemHolders().begin(), l.ItemHolders().end(),
                                                      [](const auto& h) { return h && h->HasItem(); });
       });
@@ -234,6 +241,8 @@ void AutoplayGatherer::Choose(PlayerEventHandler& player) {
       return;
   }
   _target = target;
+  _closest = std::numeric_limits<float>::infinity();
+  _progressAt = GetWorld().GetClock().Time();
   if (target) {
     const Vector3 at = target->GetTransform().Position();
     std::printf("autoplay: gather step %s: walking to %s at (%.1f, %.1f, %.1f), %.1f m away\n", StepName(_step),
@@ -271,6 +280,19 @@ bool AutoplayGatherer::Approach(PlayerEventHandler& player, float now) {
   if (TargetUnderCrosshair(player) && std::abs(atTarget.yawError) < 10.f) {
     autoplay::Send(GetWorld(), 0, atTarget);
     return true;
+  }
+  // No nearer for a while (a cliff, a thicket, a wall in the way): left for the next of its kind.
+  if (distance < _closest - PROGRESS) {
+    _closest = distance;
+    _progressAt = now;
+  } else if (now - _progressAt > STUCK_SECONDS && _target.Get()) {
+    std::printf("autoplay: %s is out of reach; the next one\n", _target->Name().c_str());
+    _unreachable.push_back(_target);
+    _walker.Reset();
+    const int before = _countBefore;
+    Choose(player);
+    _countBefore = before;
+    return false;
   }
   if (distance < CLOSE) {
     // Near: turn to it and edge closer; over something low, crouch once.

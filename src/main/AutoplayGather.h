@@ -70,6 +70,11 @@ class AutoplayGatherer : public AutoplayStage {
   int _extraTrees = 0;
   Ref<GameObject> _target;
   autoplay::PathWalker _walker;
+  // The nearest the walk came to the target, and when it last came nearer.
+  float _closest = 0;
+  float _progressAt = 0;
+  // Targets it could not reach, passed over from then on.
+  std::vector<Ref<GameObject>> _unreachable;
 
   int _mined[2] = {0, 0};
   int _picked = 0;
