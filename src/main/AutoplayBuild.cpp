@@ -108,6 +108,7 @@ void AutoplayBuilder::Again() {
   ++_rounds;
   _give = false;
   _wall = 0;
+  _bagTries = 0;
   _edges.clear();
   _foundation.Reset();
   _standing.clear();
@@ -358,6 +359,10 @@ void AutoplayBuilder::Update() {
       }
       // When the floor has no room, on the ground beside the shelter, across from the fire.
       Vector3 floor = foundation->GetTransform().Position();
+      if (_tries >= BAG_TRIES && _bagTries == 0) {
+        _bagTries = _tries;  // outside now, with a step's time of its own
+        _stepStart = now;
+      }
       if (_tries >= BAG_TRIES) {
         const Vector3 left = -autoplay::Flat(player->GetTransform().Right());
         floor += (glm::length(left) > 1e-3f ? glm::normalize(left) : Vector3(-1, 0, 0)) * BAG_OUTSIDE;

@@ -61,6 +61,7 @@ class AutoplayBuilder : public AutoplayStage {
   size_t _wall = 0;
   // The foundation's edge sockets, farthest from the player first: the doorway goes on the last.
   std::vector<std::string> _edges;
+  // The tries at the middle of the floor, once the bag goes beside the shelter instead.
   int _bagTries = 0;
   Ref<BuildingPiece> _foundation;
   Vector3 _ground{0};
