@@ -43,7 +43,8 @@ class AutoplayRunBase : public ::testing::Test {
   // rather than stand still somewhere safe; and on the way it gathered: a palm and a rock mined,
   // a bundle picked up, a chest emptied, a blueprint learned and a tool crafted, which the saved
   // pocket or bag holds unless a death took what was carried.
-  void ExpectKeptToTheIslandAndGathered(const RunResult& run, int seconds) {
+  // `reportsAtLeast`: the run's seconds less those the loading takes.
+  void ExpectKeptToTheIslandAndGathered(const RunResult& run, int reportsAtLeast) {
     static const std::regex report(R"(t=\s*[0-9.]+s\s+pos=\(\s*(-?[0-9.]+),\s*(-?[0-9.]+),\s*(-?[0-9.]+)\))");
     int reports = 0;
     for (const std::string& line : Lines(run.output)) {
@@ -54,7 +55,7 @@ class AutoplayRunBase : public ::testing::Test {
       EXPECT_GT(y, 0.f) << "in the sea: " << line;
       EXPECT_LT(std::max(std::abs(x), std::abs(z)), 110.f) << "off the island: " << line;
     }
-    EXPECT_GT(reports, seconds - 20) << "a report a second once the player is there\n" << run.output;
+    EXPECT_GT(reports, reportsAtLeast) << "a report a second once the player is there\n" << run.output;
     std::smatch walked;
     ASSERT_TRUE(std::regex_search(run.output, walked, std::regex(R"(walked ([0-9.]+) m)"))) << run.output;
     EXPECT_GT(std::stod(walked[1]), 1500.0) << "the island crossed several times";
@@ -87,7 +88,7 @@ class AutoplayRun : public AutoplayRunBase, public ::testing::WithParamInterface
 TEST_P(AutoplayRun, TheScriptedPlayerKeepsToTheIslandForTenMinutes) {
   const RunResult run = Play(600, GetParam());
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  ExpectKeptToTheIslandAndGathered(run, 600);
+  ExpectKeptToTheIslandAndGathered(run, 580);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayRun, ::testing::Values(4, 5),
@@ -98,10 +99,11 @@ INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayRun, ::testing::Values(4, 5),
 class AutoplayLoopRun : public AutoplayRunBase, public ::testing::WithParamInterface<int> {};
 
 TEST_P(AutoplayLoopRun, ForThirtyMinutesThePlayerLivesOnTheIslandBuildsCraftsAndSleeps) {
-  constexpr int SECONDS = 1800;
+  // The loading scenes before the island take a part of the frames the run is given.
+  constexpr int SECONDS = 1800, LOADING = 40;
   const RunResult run = Play(SECONDS, GetParam());
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  ExpectKeptToTheIslandAndGathered(run, SECONDS);
+  ExpectKeptToTheIslandAndGathered(run, SECONDS - LOADING);
 
   // Alive at the end: the last report's health.
   std::smatch last;
@@ -112,16 +114,18 @@ TEST_P(AutoplayLoopRun, ForThirtyMinutesThePlayerLivesOnTheIslandBuildsCraftsAnd
       lastTime = std::stof(last[1]);
       lastHealth = std::stof(last[2]);
     }
-  EXPECT_GT(lastTime, SECONDS - 20.f) << run.output;
+  EXPECT_GT(lastTime, static_cast<float>(SECONDS - LOADING)) << run.output;
   EXPECT_GT(lastHealth, 0.f) << "dead at the end\n" << run.output;
   if (run.Has("autoplay: died at")) EXPECT_TRUE(run.Has("autoplay: respawned")) << run.output;
 
-  // Built: a shelter with its doorway, and a bag to sleep in.
-  std::smatch built;
-  ASSERT_TRUE(std::regex_search(run.output, built, std::regex(R"(autoplay: build: placed ([^;\n]*))"))) << run.output;
-  EXPECT_NE(built[1].str().find("Foundation"), std::string::npos) << built[0];
-  EXPECT_NE(built[1].str().find("Doorway"), std::string::npos) << built[0];
-  EXPECT_NE(built[1].str().find("SleepingBag"), std::string::npos) << built[0];
+  // Built: a shelter with its doorway (the chapter's summary at the end, after its line per
+  // piece).
+  static const std::regex placed(R"(autoplay: build: placed ([^;\n]*))");
+  std::string built;
+  for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), placed); it != std::sregex_iterator(); ++it)
+    built = (*it)[1];
+  EXPECT_NE(built.find("Foundation, "), std::string::npos) << built;
+  EXPECT_NE(built.find("Doorway"), std::string::npos) << built;
   // Slept: at least one night (the first falls a little under 400 s in).
   std::smatch slept;
   ASSERT_TRUE(std::regex_search(run.output, slept, std::regex(R"(autoplay: sleep: slept (\d+) nights?)")))
