@@ -6,9 +6,7 @@
 // --benchmark_report_aggregates_only=true, and compare medians.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "GameRegistry.h"
+#include "GameSceneFixture.h"
 #include "game/GameComponents.h"
 #include "app/AppModel.h"
 #include "core/AppServices.h"
@@ -26,40 +24,11 @@ namespace {
 
 using namespace drovanel;
 
-constexpr float FRAME = 1.f / 60.f;
-constexpr int SETTLE_FRAMES = 300;
-
-ComponentRegistry& Registry() { return bench::GameRegistry(); }
-
-struct GameScene {
-  std::unique_ptr<World> world;
-  PlayerEventHandler* player = nullptr;
-  bool ready = false;
-
-  GameScene() {
-    const std::string data = (std::filesystem::temp_directory_path() / "drovanel-bench-game-frame").string();
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    AppInfo::SetPersistentDataPath(data);
-    AppInfo::SetContentPath(DROVANEL_BENCH_CONTENT_DIR);
-    Console::SetMinimumLevel("off");
-    AppServices::Restart();
-    LoadSceneController::SetShowIntro(false);
-    NetworkUtils::SetServerOverride("http://127.0.0.1:9");
-    world = std::make_unique<World>(&Registry());
-    world->Scenes().LoadScene("LoadScene");
-    while (world->Scenes().ActiveSceneName() != LoadSceneController::GAME_SCENE &&
-           world->GetClock().FrameCount() < 1000)
-      world->Tick(FRAME);
-    if (world->Scenes().ActiveSceneName() != LoadSceneController::GAME_SCENE) return;
-    for (int i = 0; i < SETTLE_FRAMES; ++i) world->Tick(FRAME);
-    player = world->FindObjectOfType<PlayerEventHandler>();
-    ready = player != nullptr;
-  }
-};
+constexpr float FRAME = bench::GAME_FRAME;
+using bench::GameScene;
 
 GameScene& TheScene() {
-  static GameScene scene;
+  static GameScene scene("drovanel-bench-game-frame");
   return scene;
 }
 

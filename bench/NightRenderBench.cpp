@@ -18,6 +18,7 @@
 
 #include <glm/glm.hpp>
 
+#include "OffscreenStage.h"
 #include "core/ITimeOfDay.h"
 #include "core/Services.h"
 #include "creatures/daynight/TimeOfDayClock.h"
@@ -34,27 +35,7 @@ namespace {
 
 using namespace drovanel;
 
-constexpr int WIDTH = 1280;
-constexpr int HEIGHT = 720;
-
-struct Stage {
-  Window* window = nullptr;
-  std::unique_ptr<Renderer> renderer;
-};
-
-Stage& TheStage() {
-  static Stage stage = [] {
-    Stage s;
-    if (!Window::DisplayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    s.window = Window::Open("night render bench", WIDTH, HEIGHT).release();
-    if (s.window) {
-      s.window->SetSwapInterval(0);
-      s.renderer = Renderer::Create(*s.window);
-    }
-    return s;
-  }();
-  return stage;
-}
+bench::OffscreenStage& TheStage() { return bench::TheStage("night render bench"); }
 
 struct Shot {
   float hour;
@@ -86,13 +67,7 @@ void Build(World& world, const Shot& shot) {
     if (GameObject* c = world.Scenes().Instantiate(KINDS[i % 6]))
       c->GetTransform().SetPosition(spawn + Vector3(std::sin(yaw), 0, std::cos(yaw)) * ahead);
   }
-  GameObject& go = world.CreateObject("Main Camera");
-  go.SetTag("MainCamera");
-  Vector3 eye(0, 1.7f, 0);
-  if (GameObject* spawn = world.Find("Player Spawn Point")) eye += spawn->GetTransform().Position();
-  go.GetTransform().SetPosition(eye);
-  go.GetTransform().SetEulerAngles({4, shot.yaw, 0});
-  go.AddComponent<Camera>().SetFieldOfView(75);
+  bench::AddSpawnCamera(world, 4, shot.yaw);
   world.Tick(1.f / 60);
   if (ITimeOfDay* clock = FindService<ITimeOfDay>()) {
     clock->SetNormalizedTime(shot.hour / 24);
@@ -102,7 +77,7 @@ void Build(World& world, const Shot& shot) {
 }
 
 void RunFrames(benchmark::State& st, const Shot& shot, const char* picture = nullptr) {
-  Stage& stage = TheStage();
+  bench::OffscreenStage& stage = TheStage();
   if (!stage.renderer) {
     st.SkipWithError("no OpenGL 3.3 context (not even SDL's offscreen driver)");
     return;
@@ -117,16 +92,8 @@ void RunFrames(benchmark::State& st, const Shot& shot, const char* picture = nul
   stage.renderer->Finish();
   if (const char* dir = std::getenv("NIGHT_BENCH_SHOT_DIR"); dir && picture)
     stage.renderer->SaveScreenshot(std::string(dir) + "/" + picture);
-  for (auto _ : st) {
-    stage.renderer->RenderFrame(world);
-    stage.window->Present();
-    stage.renderer->Finish();
-  }
-  const RenderStats& stats = stage.renderer->LastStats();
-  st.counters["fps"] = benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
-  st.counters["draw_calls"] = stats.drawCalls;
-  st.counters["instances"] = stats.instances;
-  st.counters["triangles"] = static_cast<double>(stats.triangles);
+  for (auto _ : st) bench::DrawFrame(stage, world);
+  bench::CountFrames(st, stage.renderer->LastStats());
 }
 
 void BM_IslandBeforeTheClock(benchmark::State& st) { RunFrames(st, {12, -60, false}); }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "OffscreenStage.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/MeshFilter.h"
@@ -37,8 +38,9 @@ namespace {
 
 using namespace drovanel;
 
-constexpr int WIDTH = 1280;
-constexpr int HEIGHT = 720;
+using bench::DrawFrame;
+using Stage = bench::OffscreenStage;
+
 constexpr int TERRAIN_SAMPLES = 257;
 constexpr float TERRAIN_SIZE = 400;
 
@@ -68,24 +70,7 @@ std::shared_ptr<Material> MakeMaterial(const char* name, const Color& c, bool fl
   return m;
 }
 
-struct Stage {
-  Window* window = nullptr;
-  std::unique_ptr<Renderer> renderer;
-};
-
-Stage& TheStage() {
-  static Stage stage = [] {
-    Stage s;
-    if (!Window::DisplayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    s.window = Window::Open("render bench", WIDTH, HEIGHT).release();
-    if (s.window) {
-      s.window->SetSwapInterval(0);
-      s.renderer = Renderer::Create(*s.window);
-    }
-    return s;
-  }();
-  return stage;
-}
+Stage& TheStage() { return bench::TheStage("render bench"); }
 
 GameObject& AddPart(World& world, GameObject* parent, PrimitiveType type, const std::shared_ptr<Material>& material,
                     const Vector3& position, const Vector3& scale, const Vector3& euler = Vector3(0)) {
@@ -193,13 +178,7 @@ void BuildEmpty(World& world) {
 // looking inland (yaw 0) or out to sea (yaw 180: the see-through water over half the frame).
 void BuildContentIslandFacing(World& world, float yaw) {
   world.Scenes().Instantiate("DrovanelIsland");
-  GameObject& go = world.CreateObject("Main Camera");
-  go.SetTag("MainCamera");
-  Vector3 eye(0, 1.7f, 0);
-  if (GameObject* spawn = world.Find("Player Spawn Point")) eye += spawn->GetTransform().Position();
-  go.GetTransform().SetPosition(eye);
-  go.GetTransform().SetEulerAngles({5, yaw, 0});
-  go.AddComponent<Camera>().SetFieldOfView(75);
+  bench::AddSpawnCamera(world, 5, yaw);
 }
 void BuildContentIsland(World& world) { BuildContentIslandFacing(world, 0); }
 void BuildContentIslandSeaView(World& world) { BuildContentIslandFacing(world, 180); }
@@ -216,13 +195,6 @@ struct Run {
   bool reuseShadowMap = true;
   bool walk = false;  // the camera walks to and fro at 5 m/s (a frame is 1/60 s)
 };
-
-// One measured frame (a function of its own so that a profiler can be told to count only it).
-[[gnu::noinline]] void DrawFrame(Stage& stage, World& world) {
-  stage.renderer->RenderFrame(world);
-  stage.window->Present();
-  stage.renderer->Finish();
-}
 
 void RunFrames(benchmark::State& st, const Run& run) {
   Stage& stage = TheStage();
@@ -262,9 +234,7 @@ void RunFrames(benchmark::State& st, const Run& run) {
     mapsDrawn += stage.renderer->LastStats().shadowMapsDrawn;
   }
   const RenderStats& stats = stage.renderer->LastStats();
-  st.counters["fps"] = benchmark::Counter(static_cast<double>(st.iterations()), benchmark::Counter::kIsRate);
-  st.counters["draw_calls"] = stats.drawCalls;
-  st.counters["instances"] = stats.instances;
+  bench::CountFrames(st, stats);
   st.counters["triangles"] = static_cast<double>(stats.triangles);
   st.counters["shadow_casters"] = stats.shadowCasters;
   st.counters["shadow_maps_drawn"] = frames ? static_cast<double>(mapsDrawn) / static_cast<double>(frames) : 0.;

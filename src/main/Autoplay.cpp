@@ -13,6 +13,7 @@
 #include "main/AutoplayCook.h"
 #include "main/AutoplayFight.h"
 #include "main/AutoplayGather.h"
+#include "main/AutoplayLoop.h"
 #include "main/AutoplayMeta.h"
 #include "main/AutoplayRespawn.h"
 #include "main/AutoplaySleep.h"
@@ -118,7 +119,11 @@ void AutoplayPilot::Update() {
   const float now = GetWorld().GetClock().Time();
   // The autoplay's chapters (the fight at the training target first) come first; the walk starts
   // when they are over.
-  if (!AutoplayStage::AllDone(GetWorld()) || AutoplayStage::Interrupted(GetWorld())) return;
+  if (!AutoplayStage::AllDone(GetWorld()) || AutoplayStage::Interrupted(GetWorld())) {
+    // A chapter plays its own input meanwhile: the walk sends its own afresh when it goes on.
+    _sent.reset();
+    return;
+  }
   if (_appeared < 0) _appeared = now;
   const Transform& body = player->GetTransform();
 
@@ -238,6 +243,8 @@ void StartAutoplay(World& world, bool drive) {
     go.AddComponent<AutoplayBuilder>();
     go.AddComponent<AutoplayCook>();
     go.AddComponent<AutoplaySleeper>();
+    // Then the survival loop: needs decide what comes next, and the chapters above do it.
+    go.AddComponent<AutoplayLoop>();
     go.AddComponent<AutoplayPilot>();
     go.AddComponent<AutoplayRespawner>();
   }

@@ -19,32 +19,42 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "world/SleepingBag.h"
 
 namespace drovanel {
 
 namespace {
-// What a foundation, three walls, a doorway, a roof and a campfire take.
-struct BuildMaterial {
-  const char* name;
-  int amount;
-};
-constexpr BuildMaterial MATERIALS[] = {{"Stone", 6}, {"Log", 17}, {"Rope", 1}, {"PlantFiber", 4}, {"Campfire", 1}};
+// What a foundation, three walls, a doorway, a roof, a campfire and a sleeping bag take.
+constexpr autoplay::ItemAmount MATERIALS[] = {{"Stone", 6},      {"Log", 17},     {"Rope", 1},
+                                              {"PlantFiber", 4}, {"Campfire", 1}, {"SleepingBag", 1}};
 // Seconds a step may take before the chapter gives it up.
 constexpr float STEP_TIMEOUT = 12;
 // Between two presses of a button, so every press is seen as its own.
 constexpr float PRESS_GAP = 0.25f;
-constexpr float TAP_SECONDS = 0.1f;
 // How far ahead the foundation goes, and where the campfire goes beside the shelter.
 constexpr float FOUNDATION_DISTANCE = 3.2f;
 // Aim close enough to place (degrees).
 constexpr float AIM_TOLERANCE = 1.5f;
-// The edges that get a wall, the one that gets the doorway.
+// The edges that get a wall, the one that gets the doorway (the nearest to the player, last).
 constexpr const char* EDGE_PIECES[] = {"Wall", "Wall", "Wall", "Doorway"};
+// Tries at the middle of the floor before the sleeping bag is given up.
+constexpr int BAG_TRIES = 4;
+// How far from the foundation's middle the bag goes when it must lie outside, beside a wall.
+constexpr float BAG_OUTSIDE = 3.f;
 }  // namespace
 
 std::string AutoplayBuilder::Summary() const {
   std::string text = _placed.empty() ? "placed nothing" : "placed";
-  for (size_t i = 0; i < _placed.size(); ++i) text += (i ? ", " : " ") + _placed[i];
+  bool first = true;
+  for (const std::string& piece : _placed) {
+    if (piece == "|") {
+      text += "; then placed";
+      first = true;
+      continue;
+    }
+    text += (first ? " " : ", ") + piece;
+    first = false;
+  }
   if (!_given.empty()) text += "; gave itself " + _given;
   if (!_standing.empty()) {
     text += "; the shelter holds";
@@ -57,11 +67,11 @@ std::string AutoplayBuilder::Summary() const {
 void AutoplayBuilder::Press(const std::vector<std::string>& buttons, const autoplay::Aim& aim) {
   // A tap lasts a few frames: nothing replaces it before the game has seen it.
   const float now = GetWorld().GetClock().Time();
-  if (buttons.empty() && now - _lastPress < TAP_SECONDS) return;
+  if (buttons.empty() && now - _lastPress < autoplay::TAP_SECONDS) return;
   ScriptedInput script;
   script.SetAxis(0, "Horizontal", 0).SetAxis(0, "Vertical", 0);
   script.SetAxis(0, "Mouse X", aim.turn).SetAxis(0, "Mouse Y", aim.pitch);
-  for (const std::string& button : buttons) script.Tap(0, button, TAP_SECONDS);
+  for (const std::string& button : buttons) script.Tap(0, button, autoplay::TAP_SECONDS);
   InputSystem::Of(GetWorld()).RunScript(std::move(script));
 }
 
@@ -85,12 +95,41 @@ void AutoplayBuilder::Next(Step step, float now) {
 void AutoplayBuilder::Fail(const std::string& why, float now) {
   _problems.push_back(why);
   std::printf("autoplay: build: %s\n", why.c_str());
-  Next(_step == Step::Campfire ? Step::Close : Step::Campfire, now);
+  // Without a foundation there is nothing to stand walls on; the fire and the bag go on anyway.
+  Next(_step == Step::Bag ? Step::Close : _step == Step::Campfire ? Step::Bag : Step::Campfire, now);
+}
+
+void AutoplayBuilder::Again() {
+  ++_rounds;
+  _give = false;
+  _wall = 0;
+  _bagTries = 0;
+  _edges.clear();
+  _foundation.Reset();
+  _standing.clear();
+  _placed.push_back("|");  // the rounds apart in the summary
+  Next(Step::Waiting, GetWorld().GetClock().Time());
+}
+
+bool AutoplayBuilder::ShelterStands(World& world) {
+  const std::vector<SleepingBag*> bags = world.FindObjectsOfType<SleepingBag>();
+  for (const BuildingPiece* piece : world.FindObjectsOfType<BuildingPiece>()) {
+    if (piece->m_PieceName != "Foundation" || piece->State() != PieceState::Placed || !piece->Building()) continue;
+    const Vector3 at = piece->GetTransform().Position();
+    bool door = false;
+    for (const BuildingPiece* part : piece->Building()->Pieces())
+      door = door || (part->m_PieceName == "Doorway" && part->State() == PieceState::Placed);
+    const bool bag = std::any_of(bags.begin(), bags.end(), [&](const SleepingBag* b) {
+      return glm::length(b->GetTransform().Position() - at) <= SHELTER_REACH;
+    });
+    if (door && bag) return true;
+  }
+  return false;
 }
 
 void AutoplayBuilder::GiveMaterials(PlayerEventHandler& /*player*/) {
   auto* inventory = LocateService<IPlayerInventory>(true);
-  for (const BuildMaterial& m : MATERIALS) {
+  for (const autoplay::ItemAmount& m : MATERIALS) {
     const int lacking = m.amount - autoplay::CountCarried(m.name);
     if (lacking <= 0 || !inventory) continue;
     int32_t added = 0;
@@ -202,7 +241,7 @@ void AutoplayBuilder::Update() {
   };
   switch (_step) {
     case Step::Waiting:
-      GiveMaterials(*player);
+      if (_give) GiveMaterials(*player);
       Next(Step::Open, now);
       return;
     case Step::Open: {
@@ -243,13 +282,24 @@ void AutoplayBuilder::Update() {
               glm::length(piece->GetTransform().Position() - _ground) < 1.f)
             _foundation = Ref<BuildingPiece>(piece);
         if (!_foundation.Get()) return;
+        // Farthest edge first, so the view to each socket passes over the open edges; the
+        // doorway, last, faces the player.
+        const Vector3 from = player->GetTransform().Position();
+        std::vector<std::pair<float, std::string>> edges;
+        for (Socket* socket : _foundation->Sockets())
+          if (socket->Object().Name().rfind("EdgeSocket", 0) == 0)
+            edges.emplace_back(autoplay::FlatDistance(socket->GetTransform().Position(), from),
+                               socket->Object().Name());
+        std::sort(edges.begin(), edges.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        _edges.clear();
+        for (const auto& edge : edges) _edges.push_back(edge.second);
       }
       if (_wall >= std::size(EDGE_PIECES)) {
         Next(Step::Roof, now);
         return;
       }
       const std::vector<Socket*>& sockets = _foundation->Sockets();
-      const std::string edge = "EdgeSocket" + std::to_string(_wall);
+      const std::string edge = _wall < _edges.size() ? _edges[_wall] : "EdgeSocket" + std::to_string(_wall);
       Socket* target = nullptr;
       for (Socket* socket : sockets)
         if (socket->Object().Name() == edge) target = socket;
@@ -287,7 +337,40 @@ void AutoplayBuilder::Update() {
       }
       if (PlaceAt(*player, *builder, "Campfire", _fire, false, true, now)) {
         placedNow("Campfire");
+        Next(Step::Bag, now);
+      }
+      return;
+    }
+    case Step::Bag: {
+      // In the middle of the floor, seen through the doorway.
+      const BuildingPiece* foundation = _foundation.Get();
+      if (!foundation) {
+        Fail("no floor for the sleeping bag", now);
+        return;
+      }
+      if (_phase == Phase::Select && now - _phaseStart > 3.f) {
+        Fail("no sleeping bag to place on the furniture tab", now);
+        return;
+      }
+      // When the floor has no room, on the ground beside the shelter, across from the fire.
+      Vector3 floor = foundation->GetTransform().Position();
+      if (_tries >= BAG_TRIES && _bagTries == 0) {
+        _bagTries = _tries;  // outside now, with a step's time of its own
+        _stepStart = now;
+      }
+      if (_tries >= BAG_TRIES) {
+        const Vector3 left = -autoplay::Flat(player->GetTransform().Right());
+        floor += (glm::length(left) > 1e-3f ? glm::normalize(left) : Vector3(-1, 0, 0)) * BAG_OUTSIDE;
+        floor.y += 2.f;
+      }
+      if (const std::optional<RaycastHit> hit = Physics::Raycast(floor + Vector3(0, 1.5f, 0), Vector3(0, -1, 0), 6.f))
+        floor = hit->point;
+      const int before = _tries;
+      if (PlaceAt(*player, *builder, "SleepingBag", floor, false, true, now)) {
+        placedNow(_tries >= BAG_TRIES ? "SleepingBag (beside the shelter)" : "SleepingBag");
         Next(Step::Close, now);
+      } else if (_tries != before && _tries >= 2 * BAG_TRIES) {
+        Fail("no room for the sleeping bag in or beside the shelter", now);
       }
       return;
     }

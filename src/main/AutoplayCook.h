@@ -21,6 +21,12 @@ class AutoplayCook : public AutoplayStage {
   static constexpr int MEAT = 2;
 
   Stage CurrentStage() const { return _stage; }
+  // Once more, for the survival loop: walks to the nearest burning station and puts up to
+  // `amount` of `input` on it (raw meat, an empty bottle of sea water), waits and takes `output`.
+  void Again(const std::string& input, const std::string& output, int amount);
+  // Times it went to the fire after the first, and what those visits made.
+  int Visits() const { return _visits; }
+  int MadeLater() const { return _madeLater; }
   bool Done() const override { return _stage == Stage::Done; }
   std::string Title() const override { return "cook"; }
   // Cooked meat the chapter took from the fire.
@@ -42,6 +48,14 @@ class AutoplayCook : public AutoplayStage {
   std::string _problem;
   int _cooked = 0;
   int _put = 0;
+  // What this visit cooks.
+  std::string _input = RAW;
+  std::string _output = COOKED;
+  int _amount = MEAT;
+  // The first visit's summary, kept when the loop sends it again.
+  std::string _first;
+  int _visits = 0;
+  int _madeLater = 0;
 };
 
 }  // namespace drovanel

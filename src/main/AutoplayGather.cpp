@@ -48,8 +48,10 @@ constexpr float GATHER_MINING_SECONDS = 8.f;
 constexpr float CLOSE = 2.5f;
 // Seconds for the crafting screen's progress bar (one second) and a little more.
 constexpr float CRAFT_WAIT = 2.5f;
-// Logs a stone tool takes, and how many more palms are cut when the first gives fewer.
-constexpr int LOGS_WANTED = 2;
+// Seconds without coming PROGRESS metres nearer before a target counts as out of reach.
+constexpr float STUCK_SECONDS = 12.f;
+constexpr float PROGRESS = 0.5f;
+// How many more palms are cut when the first gives fewer logs than wanted.
 constexpr int MORE_TREES = 3;
 
 const char* StepName(AutoplayGatherer::Step step) {
@@ -74,11 +76,14 @@ const char* StepName(AutoplayGatherer::Step step) {
 
 // The nearest object carrying T that `fits`, measured from `from`; null when none does.
 template <class T, class F>
-GameObject* Nearest(World& world, const Vector3& from, F fits) {
+GameObject* Nearest(World& world, const Vector3& from, const std::vector<Ref<GameObject>>& skip, F fits) {
   GameObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
   for (T* candidate : world.FindObjectsOfType<T>()) {
     if (!fits(*candidate)) continue;
+    if (std::any_of(skip.begin(), skip.end(),
+                    [&](const Ref<GameObject>& s) { return s.Get() == &candidate->Object(); }))
+      continue;
     const float d = glm::length(candidate->GetTransform().Position() - from);
     if (d < bestDistance) {
       best = &candidate->Object();
@@ -114,11 +119,35 @@ const ItemData* FindItem(const std::string& name) {
 }  // namespace
 
 std::string AutoplayGatherer::Summary() const {
+  if (_rounds > 0) {
+    std::string crafted;
+    for (const std::string& tool : _laterCrafted) crafted += (crafted.empty() ? "" : ", ") + tool;
+    char text[200];
+    std::snprintf(text, sizeof text, "; then %d more round%s mined %d Log, %d Stone and crafted %s", _rounds,
+                  _rounds == 1 ? "" : "s", _laterMined[0], _laterMined[1],
+                  crafted.empty() ? "nothing" : crafted.c_str());
+    return _first + text;
+  }
   char text[320];
   std::snprintf(text, sizeof text, "mined %d Log, %d Stone; picked %d item%s; looted %d item%s; learned %s; crafted %s",
                 _mined[0], _mined[1], _picked, _picked == 1 ? "" : "s", _looted, _looted == 1 ? "" : "s",
                 _learned.empty() ? "nothing" : _learned.c_str(), _crafted.empty() ? "nothing" : _crafted.c_str());
   return text;
+}
+
+void AutoplayGatherer::Again(int logs, bool craft) {
+  if (_rounds == 0) _first = Summary();
+  ++_rounds;
+  _logsWanted = logs;
+  _craft = craft;
+  _ropeTried = false;
+  _tool.clear();
+  _mined[0] = _mined[1] = 0;
+  _extraTrees = 0;
+  _appeared = -1;
+  _step = Step::Waiting;
+  _walker.Reset();
+  _target.Reset();
 }
 
 void AutoplayGatherer::Update() {
@@ -168,6 +197,11 @@ void AutoplayGatherer::Next(float now) {
   _target.Reset();
   if (PlayerEventHandler* player = GetWorld().FindObjectOfType<PlayerEventHandler>()) Choose(*player);
   if (_step == Step::Done) {
+    if (_rounds > 0) {
+      _laterMined[0] += _mined[0];
+      _laterMined[1] += _mined[1];
+      if (!_crafted.empty() && _tool == _crafted) _laterCrafted.push_back(_crafted);
+    }
     std::printf("autoplay: gathering over: %s\n", Summary().c_str());
     PrintInventory();
   }
@@ -180,20 +214,21 @@ void AutoplayGatherer::Choose(PlayerEventHandler& player) {
   GameObject* target = nullptr;
   switch (_step) {
     case Step::Tree:
-      target = Nearest<MineableObject>(world, from,
+      target = Nearest<MineableObject>(world, from, _unreachable,
                                        [](const MineableObject& m) { return Mineable(m, ToolPurpose::CutWood); });
       _countBefore = autoplay::CountCarried("Log");
       break;
     case Step::Rock:
-      target = Nearest<MineableObject>(world, from,
+      target = Nearest<MineableObject>(world, from, _unreachable,
                                        [](const MineableObject& m) { return Mineable(m, ToolPurpose::BreakRocks); });
       _countBefore = autoplay::CountCarried("Stone");
       break;
     case Step::Bundle:
-      target = Nearest<ManyItemsPickup>(world, from, [](const ManyItemsPickup& p) { return p.IsActiveAndEnabled(); });
+      target = Nearest<ManyItemsPickup>(world, from, _unreachable,
+                                        [](const ManyItemsPickup& p) { return p.IsActiveAndEnabled(); });
       break;
     case Step::Chest:
-      target = Nearest<LootObject>(world, from, [](const LootObject& l) {
+      target = Nearest<LootObject>(world, from, _unreachable, [](const LootObject& l) {
         return l.IsActiveAndEnabled() && std::any_of(l.ItemHolders().begin(), l.ItemHolders().end(),
                                                      [](const auto& h) { return h && h->HasItem(); });
       });
@@ -202,6 +237,8 @@ void AutoplayGatherer::Choose(PlayerEventHandler& player) {
       return;
   }
   _target = target;
+  _closest = std::numeric_limits<float>::infinity();
+  _progressAt = GetWorld().GetClock().Time();
   if (target) {
     const Vector3 at = target->GetTransform().Position();
     std::printf("autoplay: gather step %s: walking to %s at (%.1f, %.1f, %.1f), %.1f m away\n", StepName(_step),
@@ -240,6 +277,19 @@ bool AutoplayGatherer::Approach(PlayerEventHandler& player, float now) {
     autoplay::Send(GetWorld(), 0, atTarget);
     return true;
   }
+  // No nearer for a while (a cliff, a thicket, a wall in the way): left for the next of its kind.
+  if (distance < _closest - PROGRESS) {
+    _closest = distance;
+    _progressAt = now;
+  } else if (now - _progressAt > STUCK_SECONDS && _target.Get()) {
+    std::printf("autoplay: %s is out of reach; the next one\n", _target->Name().c_str());
+    _unreachable.push_back(_target);
+    _walker.Reset();
+    const int before = _countBefore;
+    Choose(player);
+    _countBefore = before;
+    return false;
+  }
   if (distance < CLOSE) {
     // Near: turn to it and edge closer; over something low, crouch once.
     const bool facing = std::abs(atTarget.yawError) < 15.f;
@@ -276,7 +326,7 @@ void AutoplayGatherer::Mine(PlayerEventHandler& player, float now) {
     std::printf("autoplay: mined %d %s from %s%s\n", mined, item, target->Name().c_str(),
                 mineable->IsMinedOut() ? " (felled)" : "");
     // Loot is rolled per swing: when one palm gave too few logs for a tool, the next palm too.
-    if (_step == Step::Tree && autoplay::CountCarried(item) < LOGS_WANTED && ++_extraTrees <= MORE_TREES) {
+    if (_step == Step::Tree && autoplay::CountCarried(item) < _logsWanted && ++_extraTrees <= MORE_TREES) {
       _workStart = -1;
       _walker.Reset();
       _crouched = false;
@@ -373,13 +423,41 @@ void AutoplayGatherer::Craft(PlayerEventHandler& player, float now) {
     return RpgData::PlayerLevel().Get() >= IntProperty(item, "Unlock Level") &&
            (RpgData::IsLearned(item.Name()) || RpgData::LearnPoints().Get() >= IntProperty(item, "Learn Points"));
   };
+  if (_phase == 0 && !_craft) {
+    std::printf("autoplay: no tool wanted this round\n");
+    Next(now);
+    return;
+  }
+  if (_phase == 2) {
+    // Rope on the way to a tool: once it is made (or the bar is long over) the tool is tried again.
+    if (autoplay::CountCarried("Rope") > _countBefore || now - _workStart > CRAFT_WAIT) {
+      std::printf("autoplay: %s Rope\n", autoplay::CountCarried("Rope") > _countBefore ? "crafted" : "could not craft");
+      _phase = 0;
+    }
+    return;
+  }
   if (_phase == 0) {
     screen->Open();
+    _tool.clear();
+    _crafted.clear();
     for (const char* name : TOOLS)
       if (const ItemData* item = FindItem(name); item && learnable(*item) && CarriesInputsFor(*item)) {
         _tool = name;
         break;
       }
+    if (_tool.empty() && !_ropeTried) {
+      _ropeTried = true;
+      const ItemData* rope = FindItem("Rope");
+      if (rope && learnable(*rope) && CarriesInputsFor(*rope)) {
+        if (!RpgData::IsLearned("Rope") && select("Rope")) screen->Learn();
+        _countBefore = autoplay::CountCarried("Rope");
+        if (select("Rope")) screen->Craft();
+        std::printf("autoplay: crafting Rope from PlantFiber first\n");
+        _phase = 2;
+        _workStart = now;
+        return;
+      }
+    }
     if (_tool.empty()) {
       std::printf("autoplay: carries the inputs of no tool it may craft\n");
       screen->Close();

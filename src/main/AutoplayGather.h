@@ -28,6 +28,12 @@ class AutoplayGatherer : public AutoplayStage {
   // "mined 3 Log, 4 Stone; picked 2 PlantFiber; looted 4 items; learned Pickaxe; crafted Pickaxe".
   std::string Summary() const override;
   Step CurrentStep() const { return _step; }
+  // Once more, for the survival loop: a palm (more of them until `logs` are carried), a rock, a
+  // bundle and a chest again; with `craft` it crafts the best tool it carries the inputs for as
+  // well (rope from fibre first, when a tool lacks only that).
+  void Again(int logs, bool craft);
+  // Rounds played after the first.
+  int Rounds() const { return _rounds; }
 
   int MinedLogs() const { return _mined[0]; }
   int MinedStone() const { return _mined[1]; }
@@ -64,6 +70,11 @@ class AutoplayGatherer : public AutoplayStage {
   int _extraTrees = 0;
   Ref<GameObject> _target;
   autoplay::PathWalker _walker;
+  // The nearest the walk came to the target, and when it last came nearer.
+  float _closest = 0;
+  float _progressAt = 0;
+  // Targets it could not reach, passed over from then on.
+  std::vector<Ref<GameObject>> _unreachable;
 
   int _mined[2] = {0, 0};
   int _picked = 0;
@@ -71,6 +82,15 @@ class AutoplayGatherer : public AutoplayStage {
   std::string _learned;
   std::string _crafted;
   std::string _tool;
+
+  // The later rounds: what they gathered and crafted, the first round's summary kept.
+  int _logsWanted = 2;  // a stone tool's logs
+  bool _craft = true;
+  bool _ropeTried = false;
+  int _rounds = 0;
+  int _laterMined[2] = {0, 0};
+  std::vector<std::string> _laterCrafted;
+  std::string _first;
 };
 
 }  // namespace drovanel

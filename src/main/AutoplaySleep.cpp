@@ -83,6 +83,13 @@ void AutoplaySleeper::Update() {
         std::printf("autoplay: sleep: waiting for the night\n");
       }
       if (!clock) return Finish("the island has no clock");
+      // Woken before the dawn (the bag wakes at eight, the day begins later): the next night is
+      // the one after the coming day.
+      if (_dayAwaited) {
+        if (clock->State().Get() != TimeOfDay::Night) _dayAwaited = false;
+        if (now - _waitStart > WAIT_LIMIT) Finish("no day came");
+        return;
+      }
       if (clock->State().Get() != TimeOfDay::Night) {
         if (now - _waitStart > WAIT_LIMIT) Finish("no night came");
         return;
@@ -132,7 +139,14 @@ void AutoplaySleeper::Update() {
       ++_nights;
       _wokeAtHour = clock ? clock->CurrentHour() : -1;
       _respawnPoint = player->LastSleepPosition.Get();
-      Finish("");
+      // Up again: the day goes on, and the next night is slept through as well.
+      _why.clear();
+      _stage = Stage::Waiting;
+      _waitStart = now;
+      _dayAwaited = true;
+      autoplay::Release(world);
+      std::printf("autoplay: sleep over: %s\n", Summary().c_str());
+      std::fflush(stdout);
       return;
     case Stage::Done:
       return;

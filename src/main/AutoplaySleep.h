@@ -14,8 +14,8 @@ class SleepingBag;
 // plays through the named input ("Vertical", "Mouse X", "Mouse Y", "Interact") as a player would
 // and counts the nights slept and where the player would respawn now. While it waits for the
 // night it holds nobody up (it counts as done, so the walk goes on); at nightfall it takes over
-// until the player is up again. It gives up when no night comes within WAIT_LIMIT seconds, or
-// when it cannot reach or use a bag within WALK_LIMIT.
+// until the player is up again, and then waits for the next night. It gives up when no night
+// comes within WAIT_LIMIT seconds, or when it cannot reach or use a bag within WALK_LIMIT.
 class AutoplaySleeper : public AutoplayStage {
  public:
   enum class Stage { Waiting, Walking, Asleep, Done };
@@ -24,8 +24,10 @@ class AutoplaySleeper : public AutoplayStage {
 
   Stage CurrentStage() const { return _stage; }
   bool Done() const override { return _stage == Stage::Done || _stage == Stage::Waiting; }
-  // Whether it slept (or gave up) for good.
+  // Whether it gave up for good.
   bool Finished() const { return _stage == Stage::Done; }
+  // Whether it is on its way to the bag or asleep in it.
+  bool Sleeping() const { return _stage == Stage::Walking || _stage == Stage::Asleep; }
   std::string Title() const override { return "sleep"; }
   int NightsSlept() const { return _nights; }
   // "slept 1 night in the bag at (-10.0, -78.0), waking at 8:00; the respawn point is now
@@ -41,6 +43,7 @@ class AutoplaySleeper : public AutoplayStage {
   Stage _stage = Stage::Waiting;
   autoplay::PathWalker _walker;
   float _waitStart = -1;
+  bool _dayAwaited = false;
   float _walkStart = 0;
   int _nights = 0;
   int _wokeAtHour = -1;

@@ -88,6 +88,14 @@ class PathWalker {
   float _nextPlan = 0;
 };
 
+// A named item and how many of it (what a build or a recipe takes).
+struct ItemAmount {
+  const char* name;
+  int amount;
+};
+// How long a tapped button is held down.
+constexpr float TAP_SECONDS = 0.1f;
+
 inline Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0, v.z); }
 inline float FlatDistance(const Vector3& a, const Vector3& b) { return glm::length(Flat(a - b)); }
 

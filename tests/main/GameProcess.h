@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace drovanel::testing {
 
@@ -39,5 +40,8 @@ class GameProcess {
   int _out = -1;
   std::string _output;
 };
+
+// A run's output, line by line.
+std::vector<std::string> Lines(const std::string& text);
 
 }  // namespace drovanel::testing

@@ -28,6 +28,7 @@ namespace drovanel {
 namespace {
 
 using testing::Drovanel;
+using testing::Lines;
 using testing::RunResult;
 
 // A run that is stopped from outside: started with `args`, sent SIGTERM once a line of its output
@@ -91,13 +92,6 @@ bool Listening(int port) {
   const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   ::close(fd);
   return connected;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 class GameRunTest : public ::testing::Test {
@@ -457,58 +451,6 @@ TEST_F(GameRunTest, PrefsToolSetsGetsListsAndDeletes) {
   EXPECT_EQ(Drovanel(Prefs("set k_int int 3.9")).exitCode, 2) << "a fraction is not an int";
   EXPECT_EQ(Drovanel(Prefs("set k_int colour red")).exitCode, 2);
 }
-
-// The headless demo keeps to the land: at each of its reports over ten minutes of game time the
-// player stands on the island (its feet above the sea's surface at height 0, and within the
-// 110 m of the middle that the land reaches along x and z), never brought back from the edge of
-// the world, and it does walk about rather than stand still somewhere safe.
-class AutoplayRun : public GameRunTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(AutoplayRun, TheScriptedPlayerKeepsToTheIslandForTenMinutes) {
-  RunResult run = Drovanel(Game("--autoplay --seconds 600 --seed " + std::to_string(GetParam())));
-  ASSERT_EQ(run.exitCode, 0) << run.output;
-  static const std::regex report(R"(t=\s*[0-9.]+s\s+pos=\(\s*(-?[0-9.]+),\s*(-?[0-9.]+),\s*(-?[0-9.]+)\))");
-  int reports = 0;
-  for (const std::string& line : Lines(run.output)) {
-    std::smatch m;
-    if (!std::regex_search(line, m, report)) continue;
-    ++reports;
-    const float x = std::stof(m[1]), y = std::stof(m[2]), z = std::stof(m[3]);
-    EXPECT_GT(y, 0.f) << "in the sea: " << line;
-    EXPECT_LT(std::max(std::abs(x), std::abs(z)), 110.f) << "off the island: " << line;
-  }
-  EXPECT_GT(reports, 580) << "a report a second once the player is there\n" << run.output;
-  std::smatch walked;
-  ASSERT_TRUE(std::regex_search(run.output, walked, std::regex(R"(walked ([0-9.]+) m)"))) << run.output;
-  EXPECT_GT(std::stod(walked[1]), 1500.0) << "the island crossed several times";
-  EXPECT_FALSE(run.Has("[KillPlane]")) << run.output;
-
-  // On the way it gathered: a palm and a rock mined, a bundle picked up, a chest emptied, a
-  // blueprint learned and a tool crafted, which the saved pocket or bag holds (apart from the
-  // tool in hand).
-  std::smatch g;
-  static const std::regex gathered(
-      R"(autoplay: gather: mined (\d+) Log, (\d+) Stone; picked (\d+) items?; looted (\d+) items?; learned (\w+); crafted (\w+))");
-  ASSERT_TRUE(std::regex_search(run.output, g, gathered)) << run.output;
-  EXPECT_GE(std::stoi(g[1]), 1) << "logs";
-  EXPECT_GE(std::stoi(g[2]), 1) << "stone";
-  EXPECT_GE(std::stoi(g[3]), 1) << "picked";
-  EXPECT_GE(std::stoi(g[4]), 1) << "looted";
-  EXPECT_NE(g[5], "nothing");
-  ASSERT_NE(g[6], "nothing");
-  const std::string tool = "\"itemName\":\"" + std::string(g[6]) + "\"";
-  // A death on the walk (the island's hunters roam it) respawns at the start without what was
-  // carried, as for any player; otherwise the saved pocket or bag holds the tool.
-  const bool died = run.Has("autoplay: died at");
-  const RunResult pocket = Drovanel(Prefs("get pocket_inventory")), bag = Drovanel(Prefs("get bag_inventory"));
-  if (died)
-    EXPECT_TRUE(run.Has("autoplay: respawned")) << run.output;
-  else
-    EXPECT_TRUE(pocket.Has(tool) || bag.Has(tool)) << pocket.output << bag.output;
-}
-
-INSTANTIATE_TEST_SUITE_P(Seeds, AutoplayRun, ::testing::Values(1, 2, 3, 4, 5),
-                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace drovanel

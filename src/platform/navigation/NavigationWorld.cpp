@@ -124,6 +124,14 @@ bool NavigationWorld::MakeCrowd(int capacity, float radius) {
     return false;
   }
   *_crowd->getEditableFilter(0) = _mesh->Filter();
+  // Agents step round each other sampling five directions on two rings, refined three times: 33
+  // samples an agent a step instead of the 75 of the crowd's own setting, which with a hundred
+  // creatures awake took a fifth of the frame; a packed crowd still finds its way through.
+  dtObstacleAvoidanceParams avoidance = *_crowd->getObstacleAvoidanceParams(0);
+  avoidance.adaptiveDivs = 5;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 3;
+  _crowd->setObstacleAvoidanceParams(0, &avoidance);
   return true;
 }
 
