@@ -6,6 +6,7 @@
 #include <regex>
 #include <string>
 
+#include "main/GameProcess.h"
 #include "testkit/ShellRun.h"
 #include "testkit/TempDir.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 TEST(AutoplaySleeper, AtNightfallTheScriptedPlayerSleepsInTheBagAndWakesInTheMorning) {
   testing::TempDir data;
+  ASSERT_TRUE(testing::SkipTheOpeningScreens(data.Path()));
   // The island's day starts at ten and lasts 900 s: night falls a little under 400 s in.
   const testing::ShellRun run = testing::RunInShell(
       std::string("'") + DROVANEL_EXE + "' --headless --autoplay --seconds 520 --seed 2 --content-dir '" +
@@ -25,11 +27,12 @@ TEST(AutoplaySleeper, AtNightfallTheScriptedPlayerSleepsInTheBagAndWakesInTheMor
   ASSERT_TRUE(std::regex_search(
       run.output, slept,
       std::regex(
-          R"(autoplay: sleep: slept 1 night in the bag at \(-10\.0, -78\.0\), waking at 8:00; the respawn point is now \((-?[0-9.]+), (-?[0-9.]+)\))")))
+          R"(autoplay: sleep: slept 1 night in the bag at \((-?[0-9.]+), (-?[0-9.]+)\), waking at 8:00; the respawn point is now \((-?[0-9.]+), (-?[0-9.]+)\))")))
       << run.output;
-  // The respawn point is the bag's spawn spot, beside it.
-  EXPECT_NEAR(std::stof(slept[1]), -10.f, 2.f);
-  EXPECT_NEAR(std::stof(slept[2]), -78.f, 2.f);
+  // The bag is the camp's or the one the builder laid in its shelter; the respawn point is that
+  // bag's spawn spot, beside it.
+  EXPECT_NEAR(std::stof(slept[3]), std::stof(slept[1]), 2.f);
+  EXPECT_NEAR(std::stof(slept[4]), std::stof(slept[2]), 2.f);
   // The walk went on after waking: the reports after it show the player moving.
   const size_t woke = run.output.find("autoplay: sleep over:");
   ASSERT_NE(woke, std::string::npos);

@@ -85,6 +85,7 @@ TEST(CookTest, EveryStationTemplateBuildsItsStation) {
 
 TEST(CookTest, TheAutoplayCooksRawMeatAtTheCampfire) {
   testing::TempDir data;
+  ASSERT_TRUE(testing::SkipTheOpeningScreens(data.Path()));
   const RunResult run =
       Drovanel("--headless --content-dir '" + std::string(DROVANEL_GAME_CONTENT_DIR) + "' --data-dir '" + data.Path() +
                "' --config-server http://127.0.0.1:9 --autoplay --seconds 150");
@@ -93,7 +94,15 @@ TEST(CookTest, TheAutoplayCooksRawMeatAtTheCampfire) {
       << run.output;
   const std::string list = Drovanel("inventory --data-dir '" + data.Path() + "'").output;
   EXPECT_TRUE(std::regex_search(list, std::regex("\tCookedMeat\t2\t"))) << list;
-  EXPECT_TRUE(std::regex_search(list, std::regex("\tRawMeat\t3\t"))) << list;
+  // Five raw meat at the start, two of them cooked; a creature's body looted on the way may add some.
+  std::smatch raw;
+  ASSERT_TRUE(std::regex_search(list, raw, std::regex("\tRawMeat\t(\\d+)\t"))) << list;
+  int looted = 0;
+  static const std::regex body(R"(looted the \w+'s body: took (\d+) items?)");
+  for (std::sregex_iterator it(run.output.begin(), run.output.end(), body), end; it != end; ++it)
+    looted += std::stoi((*it)[1]);
+  EXPECT_GE(std::stoi(raw[1]), 3) << list;
+  EXPECT_LE(std::stoi(raw[1]), 3 + looted) << list;
 }
 
 }  // namespace

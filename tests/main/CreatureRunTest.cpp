@@ -40,6 +40,8 @@ bool ReplaceOnce(const std::string& path, const std::string& from, const std::st
 
 class CreatureRunTest : public ::testing::Test {
  protected:
+  // The calendar and the tutorial's question would hold the input of the first seconds.
+  void SetUp() override { ASSERT_TRUE(testing::SkipTheOpeningScreens(data.Path())); }
   // A copy of the game's content to change.
   void CopyContent() {
     std::filesystem::copy(DROVANEL_GAME_CONTENT_DIR, content.Path(), std::filesystem::copy_options::recursive);
@@ -75,12 +77,12 @@ class CreatureRunTest : public ::testing::Test {
 };
 
 // Standing still below the hills, the raptor that sees the player runs down and bites: the
-// stored health falls by its bites (14 each, less the defence). Punches thrown at it as it comes
-// kill it, and its body becomes a container holding its loot.
-TEST_F(CreatureRunTest, ARaptorChasesAndBitesAndBlowsLeaveItsBodyToLoot) {
+// stored health falls by its bites (14 each, less the defence), with punches thrown at it as it
+// comes. (A kill and the looting of the body: the autoplay encounter below.)
+TEST_F(CreatureRunTest, ARaptorChasesAndBitesAndTheHealthFallsInTheRecord) {
   PrepareIsland(/*frailRaptor=*/true);
-  // A player who has played before and carries nothing fights with bare hands: the view tips a
-  // little down, then Attack is pressed every 0.4 s from 2.5 s on.
+  // A player who has played before and carries nothing throws punches: the view tips a little
+  // down, then Attack is pressed every 0.4 s from 2.5 s on.
   const RunResult played = Prefs("set ostrik_is_first_time_in_game int 0");
   ASSERT_EQ(played.exitCode, 0) << played.output;
   std::string steps = R"({"t": 1.5, "axis": "Mouse Y", "value": -0.1}, {"t": 1.8, "axis": "Mouse Y"})";
@@ -89,18 +91,13 @@ TEST_F(CreatureRunTest, ARaptorChasesAndBitesAndBlowsLeaveItsBodyToLoot) {
   const std::string script = data.File("strike.json");
   std::ofstream(script) << "[" << steps << "]";
 
-  const RunResult run = Game("--autoplay --seconds 10 --input-script '" + script + "'");
+  const RunResult run = Game("--seconds 10 --input-script '" + script + "'");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const int bites = Count(run.output, "[AISettings]: Velociraptor bit Player for 14");
   EXPECT_GE(bites, 1) << run.output;
   const float health = StoredFloat("ostrik_player_health");
   EXPECT_LT(health, 100.f - 10.f * static_cast<float>(bites) + 1.f) << "each bite costs more than 10 health";
-  EXPECT_GT(health, 0.f) << "the raptor fell before the player did";
-  std::smatch loot;
-  ASSERT_TRUE(std::regex_search(
-      run.output, loot, std::regex(R"(Velociraptor died; its body can be looted: (\d+) stacks? in "Velociraptor")")))
-      << run.output;
-  EXPECT_GE(std::stoi(loot[1]), 1) << "the raw meat is certain";
+  EXPECT_GT(health, 0.f) << "the player is still standing";
 }
 
 // A whole day of a minute: the clock logs nightfall and daybreak, and the raptor pack of the

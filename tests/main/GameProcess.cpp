@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <sstream>
 
 namespace drovanel::testing {
@@ -85,6 +86,16 @@ std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+bool SkipTheOpeningScreens(const std::string& dataDir) {
+  // The calendar stores its claims in ticks: tenths of a microsecond since the year 1.
+  constexpr int64_t UNIX_EPOCH_TICKS = 621355968000000000;
+  const int64_t now = static_cast<int64_t>(std::time(nullptr)) * 10'000'000 + UNIX_EPOCH_TICKS;
+  const std::string prefs = "prefs --data-dir '" + dataDir + "' set ";
+  return Drovanel(prefs + "lastDailyRewardClaimTime string " + std::to_string(now)).exitCode == 0 &&
+         Drovanel(prefs + "ostrik_show_tutorial int 0").exitCode == 0 &&
+         Drovanel(prefs + "ostrik_show_intro bool false").exitCode == 0;
 }
 
 }  // namespace drovanel::testing

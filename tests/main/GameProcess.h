@@ -44,4 +44,10 @@ class GameProcess {
 // A run's output, line by line.
 std::vector<std::string> Lines(const std::string& text);
 
+// Stores in the data folder that the intro was seen, today's daily reward claimed and the tutorial
+// declined, so a run that tests something else starts on the island without the calendar or the
+// tutorial's question over it (each takes the pointer and holds the game's input meanwhile).
+// False when a store fails.
+bool SkipTheOpeningScreens(const std::string& dataDir);
+
 }  // namespace drovanel::testing

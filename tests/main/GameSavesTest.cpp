@@ -166,12 +166,14 @@ TEST_F(GameSavesTest, AForbiddenStoreStopsTheGameAndIsLeftAlone) {
   ASSERT_EQ(Drovanel(Game("--frames 10")).exitCode, 0);
   testing::ShareWithAnyone(data.Path());
   for (const std::string& name : {std::string("drovanel.lock"), std::string("drovanel.log")})
-    fs::permissions(data.File(name), fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    fs::permissions(data.File(name),
+                    fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
   fs::permissions(Store(), fs::perms::owner_read);
   const auto before = StoreFiles();
   const RunResult run = Drovanel(Game("--frames 10"), testing::UnprivilegedCommandPrefix());
   EXPECT_EQ(run.exitCode, 1) << run.output;
-  EXPECT_TRUE(run.Has("The game can't start: the saved game " + Store() + " can't be used (no permission to read and write"))
+  EXPECT_TRUE(
+      run.Has("The game can't start: the saved game " + Store() + " can't be used (no permission to read and write"))
       << run.output;
   EXPECT_EQ(StoreFiles(), before);
   EXPECT_TRUE(Named("prefs.db.corrupt").empty());

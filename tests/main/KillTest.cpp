@@ -218,8 +218,9 @@ bool Matches(const State& a, const State& b, const std::set<std::string>& byType
 // ---- scenarios and their reference runs ----
 
 std::vector<std::string> GameArgs(const std::string& dir, const std::vector<std::string>& extra) {
-  std::vector<std::string> args = {"--headless",      "--content-dir", DROVANEL_GAME_CONTENT_DIR, "--data-dir", dir,
-                                   "--config-server", "http://127.0.0.1:9", "--seed", "7"};
+  std::vector<std::string> args = {"--headless", "--content-dir",   DROVANEL_GAME_CONTENT_DIR, "--data-dir",
+                                   dir,          "--config-server", "http://127.0.0.1:9",      "--seed",
+                                   "7"};
   args.insert(args.end(), extra.begin(), extra.end());
   return args;
 }
@@ -364,7 +365,8 @@ Reference MakeReference(const Scenario& s, const std::string& work) {
       ref.clockKeys.insert(key);
   }
   EXPECT_TRUE(Matches(ref.commits.back(), again.state, ref.clockKeys))
-      << "two whole runs must leave the same state:\n" << Differences(ref.commits.back(), again.state, ref.clockKeys);
+      << "two whole runs must leave the same state:\n"
+      << Differences(ref.commits.back(), again.state, ref.clockKeys);
   return ref;
 }
 
@@ -405,7 +407,8 @@ void AwaitLogGrowth(const Child& game, const std::string& dir, uintmax_t from, s
   }
 }
 
-void PlayRound(const Scenario& s, const Reference& ref, uint64_t seed, int index, const std::string& dir, Tally& tally) {
+void PlayRound(const Scenario& s, const Reference& ref, uint64_t seed, int index, const std::string& dir,
+               Tally& tally) {
   const uint64_t r = SplitMix(seed ^ SplitMix(static_cast<uint64_t>(index)));
   const auto moment = static_cast<Moment>(r % MOMENTS);
   const double span = moment == IN_PLAY ? ref.runSeconds : moment == IN_SAVE ? ref.saveSeconds : 0.002;
@@ -416,7 +419,8 @@ void PlayRound(const Scenario& s, const Reference& ref, uint64_t seed, int index
   Child game(GameArgs(dir, s.extra), false);
   ASSERT_TRUE(game.Started());
   if (moment != IN_PLAY) game.WaitForLine(QUIT_LINE);
-  if (moment == IN_WRITE) AwaitLogGrowth(game, dir, LogSize(dir), std::chrono::duration<double>(5 * ref.saveSeconds + 1));
+  if (moment == IN_WRITE)
+    AwaitLogGrowth(game, dir, LogSize(dir), std::chrono::duration<double>(5 * ref.saveSeconds + 1));
   std::this_thread::sleep_for(delay);  // the moment of the kill: what is checked does not depend on it
   game.Kill();
   const int status = game.Wait();
@@ -478,7 +482,8 @@ class KillTest : public ::testing::Test {
     for (int m = 0; m < MOMENTS; ++m)
       moments += std::string(m ? "; " : "") + MOMENT_NAMES[m] + " " + std::to_string(tally.rounds[m]) + " (old " +
                  std::to_string(tally.outcomes[m][Outcome::Old]) + ", new " +
-                 std::to_string(tally.outcomes[m][Outcome::New]) + ", " + std::to_string(tally.exited[m]) + " had quit)";
+                 std::to_string(tally.outcomes[m][Outcome::New]) + ", " + std::to_string(tally.exited[m]) +
+                 " had quit)";
     std::printf(
         "kill test, %s (%zu commit(s) in a whole run, %zu key(s) compared by type): %d rounds: old state %d, new state "
         "%d, an earlier commit %d, lost or mixed %d, damaged %d. Killed %s\n",
@@ -522,7 +527,8 @@ TEST_F(KillTest, AGameGoingOnWithAPauseLeavesTheOldStateOrTheNewOneWhereverItIsK
   ASSERT_EQ(set.Wait(), 0) << set.Log();
   const std::string saved = MakeStore("saved", fresh, {"--frames", "300"});
   const std::string script = work.File("pause.json");
-  std::ofstream(script) << R"([{"t": 0.5, "tap": "Pause"}, {"t": 1.5, "tap": "Pause"}, {"t": 2, "axis": "Vertical", "value": 1}])";
+  std::ofstream(script)
+      << R"([{"t": 0.5, "tap": "Pause"}, {"t": 1.5, "tap": "Pause"}, {"t": 2, "axis": "Vertical", "value": 1}])";
   Run({"going-on", saved, {"--frames", "360", "--input-script", script}});
 }
 

@@ -19,6 +19,7 @@ using testing::RunResult;
 // presses the button, and the player stands at the bag, not at the start.
 TEST(SleepRecord, ADeathAfterARestartRespawnsWhereThePlayerLastSlept) {
   testing::TempDir data;
+  ASSERT_TRUE(testing::SkipTheOpeningScreens(data.Path()));
   const auto prefs = [&](const std::string& args) {
     const RunResult set = Drovanel("prefs --data-dir '" + data.Path() + "' set " + args);
     EXPECT_EQ(set.exitCode, 0) << args << ": " << set.output;
