@@ -68,8 +68,10 @@ TEST_F(CreatureSpawnAreas, RaptorsOfTheHillsAreThereForAPlayerWhoWalksUp) {
   AIGroup* group = raptors->GetComponent<AIGroup>();
   ASSERT_NE(group, nullptr);
   ASSERT_GE(group->AliveCount(), 1u);
-  // Far from the player where it wakes: asleep after the enabler's first look.
+  // Far from the player where it wakes: asleep once the enabler has looked. (A look is asked for
+  // here too, so a raptor the group spawned after the routine's last look is judged as well.)
   world.Step(40);
+  AnimalEnabler::I()->CheckAnimals();
   for (GameObject* raptor : group->AliveAgents()) EXPECT_FALSE(raptor->ActiveSelf());
   // The player walks up to them.
   player->GetTransform().SetPosition(raptors->GetTransform().Position() + Vector3(0, 1, -15));
